@@ -18,7 +18,7 @@ for src in "$top"/fuzz/*_fuzz.cpp; do
   echo "== $name ($seconds s)"
   log=$build/$name.log
   rc=0
-  "$build/$name" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=4096 \
+  "$build/fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=4096 \
     -artifact_prefix="$build/" "$work" "${seeds[@]}" >"$log" 2>&1 || rc=$?
   grep -E '^stat::number_of_executed_units' "$log" || true
   if [ "$rc" -ne 0 ]; then tail -n 40 "$log"; echo "fuzz harness $name failed"; exit 1; fi

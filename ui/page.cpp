@@ -199,6 +199,7 @@ QWidget* Page::MakeControl(const ControlDesc& d, QWidget* parent, QPoint origin)
       list->setShowGrid(true);
       list->setSortingEnabled(false);
       list->verticalHeader()->hide();
+      list->setTabKeyNavigation(false);
       list->horizontalHeader()->setSectionsClickable(false);
       list->horizontalHeader()->setHighlightSections(false);
       list->verticalHeader()->setDefaultSectionSize(units_.ToPixelsY(10));
@@ -231,6 +232,7 @@ QWidget* Page::MakeControl(const ControlDesc& d, QWidget* parent, QPoint origin)
     case ControlKind::Edit: {
       if (d.extra & kMultiLine) {
         auto* memo = new QPlainTextEdit(parent);
+        memo->setTabChangesFocus(true);  // as in a dialog: Tab moves on
         if (d.limit > 0) {
           const int limit = d.limit;
           connect(memo, &QPlainTextEdit::textChanged, memo, [memo, limit] {
@@ -324,8 +326,11 @@ bool Page::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
     const auto found = focusIds_.find(watched);
-    // A combo's own list (or an edit's context menu) taking the focus is no loss of focus.
-    if (found != focusIds_.end() && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    // A combo's own list (or an edit's context menu) taking the focus, and the focus
+    // coming back from it, are no change of focus.
+    const bool popup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
+                       QApplication::activePopupWidget() != nullptr;
+    if (found != focusIds_.end() && !popup)
       SendControl(found->second,
                   event->type() == QEvent::FocusOut ? ControlEvent::LostFocus : ControlEvent::GotFocus);
   }

@@ -111,6 +111,44 @@ Qt::Alignment AlignmentOf(int extra) {
   }
 }
 
+// A caption that does not fit its control: a check box or radio button first widens to
+// the right within its parent; then the caption's font steps down, by at most 1.5
+// points, until the caption fits.
+void FitCaption(QWidget* w, ControlKind kind) {
+  if (kind != ControlKind::CheckBox && kind != ControlKind::Radio && kind != ControlKind::Label) return;
+  if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap()) return;
+  if (kind != ControlKind::Label && w->sizeHint().width() > w->width()) {
+    const int room = w->parentWidget()->width() - w->x() - w->parentWidget()->width() / 60 - 2;
+    w->resize(std::max(w->width(), std::min(w->sizeHint().width(), room)), w->height());
+  }
+  QFont font = w->font();
+  const double smallest = font.pointSizeF() - 1.5;
+  while (w->sizeHint().width() > w->width() && font.pointSizeF() - 0.25 >= smallest) {
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+    w->setFont(font);
+  }
+}
+
+// A group box drawn as in a dialog: a plain frame with the caption on its top line.
+class DialogGroupBox : public QGroupBox {
+public:
+  using QGroupBox::QGroupBox;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() / 2;
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, top, -1, -1));
+    if (title().isEmpty()) return;
+    const QRect caption(metrics.averageCharWidth(), 0, metrics.horizontalAdvance(title()) + 2, metrics.height());
+    painter.fillRect(caption, palette().color(backgroundRole()));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignCenter, title());
+  }
+};
+
 bool TakesFocusEvents(ControlKind kind) {
   return kind == ControlKind::Edit || kind == ControlKind::NumericEdit || kind == ControlKind::EditCombo;
 }
@@ -251,10 +289,11 @@ QWidget* Page::MakeControl(const ControlDesc& d, QWidget* parent, QPoint origin)
       }
       break;
     }
-    case ControlKind::Group: w = new QGroupBox(label, parent); break;
+    case ControlKind::Group: w = new DialogGroupBox(label, parent); break;
     case ControlKind::Tab: w = new QTabWidget(parent); break;
   }
   w->setGeometry(area);
+  FitCaption(w, d.kind);
   if (d.tooltip) w->setToolTip(QString::fromUtf8(d.tooltip));
   w->setEnabled(d.enabled);
   w->setVisible(d.visible);

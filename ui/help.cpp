@@ -18,6 +18,17 @@ QString& FolderStore() {
   return folder;
 }
 
+int& TopicStore() {
+  static int topic = 0;
+  return topic;
+}
+
+// The context number a topic's address names ("300.html" is topic 300), 0 for none.
+int TopicOf(const QUrl& source) {
+  const QFileInfo file(source.path());
+  return file.suffix() == QLatin1String("html") ? file.completeBaseName().toInt() : 0;
+}
+
 QPointer<QWidget>& WindowStore() {
   static QPointer<QWidget> window;
   return window;
@@ -31,6 +42,7 @@ QTextBrowser* MakeHelpWindow() {
   browser->setObjectName(QStringLiteral("HelpBrowser"));
   browser->setOpenLinks(true);
   browser->setOpenExternalLinks(true);
+  browser->setSearchPaths({HelpFolder()});
   auto* back = new QPushButton(QStringLiteral("< Back"), window);
   auto* forward = new QPushButton(QStringLiteral("Forward >"), window);
   auto* contents = new QPushButton(QStringLiteral("Contents"), window);
@@ -44,7 +56,8 @@ QTextBrowser* MakeHelpWindow() {
   QObject::connect(contents, &QPushButton::clicked, browser,
                    [] { ShowHelpTopic(kHelpFirstRun); });
   QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
-  QObject::connect(browser, &QTextBrowser::sourceChanged, window, [window, browser] {
+  QObject::connect(browser, &QTextBrowser::sourceChanged, window, [window, browser](const QUrl& source) {
+    TopicStore() = TopicOf(source);
     const QString title = browser->documentTitle();
     window->setWindowTitle(title.isEmpty() ? QStringLiteral("QV4 Help") : "QV4 Help - " + title);
   });
@@ -81,7 +94,9 @@ void ShowHelpTopic(int context) {
   const QString path = HelpTopicPath(context);
   if (QFileInfo::exists(path)) {
     browser->setSource(QUrl::fromLocalFile(path));
+    TopicStore() = context;
   } else {
+    TopicStore() = 0;
     browser->setHtml(QStringLiteral("<h2>Help topic %1 is not installed</h2><p>The program looked for "
                                     "it in %2.</p>")
                          .arg(context)
@@ -101,11 +116,7 @@ QTextBrowser* HelpBrowser() {
   return window ? window->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser")) : nullptr;
 }
 
-int CurrentHelpTopic() {
-  QTextBrowser* browser = HelpBrowser();
-  if (!browser || !browser->source().isLocalFile()) return 0;
-  return QFileInfo(browser->source().toLocalFile()).completeBaseName().toInt();
-}
+int CurrentHelpTopic() { return HelpWindow() ? TopicStore() : 0; }
 
 void CloseHelp() { delete WindowStore().data(); }
 

@@ -1,0 +1,80 @@
+// Start-up of QV4: the modules initialise, the first argument is kept, the main
+// window is created with its pages, and the message loop runs until the window has
+// closed; the program then ends with status 127.
+//
+// Environment, for tests and documentation pictures only:
+//   QV4_SCREENSHOT_DIR=<dir>  saves a picture of every page as <dir>/<tab caption>.png
+//                             once the window is shown, then closes the window.
+#include "ui/application.h"
+#include "ui/dialogs.h"
+#include "ui/help.h"
+#include "ui/main_window.h"
+
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kExitClosed = 127;
+constexpr int kExitResolution = 0;
+constexpr int kExitNoDisplay = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace qv4::ui;
+
+  // 1. Module initialisation: the engine modules that need it register here as they come.
+
+  // 2. The first argument, kept for the Start page's first showing.
+  KeepCommandLineArgument(argc > 1 ? argv[1] : "");
+
+  if (!DisplayAvailable()) {
+    std::fprintf(stderr,
+                 "QV4: no display found. Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY "
+                 "(or QT_QPA_PLATFORM=offscreen to run without one).\n");
+    return kExitNoDisplay;
+  }
+
+  Application app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+
+  // 3. The application name.
+  QApplication::setApplicationName(QStringLiteral("QV4"));
+  SetAppName(QStringLiteral("QV4"));
+
+  // The screen's pixels per logical inch, as the desktop counts them (Qt's logical
+  // inch times its device pixel ratio).
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+  const int dx = screen ? int(std::lround(screen->logicalDotsPerInchX() * ratio)) : 96;
+  const int dy = screen ? int(std::lround(screen->logicalDotsPerInchY() * ratio)) : 96;
+  if (!ResolutionAccepted(dx)) return kExitResolution;
+  const QSize pixels = MainWindowSize(dx, dy);
+
+  // 4.-5. The main window, which reads the preferences, and its pages in tab order.
+  PlaceholderPreferenceStore prefs;
+  auto* window = new MainWindow(QSize(int(pixels.width() / ratio), int(pixels.height() / ratio)), prefs,
+                                MakePlaceholderPage);
+  QObject::connect(window, &QObject::destroyed, &app, [] { QCoreApplication::exit(kExitClosed); });
+  CloseOnTerminationSignal(window);
+  window->show();
+
+  if (const char* dir = std::getenv("QV4_SCREENSHOT_DIR"); dir && *dir) {
+    const QString folder = QString::fromLocal8Bit(dir);
+    QTimer::singleShot(200, window, [window, folder] {
+      if (!window->SaveScreenshots(folder)) std::fprintf(stderr, "QV4: could not write the page pictures\n");
+      window->close();
+    });
+  }
+
+  // 6. The message loop, until the main window is destroyed.
+  const int status = QApplication::exec();
+  CloseHelp();
+  return status;
+}

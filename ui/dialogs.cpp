@@ -1,0 +1,130 @@
+#include "ui/dialogs.h"
+
+#include "values/internal_error.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace qv4::ui {
+
+namespace {
+
+QString& AppNameStore() {
+  static QString name = QStringLiteral("QV4");
+  return name;
+}
+
+MessageHook& Hook() {
+  static MessageHook hook;
+  return hook;
+}
+
+QMessageBox::Icon IconOf(MsgKind kind) {
+  switch (kind) {
+    case MsgKind::Information: return QMessageBox::Information;
+    case MsgKind::Question: return QMessageBox::Question;
+    case MsgKind::Warning: return QMessageBox::Warning;
+    case MsgKind::Error:
+    case MsgKind::InternalError: return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save) {
+  QFileDialog dialog(parent, spec.title, spec.folder);
+  dialog.setObjectName(QStringLiteral("FileDialog"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!spec.pattern.isEmpty())
+    dialog.setNameFilter(spec.filterName.isEmpty() ? spec.pattern
+                                                   : spec.filterName + " (" + spec.pattern + ")");
+  if (!spec.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(spec.defaultSuffix);
+  if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QString AppName() { return AppNameStore(); }
+
+void SetAppName(const QString& name) {
+  AppNameStore() = name;
+  QApplication::setApplicationDisplayName(name);
+}
+
+QString MsgHeading(MsgKind kind) {
+  switch (kind) {
+    case MsgKind::Information:
+    case MsgKind::Question: return {};
+    case MsgKind::Warning: return QStringLiteral("Warning");
+    case MsgKind::Error: return QStringLiteral("Error");
+    case MsgKind::InternalError: return QStringLiteral("Internal Error");
+  }
+  return {};
+}
+
+void MessageBox(MsgKind kind, const QString& text) {
+  const QString heading = MsgHeading(kind);
+  const MessageRecord record{kind, AppName(), heading.isEmpty() ? text : heading + "\n" + text};
+  if (Hook()) {
+    Hook()(record);
+    return;
+  }
+  QMessageBox box(IconOf(kind), record.caption, record.text, QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  if (kind == MsgKind::Error || kind == MsgKind::InternalError)
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.show();
+  box.raise();
+  box.activateWindow();
+  box.exec();
+}
+
+void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
+
+void ReportInternalError(const qv4::InternalError& error, const std::string& procName) {
+  QString text = QString::fromStdString(error.text());
+  if (!error.module().empty())
+    text = QString::fromStdString(error.module()) + " error " + QString::number(error.number()) +
+           ": " + text;
+  text += "\n(in " + QString::fromStdString(procName) + ")";
+  MessageBox(MsgKind::InternalError, text);
+}
+
+void Beep() { QApplication::beep(); }
+
+BusyBox::BusyBox(const QString& text) : box_(std::make_unique<QFrame>()) {
+  auto* frame = static_cast<QFrame*>(box_.get());
+  frame->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+  frame->setFrameStyle(QFrame::Box | QFrame::Raised);
+  frame->setObjectName(QStringLiteral("BusyBox"));
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(24, 16, 24, 16);
+  layout->addWidget(new QLabel(text, frame));
+  frame->adjustSize();
+  if (QWidget* top = QApplication::activeWindow())
+    frame->move(top->geometry().center() - frame->rect().center());
+  frame->show();
+  frame->raise();
+  // The slow step that follows blocks the event loop: paint the box now.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  frame->repaint();
+}
+
+BusyBox::~BusyBox() = default;
+
+std::optional<QString> AskOpenFile(QWidget* parent, const FileDialogSpec& spec) {
+  return RunFileDialog(parent, spec, false);
+}
+
+std::optional<QString> AskSaveFile(QWidget* parent, const FileDialogSpec& spec) {
+  return RunFileDialog(parent, spec, true);
+}
+
+}  // namespace qv4::ui

@@ -1,0 +1,164 @@
+#include "ui/main_window.h"
+
+#include "ui/dialogs.h"
+#include "ui/help.h"
+#include "ui/page.h"
+#include "values/internal_error.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace qv4::ui {
+
+namespace {
+
+constexpr const char* kMainProc = "QVmainWndProc";
+
+std::array<QWidget*, 7>& WizardTable() {
+  static std::array<QWidget*, 7> table{};
+  return table;
+}
+
+}  // namespace
+
+bool ResolutionAccepted(int dpi) { return dpi >= 70 && dpi <= 135; }
+
+QSize MainWindowSize(int dx, int dy) {
+  if (dx == 96) return {640, 480};
+  double fw = 1.065;
+  double fh = 1.0;
+  if (dx <= 85) {
+    fw = 1.1;
+    fh = 0.9500000000000001;  // the double just above 0.95: 72 dpi gives 342, not 341
+  } else if (dx <= 105) {
+    fw = 1.03;
+  }
+  // Evaluated left to right as the rule is written; the products are truncated.
+  return {int(std::trunc(dx / 96.0 * fw * 640)), int(std::trunc(dy / 96.0 * fh * 480))};
+}
+
+void RegisterWizardPage(int number, QWidget* window) {
+  if (number < 0 || number >= int(WizardTable().size()))
+    throw qv4::InternalError("RegisterWizardPage() invalid page number");
+  WizardTable()[std::size_t(number)] = window;
+}
+
+QWidget* WizardPage(int number) {
+  if (number < 0 || number >= int(WizardTable().size())) return nullptr;
+  return WizardTable()[std::size_t(number)];
+}
+
+void GoToPage(int number) {
+  auto* main = dynamic_cast<MainWindow*>(WizardPage(0));
+  QWidget* page = number > 0 ? WizardPage(number) : nullptr;
+  if (!main || !page) throw qv4::InternalError("GoToPage() invalid page number");
+  main->SelectPage(page);
+}
+
+void Quit() {
+  if (QWidget* main = WizardPage(0)) main->close();
+}
+
+MainWindow::MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pages)
+    : prefs_(prefs) {
+  setWindowTitle(QStringLiteral("Qarvel 4"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  resize(size);
+  RegisterWizardPage(0, this);
+  try {
+    OnCreated();
+  } catch (const qv4::InternalError& error) {
+    ReportInternalError(error, kMainProc);
+  }
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setFont(PageFont());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(tabs_);
+  for (int i = 0; i < kPageCount; ++i) {
+    Page* page = pages(i, tabs_);
+    tabs_->addTab(page, QString::fromUtf8(kTabCaptions[std::size_t(i)]));
+    page->Create();
+  }
+  tabs_->setCurrentIndex(0);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (Page* page = PageAt(index)) page->DeliverShown();
+  });
+}
+
+MainWindow::~MainWindow() {
+  for (QWidget*& entry : WizardTable()) entry = nullptr;
+}
+
+void MainWindow::OnCreated() {
+  if (prefs_.LoadUserPrefs()) {
+    if (prefs_.LoadWindowFile(record_)) {
+      if (record_.height < 300) MessageBox(MsgKind::Information, QStringLiteral("Reverting to default settings."));
+      move(record_.left, record_.top);
+    }
+  } else {
+    ShowHelpTopic(kHelpFirstRun);
+  }
+}
+
+Page* MainWindow::PageAt(int index) const {
+  return tabs_ ? dynamic_cast<Page*>(tabs_->widget(index)) : nullptr;
+}
+
+void MainWindow::SelectPage(QWidget* page) {
+  if (tabs_->currentWidget() == page) {
+    // Already selected: a repeated "go to" still refreshes it.
+    if (auto* p = dynamic_cast<Page*>(page)) p->DeliverShown();
+    return;
+  }
+  tabs_->setCurrentWidget(page);
+}
+
+bool MainWindow::SaveScreenshots(const QString& dir) {
+  QDir().mkpath(dir);
+  bool allWritten = true;
+  for (int i = 0; i < kPageCount; ++i) {
+    tabs_->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    const QString path = QDir(dir).filePath(QString::fromUtf8(kTabCaptions[std::size_t(i)]) + ".png");
+    allWritten = grab().save(path, "PNG") && allWritten;
+  }
+  return allWritten;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (Page* page = PageAt(tabs_->currentIndex())) page->DeliverShown();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  for (int i = 0; i < kPageCount; ++i) {
+    if (Page* page = PageAt(i); page && !page->DeliverClose()) {
+      event->ignore();
+      return;
+    }
+  }
+  const QRect frame = frameGeometry();
+  record_.left = frame.left();
+  record_.top = frame.top();
+  record_.width = frame.width();
+  record_.height = frame.height();
+  record_.showState = isMinimized() ? 3 : isMaximized() ? 4 : 0;
+  try {
+    prefs_.SaveWindowFile(record_);
+  } catch (const qv4::InternalError& error) {
+    ReportInternalError(error, kMainProc);
+  }
+  event->accept();
+}
+
+}  // namespace qv4::ui

@@ -1,0 +1,72 @@
+// The main window "Qarvel 4": a tab control with the eight pages, its size rule by
+// screen resolution, start-up reading of the preferences, and wizard navigation.
+#pragma once
+
+#include "ui/window_prefs.h"
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QTabWidget;
+
+namespace qv4::ui {
+
+class Page;
+
+// Tab captions in tab order.
+inline constexpr std::array<const char*, 8> kTabCaptions = {
+    "Start", "Fluids", "Meter", "Graph", "Details", "Finish", "Prefs", "Units"};
+inline constexpr int kPageCount = int(kTabCaptions.size());
+
+// The resolutions, in pixels per logical inch, the program runs at (70 to 135).
+bool ResolutionAccepted(int dpi);
+// The main window's size in pixels for a screen of dx by dy pixels per logical inch.
+QSize MainWindowSize(int dx, int dy);
+
+// Wizard navigation. The wizard pages are numbered 1 to 6 and the main window 0; a
+// page registers its number when it is created.
+void RegisterWizardPage(int number, QWidget* window);
+QWidget* WizardPage(int number);  // null when not registered
+// Selects the tab of wizard page number; the page then receives "shown".
+void GoToPage(int number);
+// Asks the main window to close, as its close box does.
+void Quit();
+
+class MainWindow : public QWidget {
+public:
+  // Makes the page of tab index (0 to 7), parented to parent.
+  using PageFactory = std::function<Page*(int index, QWidget* parent)>;
+
+  // Creates the window at the given size (its client area), reads the preferences
+  // through prefs, then creates the pages in tab order.
+  MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pages);
+  ~MainWindow() override;
+
+  QTabWidget* tabs() const { return tabs_; }
+  Page* PageAt(int index) const;
+  void SelectPage(QWidget* page);
+
+  // Saves a picture of every page as "<dir>/<caption>.png"; false when one could not be written.
+  bool SaveScreenshots(const QString& dir);
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void OnCreated();
+
+  PreferenceStore& prefs_;
+  QTabWidget* tabs_ = nullptr;
+  WindowRecord record_;
+  bool shownOnce_ = false;
+};
+
+// The placeholder pages, one per tab, built from their descriptor tables.
+Page* MakePlaceholderPage(int index, QWidget* parent);
+
+}  // namespace qv4::ui

@@ -50,8 +50,8 @@ struct SiCriticalRow {
 // Pc, Tc: methane as quoted for the edition (667.1 psia, -116.66 F). Every other row is
 //   UNVERIFIED against a printed copy: it holds the [N] critical point converted to psia and
 //   F and rounded to the edition's digits (0.1 psia, 0.01 F), checked here only as a
-//   conversion. Open rounding cases: C2 706.7 (706.65 psia), He 33.1 (REFPROP 9 gives
-//   227.5-228.3 kPa, 33.0-33.1 psia).
+//   conversion. Open rounding cases: C2 706.7 (4872.2 kPa is 706.65 psia) and He 33.1
+//   (helium's critical pressure, about 0.228 MPa, lies at the 33.0/33.1 psia boundary).
 constexpr std::array<UsCriticalRow, kComponentCount> kSetA = {{
     {667.1, -116.66, 16.0425},  // C1
     {492.5, -232.52, 28.0134},  // N2

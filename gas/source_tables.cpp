@@ -1,12 +1,25 @@
 // Per-source component data: four sets of critical data and molar mass (A-D) and the
 // gross heating-value columns of the eight data sources, one row per Component.
 //
-// Provenance. The rows quoted by the sources' own titles (methane in every set and
-// column, ethane at 25 C, neopentane at 60 F, the water rows) are the published figures.
-// No printed copy of the GPA 2145 editions or of AGA Report No. 5 was at hand, so the
-// remaining GPA and AGA entries are reproduced from the data those editions are built
-// on, as each table's note says; the ISO 6976:1995 molar figures are that standard's
-// Table 3 and its molar masses its Table 1.
+// Provenance. Each table's note names, column by column, where its figures come from and
+// lists the rows that could not be checked against a printed copy of the edition, with the
+// value held and why. The sources consulted:
+//  [G] Per-edition GPA 2145 tables (labelled GPA2145-89, -00, -03, -09, -16; US and SI),
+//      carried by the public repository Astes24/NORMAS_AGA_GERG, file normas/GPA_2172.py:
+//      molar mass and ideal gross heating value (Btu/lbm at 60 F, MJ/kg at 15 C) for
+//      methane ... n-decane, H2, He, water, CO, N2, O2, H2S, CO2 (H2, CO and Ar absent
+//      from its -00, -03 and -09 tables).
+//  [P] GPA 2145-16 ideal gross heating values (Btu/ft3) and molar masses in the public
+//      repository thomasmortiz/pyngl, src/thermo/gpa_2145.py; they agree with [G]'s -16
+//      table figure for figure, which is the cross-check on [G].
+//  [I] ISO 6976:1995 Table 1 (molar mass) and Table 3 (superior calorific value, kJ/mol,
+//      at 0, 15, 20 and 25 C) as carried by equinor/neqsim,
+//      src/main/resources/data/ISO6976constants.csv (its ISO 6976:1995 table).
+//  [N] NIST critical points (REFPROP 9 / Web Thermo Tables), which the GPA 2145-09
+//      foreword names as the basis of that edition's data.
+// No figure attributed to GPA 2145-08 itself was found; [G]'s -09 table is used for it.
+// Where the -08 telling rows are known (methane 23892 Btu/lbm, 55.575 MJ/kg, 16.0425) the
+// -09 table prints the same figures.
 #include <array>
 
 #include "gas/components.h"
@@ -28,11 +41,17 @@ struct SiCriticalRow {
   double pc_kpa, tc_k, molar_mass;
 };
 
-// Set A: GPA 2145-08, US table. Pc psia, Tc F, M lb/lbmol.
-// Methane as printed. The other rows hold the NIST critical points (REFPROP 9 / Web
-// Thermo Tables, the data GPA 2145-08 is taken from) converted to psia and F and rounded
-// as the edition prints them, and molar masses from the IUPAC 2001 atomic weights to four
-// decimals (which reproduce the printed 16.0425, 30.0690, 44.0956, 58.1222).
+// Set A: GPA 2145-08 (US and SI tables, AGA-5 2009). Pc psia, Tc F, M lb/lbmol.
+// M: rows C1 ... Ar (0-20) checked against [G]'s GPA 2145-09 table (H2 2.0159 and CO
+//   28.0101 from its -16 table; Ar 39.948 is not in [G], it is the IUPAC value); rows
+//   21-28 are not in [G]: neoC5 and the hexane isomers hold the printed C5 and C6 molar
+//   masses, C2H4 28.0532, C3H6 42.0797 and CH3OH 32.0419 are computed from the IUPAC 2001
+//   atomic weights the edition uses (C 12.0107, H 1.00794, O 15.9994).
+// Pc, Tc: methane as quoted for the edition (667.1 psia, -116.66 F). Every other row is
+//   UNVERIFIED against a printed copy: it holds the [N] critical point converted to psia and
+//   F and rounded to the edition's digits (0.1 psia, 0.01 F), checked here only as a
+//   conversion. Open rounding cases: C2 706.7 (4872.2 kPa is 706.65 psia) and He 33.1
+//   (helium's critical pressure, about 0.228 MPa, lies at the 33.0/33.1 psia boundary).
 constexpr std::array<UsCriticalRow, kComponentCount> kSetA = {{
     {667.1, -116.66, 16.0425},  // C1
     {492.5, -232.52, 28.0134},  // N2
@@ -65,18 +84,24 @@ constexpr std::array<UsCriticalRow, kComponentCount> kSetA = {{
     {1175.3, 463.01, 32.0419},  // CH3OH
 }};
 
-// Set B: GPA 2145-03 Rev1, SI table. Pc kPa, Tc K, M kg/kmol.
-// Methane as printed (4599 kPa, 190.56 K, 16.042); the other rows are the same NIST
-// critical points in kPa and K and the IUPAC 2001 molar masses to three decimals, the
-// precision of the SI table.
+// Set B: GPA 2145-03 Rev1 (US and SI tables). Pc kPa, Tc K, M kg/kmol.
+// M: rows C1 ... nC10, N2, CO2, H2O, H2S, O2, He checked against [G]'s GPA 2145-03 table
+//   (which matches the 2003 US and SI tables alike); changed H2O 18.015 -> 18.0153,
+//   H2S 34.081 -> 34.082, He 4.003 -> 4.0026 to match. H2, CO and Ar are not in the 2003
+//   edition ([G] and its note: "editions 2000 and 2003 do not specify properties for
+//   hydrogen, argon and carbon monoxide"); they hold the IUPAC molar masses to three
+//   decimals (2.016, 28.010, 39.948). Rows 21-28 UNVERIFIED: IUPAC 2001 masses to three
+//   decimals.
+// Pc, Tc: methane as quoted (4599 kPa, 190.56 K). Every other row is UNVERIFIED: the [N]
+//   critical point in kPa and K, rounded to the digits of the quoted methane row.
 constexpr std::array<SiCriticalRow, kComponentCount> kSetB = {{
     {4599, 190.56, 16.042},  // C1
     {3396, 126.19, 28.013},  // N2
     {7377, 304.13, 44.010},  // CO2
     {4872, 305.32, 30.069},  // C2
     {4251, 369.89, 44.096},  // C3
-    {22064, 647.10, 18.015},  // H2O
-    {9000, 373.10, 34.081},  // H2S
+    {22064, 647.10, 18.0153},  // H2O
+    {9000, 373.10, 34.082},  // H2S
     {1296, 33.15, 2.016},  // H2
     {3494, 132.86, 28.010},  // CO
     {5043, 154.58, 31.999},  // O2
@@ -89,7 +114,7 @@ constexpr std::array<SiCriticalRow, kComponentCount> kSetB = {{
     {2497, 569.32, 114.229},  // nC8
     {2281, 594.55, 128.255},  // nC9
     {2103, 617.70, 142.282},  // nC10
-    {228, 5.20, 4.003},  // He
+    {228, 5.20, 4.0026},  // He
     {4863, 150.69, 39.948},  // Ar
     {3196, 433.74, 72.149},  // neoC5
     {3040, 497.70, 86.175},  // iC6
@@ -102,20 +127,28 @@ constexpr std::array<SiCriticalRow, kComponentCount> kSetB = {{
 }};
 
 // Set C: GPA 2145-93, US table. Pc psia, Tc F, M lb/lbmol.
-// Methane as printed (667.0 psia, 343.0 R, 16.043). The other rows hold the earlier
-// GPA/GPSA figures also used for set D (the 1993 table could not be consulted), with
-// molar masses from the IUPAC 1991 atomic weights to three decimals.
+// No figure attributed to the 1993 edition was found. [G] carries the editions before and
+// after it (-89 and -00); where those two agree, the 1993 edition is taken to print the
+// same figure.
+// M: rows C1 ... Ar (0-20) checked against [G]'s -89 and -00 tables, which agree on every
+//   row but He (4.0026 in -89, 4.002602 in -00; 4.0026 held). Changed to match:
+//   N2 28.013 -> 28.0134, H2O 18.015 -> 18.0153, H2S 34.082 -> 34.08, H2 2.016 -> 2.0159,
+//   O2 31.999 -> 31.9988, He 4.003 -> 4.0026. Rows 21-28 UNVERIFIED: IUPAC 1991 masses to
+//   three decimals, as the edition prints its C5, C6 rows.
+// Pc, Tc: methane as quoted (667.0 psia, 343.0 R = -116.67 F). Every other row is
+//   UNVERIFIED: the critical constants of the earlier GPA/GPSA tables (the figures set D
+//   is derived from), held in psia and F.
 constexpr std::array<UsCriticalRow, kComponentCount> kSetC = {{
     {667.00, -116.67, 16.043},  // C1
-    {493.10, -232.51, 28.013},  // N2
+    {493.10, -232.51, 28.0134},  // N2
     {1071.00, 87.91, 44.010},  // CO2
     {707.80, 90.09, 30.070},  // C2
     {616.30, 206.01, 44.097},  // C3
-    {3208.00, 705.16, 18.015},  // H2O
-    {1306.00, 212.45, 34.082},  // H2S
-    {188.10, -399.90, 2.016},  // H2
+    {3208.00, 705.16, 18.0153},  // H2O
+    {1306.00, 212.45, 34.08},  // H2S
+    {188.10, -399.90, 2.0159},  // H2
     {507.50, -220.43, 28.010},  // CO
-    {736.90, -181.43, 31.999},  // O2
+    {736.90, -181.43, 31.9988},  // O2
     {529.10, 274.98, 58.123},  // iC4
     {550.70, 305.65, 58.123},  // nC4
     {490.40, 369.10, 72.150},  // iC5
@@ -125,7 +158,7 @@ constexpr std::array<UsCriticalRow, kComponentCount> kSetC = {{
     {360.60, 564.22, 114.231},  // nC8
     {332.00, 610.68, 128.258},  // nC9
     {304.00, 652.10, 142.285},  // nC10
-    {32.99, -450.31, 4.003},  // He
+    {32.99, -450.31, 4.0026},  // He
     {705.60, -188.12, 39.948},  // Ar
     {464.00, 321.13, 72.150},  // neoC5
     {436.60, 435.83, 86.177},  // iC6
@@ -137,10 +170,12 @@ constexpr std::array<UsCriticalRow, kComponentCount> kSetC = {{
     {1174.00, 463.00, 32.042},  // CH3OH
 }};
 
-// Set D: the ISO 6976 sources. ISO 6976:1995 has no critical data, so Pc (kPa) and Tc (K)
-// are the earlier GPA/GPSA figures in psia and F (methane 667.8 psia, -116.63 F, giving
-// the printed 4604 kPa and 190.58 K) converted and rounded to kPa and 0.01 K. Molar masses
-// (kg/kmol) are those of ISO 6976:1995 Table 1.
+// Set D: the ISO 6976 sources. Pc kPa, Tc K, M kg/kmol.
+// M: ISO 6976:1995 Table 1, all 29 rows checked against [I].
+// Pc, Tc: ISO 6976:1995 has no critical data. Methane as quoted (4604 kPa, 190.58 K); every
+//   other row is UNVERIFIED: the earlier GPA/GPSA figures in psia and F (methane 667.8 psia,
+//   -116.63 F gives the quoted 4604 kPa and 190.58 K) converted and rounded to kPa and
+//   0.01 K.
 constexpr std::array<SiCriticalRow, kComponentCount> kSetD = {{
     {4604, 190.58, 16.043},  // C1
     {3400, 126.20, 28.0135},  // N2
@@ -174,32 +209,41 @@ constexpr std::array<SiCriticalRow, kComponentCount> kSetD = {{
 }};
 
 // Gross heating value, ideal gas, at 60 F, mass basis; Btu(...) marks a figure in Btu/lbm.
-// Columns: GPA 2145-08 US, GPA 2145-03 Rev1 US, GPA 2145-93 US.
-// Methane as printed (23892, 23892, 23891 Btu/lbm). Other rows 0-20: the ISO 6976:1995
-// molar value at 15 C divided by the edition's molar mass, in whole Btu/lbm (they lie
-// within 2 Btu/lbm of the GPA figures). Rows 21-28 (neopentane ... methanol) are held in
-// MJ/kg to two decimals, the same quotient; neopentane 48.75 MJ/kg as quoted for these
-// columns. Water holds its enthalpy of condensation.
+// Columns: GPA 2145-08 US | GPA 2145-03 Rev1 US | GPA 2145-93 US. Water holds its enthalpy
+// of condensation as the editions print it.
+// 2145-08: rows 0-20 from [G]'s GPA 2145-09 US table; H2 61022 and CO 4342 are not in its
+//   -09 table and come from its -16 table (the -89 table prints the same two figures).
+// 2145-03 Rev1: rows 0-20 from [G]'s GPA 2145-03 US table. The 2003 edition has no H2 or
+//   CO; those rows hold the -09/-16 figures (61022, 4342). Whether Rev1 changed any figure
+//   of the 2003 table is UNVERIFIED.
+// 2145-93: methane as quoted (23891). Rows 0-20 from [G]'s -89 and -00 US tables where
+//   they agree; where they differ the -89 figure is held: H2O 1059.8 (-00: 1060.1),
+//   H2S 7094.2 (-00: 7094.5), nC9 20701 (-00: 20700). H2 and CO from -89 (not in -00).
+// Rows 21-28 (neopentane ... methanol), all three columns, UNVERIFIED: none of the sources
+//   carries them. They are held in MJ/kg to two decimals: neopentane 48.75 MJ/kg as quoted
+//   for these columns; the others are the ISO 6976:1995 15 C molar value ([I]) over the
+//   edition's molar mass (set A, B or C). The 60 F value is lower by under 0.003 MJ/kg, and
+//   for rows 0-20 the same quotient lies within 2 Btu/lbm (0.005 MJ/kg) of the GPA figures.
 constexpr std::array<std::array<double, 3>, kComponentCount> kMass60F = {{
     {Btu(23892), Btu(23892), Btu(23891)},  // C1
     {Btu(0), Btu(0), Btu(0)},  // N2
     {Btu(0), Btu(0), Btu(0)},  // CO2
-    {Btu(22335), Btu(22335), Btu(22335)},  // C2
-    {Btu(21655), Btu(21655), Btu(21655)},  // C3
-    {Btu(1060), Btu(1060), Btu(1060)},  // H2O
-    {Btu(7094), Btu(7094), Btu(7094)},  // H2S
-    {Btu(61026), Btu(61023), Btu(61023)},  // H2
+    {Btu(22334), Btu(22334), Btu(22333)},  // C2
+    {Btu(21654), Btu(21654), Btu(21653)},  // C3
+    {Btu(1059.8), Btu(1059.8), Btu(1059.8)},  // H2O
+    {Btu(7094.0), Btu(7093.8), Btu(7094.2)},  // H2S
+    {Btu(61022), Btu(61022), Btu(61022)},  // H2
     {Btu(4342), Btu(4342), Btu(4342)},  // CO
     {Btu(0), Btu(0), Btu(0)},  // O2
-    {Btu(21233), Btu(21233), Btu(21233)},  // iC4
-    {Btu(21301), Btu(21301), Btu(21301)},  // nC4
-    {Btu(21045), Btu(21045), Btu(21044)},  // iC5
-    {Btu(21086), Btu(21086), Btu(21086)},  // nC5
-    {Btu(20945), Btu(20945), Btu(20944)},  // nC6
-    {Btu(20840), Btu(20840), Btu(20840)},  // nC7
-    {Btu(20761), Btu(20761), Btu(20760)},  // nC8
-    {Btu(20702), Btu(20702), Btu(20701)},  // nC9
-    {Btu(20653), Btu(20652), Btu(20652)},  // nC10
+    {Btu(21232), Btu(21232), Btu(21232)},  // iC4
+    {Btu(21300), Btu(21300), Btu(21300)},  // nC4
+    {Btu(21044), Btu(21044), Btu(21043)},  // iC5
+    {Btu(21085), Btu(21085), Btu(21085)},  // nC5
+    {Btu(20943), Btu(20944), Btu(20943)},  // nC6
+    {Btu(20839), Btu(20839), Btu(20839)},  // nC7
+    {Btu(20760), Btu(20760), Btu(20759)},  // nC8
+    {Btu(20701), Btu(20701), Btu(20701)},  // nC9
+    {Btu(20651), Btu(20652), Btu(20651)},  // nC10
     {Btu(0), Btu(0), Btu(0)},  // He
     {Btu(0), Btu(0), Btu(0)},  // Ar
     {48.75, 48.75, 48.75},  // neoC5
@@ -213,31 +257,40 @@ constexpr std::array<std::array<double, 3>, kComponentCount> kMass60F = {{
 }};
 
 // Gross heating value, ideal gas, at 15 C, mass basis, MJ/kg.
-// Columns: GPA 2145-08 SI, GPA 2145-03 Rev1 SI, ISO 6976:1995 Table 4 (15 C).
-// Methane as printed (55.575, 55.576, 55.574). Other rows: the ISO 6976:1995 Table 3 molar
-// value at 15 C divided by the molar mass from the atomic weights (IUPAC 2001 for the GPA
-// columns, 1991 for ISO, which is how ISO's Table 4 follows from its Table 3), to three
-// decimals. Water holds its enthalpy of condensation.
+// Columns: GPA 2145-08 SI | GPA 2145-03 Rev1 SI | ISO 6976:1995 Table 4 (15 C). Water holds
+// its enthalpy of condensation.
+// 2145-08 SI: rows 0-20 from [G]'s GPA 2145-09 SI table; H2 141.95 and CO 10.100 from its
+//   -16 SI table (not in its -09 table).
+// 2145-03 Rev1 SI: rows 0-20 from [G]'s GPA 2145-03 SI table; H2 and CO (not in the 2003
+//   edition) hold the -16 figures. Rev1 changes UNVERIFIED, as for the US column.
+// ISO 6976:1995 Table 4: methane as quoted (55.574). No copy of Table 4 was found; every
+//   other row is UNVERIFIED. They hold the Table 3 15 C value over the Table 1 molar mass
+//   ([I]) to three decimals (water 2.466), except C2 51.951, H2 141.948, neoC5 48.751 and
+//   C2H4 50.336, which were entered one unit off that quotient and are kept: Table 4 is not
+//   the quotient of the rounded Tables 3 and 1 (methane gives 55.573, printed 55.574), so a
+//   last-digit difference is possible in any row and no figure was found to settle it.
+// Rows 21-28 of the two GPA columns UNVERIFIED: the same ISO quotient with the edition's
+//   molar mass.
 constexpr std::array<std::array<double, 3>, kComponentCount> kMass15C = {{
     {55.575, 55.576, 55.574},  // C1
     {0.000, 0.000, 0.000},  // N2
     {0.000, 0.000, 0.000},  // CO2
-    {51.952, 51.952, 51.951},  // C2
-    {50.370, 50.370, 50.369},  // C3
-    {2.466, 2.466, 2.466},  // H2O
+    {51.951, 51.952, 51.951},  // C2
+    {50.369, 50.370, 50.369},  // C3
+    {2.4662, 2.4664, 2.466},  // H2O
     {16.501, 16.501, 16.501},  // H2S
-    {141.947, 141.939, 141.948},  // H2
+    {141.95, 141.95, 141.948},  // H2
     {10.100, 10.100, 10.100},  // CO
     {0.000, 0.000, 0.000},  // O2
-    {49.389, 49.389, 49.388},  // iC4
-    {49.547, 49.547, 49.546},  // nC4
+    {49.388, 49.389, 49.388},  // iC4
+    {49.546, 49.547, 49.546},  // nC4
     {48.950, 48.950, 48.949},  // iC5
-    {49.046, 49.046, 49.045},  // nC5
-    {48.717, 48.718, 48.716},  // nC6
+    {49.045, 49.046, 49.045},  // nC5
+    {48.715, 48.717, 48.716},  // nC6
     {48.474, 48.474, 48.473},  // nC7
-    {48.289, 48.289, 48.288},  // nC8
-    {48.153, 48.153, 48.152},  // nC9
-    {48.038, 48.038, 48.037},  // nC10
+    {48.290, 48.289, 48.288},  // nC8
+    {48.152, 48.153, 48.152},  // nC9
+    {48.037, 48.038, 48.037},  // nC10
     {0.000, 0.000, 0.000},  // He
     {0.000, 0.000, 0.000},  // Ar
     {48.752, 48.752, 48.751},  // neoC5
@@ -251,10 +304,12 @@ constexpr std::array<std::array<double, 3>, kComponentCount> kMass15C = {{
 }};
 
 // Gross heating value, ideal gas, at 25 C, molar basis, MJ/kmol (= kJ/mol).
-// Columns: AGA-5 2009, ISO 6976:1995 Table 3 (25 C).
-// The ISO column is the standard's Table 3. AGA Report No. 5 (2009) tabulates the same
-// 25 C molar values for these components (methane 890.63, ethane 1560.69); its column is
-// filled from ISO 6976:1995 as well. Water holds its enthalpy of condensation (44.016).
+// Columns: AGA-5 2009 | ISO 6976:1995 Table 3 (25 C). Water holds its enthalpy of
+// condensation (44.016).
+// ISO column: all 29 rows checked against [I] (Table 3, 25 C).
+// AGA-5 2009: methane 890.63 and ethane 1560.69 as quoted for the edition, which are the
+//   ISO 6976:1995 figures. No other figure of AGA Report No. 5 (2009) was found; every other
+//   row is UNVERIFIED and holds the ISO 6976:1995 Table 3 value.
 constexpr std::array<std::array<double, 2>, kComponentCount> kMolar25C = {{
     {890.630, 890.630},  // C1
     {0.000, 0.000},  // N2

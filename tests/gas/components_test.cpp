@@ -115,6 +115,33 @@ TEST(SourceTables, OtherTellingRows) {
   EXPECT_FALSE(SourceData(GasDataSource::GasDataTest, Component::C1).has_value());
 }
 
+TEST(SourceTables, CheckedRowsHoldThePublishedFigures) {
+  // A few figures per column as the editions print them (Btu/lbm columns converted with
+  // the International Table Btu), so an edit that reverts a checked row shows up.
+  constexpr double kBtu = 0.002326;
+  struct Case { GasDataSource s; Component c; double hv, mr; };
+  const Case cases[] = {
+      {GasDataSource::GPAcurrentUS, Component::C2, 22334 * kBtu, 30.0690},
+      {GasDataSource::GPAcurrentUS, Component::nC6, 20943 * kBtu, 86.1754},
+      {GasDataSource::GPAcurrentUS, Component::H2O, 1059.8 * kBtu, 18.0153},
+      {GasDataSource::GPAcurrentSI, Component::nC8, 48.290, 114.2285},
+      {GasDataSource::GPAcurrentSI, Component::H2S, 16.501, 34.0809},
+      {GasDataSource::GPA_2003US, Component::nC6, 20944 * kBtu, 86.175},
+      {GasDataSource::GPA_2003US, Component::H2S, 7093.8 * kBtu, 34.082},
+      {GasDataSource::GPA_2003SI, Component::nC10, 48.038, 142.282},
+      {GasDataSource::GPA_1992, Component::C3, 21653 * kBtu, 44.097},
+      {GasDataSource::GPA_1992, Component::N2, 0.0, 28.0134},
+      {GasDataSource::ISO6976n, Component::iC6, 4187.32, 86.177},
+      {GasDataSource::ISO6976n, Component::N2, 0.0, 28.0135},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(GasDataSourceIdentifier(k.s)) + " " + std::string(ComponentSymbol(k.c)));
+    const auto r = Row(k.s, k.c);
+    EXPECT_DOUBLE_EQ(r.heating_value, k.hv);
+    EXPECT_DOUBLE_EQ(r.molar_mass, k.mr);
+  }
+}
+
 TEST(SourceTables, MolarMassesAgreeWithinEachSet) {
   const GasDataSource sets[][3] = {
       {GasDataSource::GPAcurrentUS, GasDataSource::GPAcurrentSI, GasDataSource::AGAcurrent},

@@ -85,5 +85,82 @@ TEST(Gerg2008, FastPressureAgreesWithTheTermByTermEquation) {
   }
 }
 
+// Density of the term-by-term equation by bisection to the last digit.
+double PlainDensity(const double* x, double P, double T) {
+  double lo = 1e-9, hi = 2.0 * P * 1e-3 / (kGergR * T);
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (PlainPressure(x, mid, T) < P * 1e-3 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+TEST(Gerg2008, PureMethaneAtStandardConditions) {
+  const double methane[kGergSpecies] = {1.0};
+  auto work = NewWork(methane);
+  double density = 0.0, z = 0.0;
+  GergDensity(*work, 101325.0, 288.15, density, z);
+  const double expected = PlainDensity(methane, 101325.0, 288.15);
+  // The root is found to 1e-6 mol/dm3, which at 0.042 mol/dm3 allows 2.4e-5 in Z.
+  EXPECT_NEAR(density, expected, 1e-6);
+  EXPECT_NEAR(z, 0.9980219, 2.4e-5);  // GERG-2008 methane at 15 degC, 1 atm: 0.99802194
+  // The reducing point of a pure fluid is its critical point: 4.5992 MPa for methane.
+  EXPECT_NEAR(work->pPc, 4599200.0, 1.0);
+  EXPECT_EQ(work->pTc, 190.564);
+  EXPECT_EQ(work->pDc, 10.139342719);
+}
+
+TEST(Gerg2008, NoRootGivesMinusOne) {
+  auto work = NewWork(kCheckMix);
+  const double nan = std::nan("");
+  for (auto [p, t] : {std::pair{0.0, 300.0}, {-5e6, 300.0}, {1e6, 0.0}, {nan, 300.0}, {1e6, nan}, {1e6, -10.0}}) {
+    double density = 0.0, z = 0.0;
+    GergDensity(*work, p, t, density, z);
+    EXPECT_EQ(density, -1.0) << p << " Pa " << t << " K";
+    EXPECT_EQ(z, -1.0);
+  }
+}
+
+TEST(Gerg2008, TemperatureTermsAreKeptWhileTheTemperatureStays) {
+  auto work = NewWork(kCheckMix);
+  double density, z;
+  GergDensity(*work, 5e6, 300.0, density, z);
+  const auto builds = work->cache.temperatureBuilds;
+  GergDensity(*work, 6e6, 300.0, density, z);
+  EXPECT_EQ(work->cache.temperatureBuilds, builds);
+  GergDensity(*work, 6e6, 301.0, density, z);
+  EXPECT_EQ(work->cache.temperatureBuilds, builds + 1);
+}
+
+// A table row with density exponent 0 is a table fault in each of the three term kinds.
+TEST(Gerg2008, DensityExponentZeroIsAnIndexError) {
+  struct Case {
+    const char* text;
+    int pureRow;        // row of kGergPureTerms to break, or -1
+    int departureRow;   // row of kGergDepartureTerms to break, or -1
+  };
+  const Case cases[] = {{"Gerg04.qFunc() index error 1 in P7", 0, -1},
+                        {"Gerg04.qFunc() index error 2 in P7", 10, -1},
+                        {"Gerg04.qFunc() index error in P8", -1, 3}};
+  for (const Case& c : cases) {
+    std::vector<gerg::GergPureTerm> pure(gerg::kGergPureTerms, gerg::kGergPureTerms + gerg::kGergPureTermCount);
+    std::vector<gerg::GergDepartureTerm> departure(gerg::kGergDepartureTerms,
+                                                   gerg::kGergDepartureTerms + gerg::kGergDepartureTermCount);
+    if (c.pureRow >= 0) pure[c.pureRow].d = 0;
+    if (c.departureRow >= 0) departure[c.departureRow].d = 0;
+    const gerg::Tables tables{gerg::kGergPureFluids, pure.data(), gerg::kGergReducing, gerg::kGergDeparturePairs,
+                              departure.data()};
+    auto work = std::make_unique<GergWork>();
+    try {
+      GergCompositionTerms(*work, kCheckMix, tables);
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const InternalError& e) {
+      EXPECT_EQ(e.text(), c.text);
+      EXPECT_EQ(e.module(), "Gerg04");
+      EXPECT_EQ(e.number(), 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv4

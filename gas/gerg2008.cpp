@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "gas/components.h"
 #include "values/internal_error.h"
 #include "values/numerics.h"
 
@@ -383,6 +385,55 @@ void GergDensity(GergWork& work, double P, double T, double& density, double& Z)
     density = rho;
     Z = P * 0.001 / (rho * kGergR * T);
   }
+}
+
+namespace {
+
+GergWork& WorkArea(MixRecord& m) {
+  if (auto* work = dynamic_cast<GergWork*>(m.eos_work.get())) return *work;
+  m.eos_work = std::make_unique<GergWork>();
+  return static_cast<GergWork&>(*m.eos_work);
+}
+
+// The species fractions of the mixture; the composition terms are rebuilt when they
+// differ from the ones the work area was built for.
+void UpdateCompositionTerms(MixRecord& m, GergWork& work) {
+  double x[kGergSpecies];
+  bool same = work.cache.compositionBuilt;
+  for (int i = 0; i < kGergSpecies; ++i) {
+    x[i] = m.species_present[i] ? m.eos_composition[i] : 0.0;
+    same = same && x[i] == work.cache.x[i];
+  }
+  if (same) return;
+  GergCompositionTerms(work, x);
+  // Acentric factor of each species: that of the component it stands for.
+  double gw = 0.0;
+  for (int c = 0; c < kComponentCount; ++c)
+    if (kGergOneToOne[c]) gw += x[SlateToGergSpecies[c]] * kFixedComponentData[c].acentric;
+  work.gW = gw;
+}
+
+void Evaluate(double& density, double& z, double p, double t, Mix mix, bool always) {
+  MixRecord& m = CheckedMix(mix, "Gerg04", 1, "Gerg04.ZProc() invalid mix");
+  GergWork& work = WorkArea(m);
+  if (always || m.dirty || !work.cache.compositionBuilt) UpdateCompositionTerms(m, work);
+  m.dirty = false;
+  GergDensity(work, p, t, density, z);
+}
+
+}  // namespace
+
+void GergFlowingZProc(double& density, double& z, double p, double t, Mix mix) {
+  Evaluate(density, z, p, t, mix, false);
+}
+
+void GergBaseZProc(double& density, double& z, double p, double t, Mix mix) {
+  Evaluate(density, z, p, t, mix, true);
+}
+
+GergWork* GergWorkOf(Mix mix) {
+  MixRecord* m = MixData(mix);
+  return m ? dynamic_cast<GergWork*>(m->eos_work.get()) : nullptr;
 }
 
 }  // namespace qv4

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "gas/gerg2008_tables.h"
+#include "gas/mixture.h"
 
 namespace qv4 {
 
@@ -109,7 +110,7 @@ const Tables& PublishedTables();
 }  // namespace gerg
 
 // The mixture's equation-of-state work area for GERG-2008.
-struct GergWork {
+struct GergWork : EosWorkArea {
   bool termsReady;  // set while the reducing-point pressure is being taken
   double T;         // K, of the last evaluation
   double P;         // MPa, of the last evaluation
@@ -139,5 +140,15 @@ void GergPressureFunction(double& out, void* context, double rho);
 // Density root (mode 2) at P (Pa) and T (K): density in kmol/m3 and Z, both -1.0 when
 // no root is found. The composition terms must have been built.
 void GergDensity(GergWork& work, double P, double T, double& density, double& Z);
+
+// The ZProcs installed for GergDetailed (InstallMethods(GergBaseZProc, GergFlowingZProc,
+// ZMethod::GergDetailed)). P in Pa, T in K; density in kmol/m3 and Z, -1.0 when no root.
+// The flowing procedure rebuilds the composition terms only when the mixture is dirty;
+// the base procedure always brings them up to date; both clear the dirty flag.
+void GergFlowingZProc(double& density, double& z, double p, double t, Mix mix);
+void GergBaseZProc(double& density, double& z, double p, double t, Mix mix);
+
+// The GERG-2008 work area of a mixture, or nullptr before its first evaluation.
+GergWork* GergWorkOf(Mix mix);
 
 }  // namespace qv4

@@ -127,11 +127,11 @@ void PointCalc() {
     const double qv2 = ActualFlow(qb, pf, tf);
     if (rho2 >= rhoLimit && qv2 >= row.r2) frequency = row.K * qv2;
   }
-  s.FreqStr = Cut(LRtoStr(frequency, 1, 10), kResultTextLen);
+  s.FreqStr = Cut(LRtoStr(1, 10, frequency), kResultTextLen);
 
   double rpm = 0.0;
   if (IsTurbineValue(m) && row.PPR > 0 && qv >= row.r2) rpm = 60.0 * frequency / row.PPR;
-  s.RPMstr = Cut(LONGREALtoStr(rpm, 5), kResultTextLen);
+  s.RPMstr = Cut(LONGREALtoStr(5, rpm), kResultTextLen);
 }
 
 FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t) {
@@ -223,8 +223,10 @@ std::string FlowLimitText(int kind, int selector) {
     }
     q = BaseFlow(q, gauge + pAtm, uDVgetMKS(s.DV_Tf));
   }
-  const double shown = UnitConvert("m3/s", uDVgetUnits(s.DV_Qb), q);
-  return LRtoStr(shown, 2, 10);
+  UnitFlags flags = 0;
+  double shown = q;
+  UnitConvert(flags, uDVgetUnits(s.DV_Qb), shown, "m3/s", q);
+  return LRtoStr(2, 10, shown);
 }
 
 CapacityTable CapacityCells() {

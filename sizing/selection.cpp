@@ -73,6 +73,13 @@ void StepSize(bool bigger, const char* caller) {
 
 }  // namespace
 
+void SelectMeter(cMeter m) {
+  SizingState& s = Job();
+  s.meter = m;
+  s.choice = cChoice::manualSelected;
+  SizeFollowUp(GetMeterSpec(m).IsSonic, m, "SelectMeter()");
+}
+
 void BiggerSize() { StepSize(true, "BiggerSize()"); }
 void SmallerSize() { StepSize(false, "SmallerSize()"); }
 

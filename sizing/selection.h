@@ -15,6 +15,9 @@ namespace qv4 {
 void BiggerSize();
 void SmallerSize();
 void AutoSize();
+// A meter chosen by hand: the meter and a manual choice, then the follow-up of every
+// selection (inside diameter and working pressure).
+void SelectMeter(cMeter m);
 
 // The turbine meter's maximum working pressure (Pa) at the maximum temperature.
 double MeterWorkingPressure(cMeter m);

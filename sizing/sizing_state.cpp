@@ -9,7 +9,6 @@
 #include "sizing/dispatch.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
-#include "values/fmt.h"
 #include "values/numtext.h"
 
 namespace qv4 {
@@ -357,12 +356,14 @@ ComponentPercentText ComponentPercentageText(int component) {
   const SizingState& s = State();
   double sum = MixSumFractions(0, s.GasMix);
   double x = MixGetComponent(static_cast<Component>(component), 0, s.GasMix);
-  return {LRtoStr(x * 100.0, 6, 10), LRtoStr(sum * 100.0, 6, 10)};
+  return {LRtoStr(6, 10, x * 100.0), LRtoStr(6, 10, sum * 100.0)};
 }
 
 bool ParseComponentPercentage(int component, std::string_view text) {
   double value = 0.0;
-  if (!StrToReal(TidyNumStr(std::string(text)), value)) return false;
+  std::string tidy(text);
+  TidyNumStr(false, tidy);
+  if (!StrToReal(tidy, value)) return false;
   SizingState& s = State();
   MixSetComponent(value / 100.0, static_cast<Component>(component), s.GasMix);
   s.GraphStale = true;

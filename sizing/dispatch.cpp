@@ -102,7 +102,7 @@ bool SizeEnabled() {
   switch (s.fluid) {
     case cFluid::GasGCN:
     case cFluid::GasMF:
-      gasOkay = MixSumFractions(0, s.GasMix) > 0.0;
+      gasOkay = MixSumFractions(FractionKind::raw, s.GasMix) > 0.0;
       break;
     case cFluid::GasAir:
     case cFluid::GasTcPc:

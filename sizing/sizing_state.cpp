@@ -150,7 +150,7 @@ void InitSizing() {
   InstallGerg();
   s.GasMix = NewMix(ZMethod::GergDetailed, 0, "");
   s.AirMix = NewMix(ZMethod::GergDetailed, 0, "");
-  MixSetSlate(AirSlate(), s.AirMix);
+  MixSetSlate(kAirSlate, s.AirMix);
   s.GenGas = GasNew(GasZMethod::PengRobinson, 0, "");
   SetDefaultPrefs();
   NewJob();
@@ -164,9 +164,9 @@ void NewJob() {
   s.GraphStale = true;
   s.Hydro = true;
   s.Xray = s.HardTest = s.PWHT = s.NACE = s.Fcal = false;
-  MixSetSlate(GulfCoastSlate(), s.GasMix);
+  MixSetSlate(kDefaultNaturalGasSlate, s.GasMix);
   MixUpdate(s.GasMix);
-  MixSetSlate(AirSlate(), s.AirMix);
+  MixSetSlate(kAirSlate, s.AirMix);
   MixUpdate(s.AirMix);
   s.fluid = cFluid::GasMF;
   s.meter = static_cast<cMeter>(8);
@@ -354,8 +354,8 @@ std::string GasName() {
 
 ComponentPercentText ComponentPercentageText(int component) {
   const SizingState& s = State();
-  double sum = MixSumFractions(0, s.GasMix);
-  double x = MixGetComponent(static_cast<Component>(component), 0, s.GasMix);
+  double sum = MixSumFractions(FractionKind::raw, s.GasMix);
+  double x = MixGetComponent(static_cast<Component>(component), FractionKind::raw, s.GasMix);
   return {LRtoStr(6, 10, x * 100.0), LRtoStr(6, 10, sum * 100.0)};
 }
 

@@ -1,0 +1,54 @@
+// Enumerations of the sizing job shared by the catalogue, the pipe data and the
+// job record: meter, pipe material, pipe schedule, flange class and pressure-code
+// approval. Each is stored in one byte; its value names are also the words
+// written into files, kept beside it as a name list in value order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace qv4 {
+
+// Catalogue row, 0 ... 38 (the models are named by the catalogue). Value 0 is
+// "No meter" (turbine side), 26 "No sonic" (ultrasonic side).
+enum class cMeter : std::uint8_t {};
+inline constexpr int kMeterCount = 39;
+inline constexpr cMeter kNoMeter{0};
+inline constexpr cMeter kNoSonic{26};
+
+enum class cPipeMaterial : std::uint8_t {
+  CbSteelUS, StSteelUS, MonelUS, Monel400US, SS304US, SS316US,
+  CbSteelSI, StSteelSI, MonelSI, Monel400SI, SS304SI, SS316SI,
+  CbSteel, StSteel, Monel, Brass, Inconel, Nickel, HastC22, Titanium,
+  CSlowTemp, SSduplex, Unobtainium, Othr1, Othr2,
+};
+inline constexpr std::array<std::string_view, 25> kPipeMaterialNames = {
+    "CbSteelUS", "StSteelUS", "MonelUS", "Monel400US", "SS304US", "SS316US",
+    "CbSteelSI", "StSteelSI", "MonelSI", "Monel400SI", "SS304SI", "SS316SI",
+    "CbSteel",   "StSteel",   "Monel",   "Brass",      "Inconel", "Nickel",
+    "HastC22",   "Titanium",  "CSlowTemp", "SSduplex", "Unobtainium", "Othr1",
+    "Othr2"};
+
+enum class cPipeSchedule : std::uint8_t {
+  SchInvalid, Sch5, Sch10, Sch20, Sch30, Sch40, SchSTD, Sch60,
+  Sch80, SchXS, Sch100, Sch120, Sch140, Sch160, SchXXS, SchOthr,
+};
+inline constexpr std::array<std::string_view, 16> kPipeScheduleNames = {
+    "SchInvalid", "Sch5",   "Sch10",  "Sch20",  "Sch30",  "Sch40",  "SchSTD", "Sch60",
+    "Sch80",      "SchXS",  "Sch100", "Sch120", "Sch140", "Sch160", "SchXXS", "SchOthr"};
+
+// Flange class; the name list is the list of its texts.
+enum class FlangeRating : std::uint8_t {
+  None, Ansi150, Ansi300, Ansi400, Ansi600, Ansi900, Ansi1500, Api6B2000, Api6B3000, Other,
+};
+inline constexpr std::array<std::string_view, 10> kFlangeRatingTexts = {
+    "none",     "ANSI 150",  "ANSI 300",    "ANSI 400",    "ANSI 600",
+    "ANSI 900", "ANSI 1500", "API 6B 2000", "API 6B 3000", "other"};
+
+// Pressure-code approval of the meter body.
+enum class CRN : std::uint8_t { ASMEnone, ASMEb311, ASMEb313, ASMEother };
+inline constexpr std::array<std::string_view, 4> kCrnNames = {"ASMEnone", "ASMEb311", "ASMEb313",
+                                                             "ASMEother"};
+
+}  // namespace qv4

@@ -1,0 +1,106 @@
+#include "values/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qv4 {
+namespace {
+
+TEST(NthField, SplitsAtAnySeparator) {
+  struct Case {
+    const char* source;
+    const char* separators;
+    std::size_t n;
+    const char* field;
+    bool last;
+  };
+  const Case cases[] = {
+      {"a,,b", ",", 0, "a", false}, {"a,,b", ",", 1, "", false}, {"a,,b", ",", 2, "b", true},
+      {"a,,b", ",", 5, "", true},   {"a,b,", ",", 2, "", true},  {"", ",", 0, "", true},
+      {"x;y,z", ",;", 1, "y", false}, {"DV_Tf,1.0E+002,", ",", 1, "1.0E+002", false},
+  };
+  for (const auto& c : cases) {
+    std::string field = "stale";
+    EXPECT_EQ(NthField(c.n, c.separators, c.source, field), c.last) << c.source << " n=" << c.n;
+    EXPECT_EQ(field, c.field) << c.source << " n=" << c.n;
+  }
+  EXPECT_EQ(NthField(1, "|", "Peng-Robinson|Redlich-Kwong"), "Redlich-Kwong");
+}
+
+TEST(FieldIndexOf, CountsOnlyFieldsFollowedByASeparator) {
+  const char* eos =
+      "Ideal gas law|Peng-Robinson|Redlich-Kwong|Redlich-Kwong, Wichert-Aziz|Standing-Katz|"
+      "Standing-Katz, Wichert-Aziz|Other EOS|||";
+  int index = -1;
+  EXPECT_TRUE(FieldIndexOf(index, "|", "Peng-Robinson", eos));
+  EXPECT_EQ(index, 1);
+  EXPECT_TRUE(FieldIndexOf(index, "|", "Other EOS", eos));
+  EXPECT_EQ(index, 6);
+  index = 42;
+  EXPECT_FALSE(FieldIndexOf(index, "|", "Redlich", eos));  // whole fields only
+  EXPECT_FALSE(FieldIndexOf(index, "|", "", eos));         // empty fields are no keys
+  EXPECT_FALSE(FieldIndexOf(index, ",", "c", "a,b,c"));    // last field, no separator
+  EXPECT_EQ(index, 42);
+}
+
+TEST(CharacterFilters, RemoveKeepReplace) {
+  std::string s = "1,234.5 kPa";
+  RemoveChars(", ", s);
+  EXPECT_EQ(s, "1234.5kPa");
+  KeepChars("0123456789.", s);
+  EXPECT_EQ(s, "1234.5");
+  ReplaceChar(',', '.', s);
+  EXPECT_EQ(s, "1234,5");
+}
+
+TEST(EscapeNewlines, RoundTripsMultiLineNotes) {
+  std::string note = "line one\r\nline two\r\n";
+  EscapeNewlines(note, true);
+  EXPECT_EQ(note, "line one\\nline two\\n");
+  EscapeNewlines(note, false);
+  EXPECT_EQ(note, "line one\r\nline two\r\n");
+  std::string lone = "a\nb\rc";  // bare LF or CR are not pairs
+  EscapeNewlines(lone, true);
+  EXPECT_EQ(lone, "a\nb\rc");
+  std::string one = "\\";
+  EscapeNewlines(one, false);
+  EXPECT_EQ(one, "\\");
+}
+
+TEST(ReportBlanks, ToDelimitedAndThinning) {
+  const std::pair<const char*, const char*> delimited[] = {
+      {"  Base temperature  15.0  degC", ",Base temperature,15.0,degC"},
+      {"a b ", "a b"}, {"a b  ", "a b,"}, {"   ", ","}, {"", ""},
+  };
+  for (auto [in, out] : delimited) {
+    std::string s = in;
+    ToDelimited(',', s);
+    EXPECT_EQ(s, out) << '"' << in << '"';
+  }
+  const std::pair<const char*, const char*> thinned[] = {
+      {"a b", "a b"}, {"a  b", "a b"}, {"a     b  ", "a    b "}, {"  x", " x"},
+  };
+  for (auto [in, out] : thinned) {
+    std::string s = in;
+    ThinBlankRuns(s);
+    EXPECT_EQ(s, out) << '"' << in << '"';
+  }
+}
+
+TEST(Dates, DateTimeStringsAndStamp) {
+  std::string date, time;
+  DateTimeStrings(date, time, DateTime{2014, 11, 5, 9, 5, 7});
+  EXPECT_EQ(date, "5-Nov-14");
+  EXPECT_EQ(time, "9:05");
+  DateTimeStrings(date, time, DateTime{2007, 13, 21, 23, 59, 0});
+  EXPECT_EQ(date, "21-??" "?-07");  // split: no trigraph
+  EXPECT_EQ(time, "23:59");
+  EXPECT_EQ(NowStamp(DateTime{2014, 11, 13, 9, 5, 7}), "13Nov14_957");
+  DateTime now;
+  ASSERT_TRUE(LocalDateTime(now));
+  EXPECT_EQ(NowStamp().find('_') != std::string::npos, true);
+}
+
+}  // namespace
+}  // namespace qv4

@@ -1,0 +1,145 @@
+#include "values/text.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace qv4 {
+namespace {
+
+constexpr std::string_view kMonthNames[] = {"???", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string_view MonthName(int month) {
+  return month >= 1 && month <= 12 ? kMonthNames[month] : kMonthNames[0];
+}
+
+// Two-digit year (year mod 100), with a leading zero below 10.
+std::string TwoDigitYear(int year) {
+  const int y = (year % 100 + 100) % 100;
+  return (y < 10 ? "0" : "") + std::to_string(y);
+}
+
+}  // namespace
+
+bool NthField(std::size_t n, std::string_view separators, std::string_view source,
+              std::string& field) {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t sep = source.find_first_of(separators, start);
+    if (sep == std::string_view::npos) {
+      field.clear();
+      return true;
+    }
+    start = sep + 1;
+  }
+  const std::size_t end = source.find_first_of(separators, start);
+  field = source.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  return end == std::string_view::npos;
+}
+
+std::string NthField(std::size_t n, std::string_view separators, std::string_view source) {
+  std::string field;
+  NthField(n, separators, source, field);
+  return field;
+}
+
+bool FieldIndexOf(int& index, std::string_view separators, std::string_view key,
+                  std::string_view list) {
+  if (key.empty()) return false;
+  std::size_t start = 0;
+  for (int k = 0;; ++k) {
+    const std::size_t sep = list.find_first_of(separators, start);
+    if (sep == std::string_view::npos) return false;
+    if (list.substr(start, sep - start) == key) {
+      index = k;
+      return true;
+    }
+    start = sep + 1;
+  }
+}
+
+void RemoveChars(std::string_view set, std::string& text) {
+  std::erase_if(text, [set](char c) { return set.find(c) != std::string_view::npos; });
+}
+
+void KeepChars(std::string_view set, std::string& text) {
+  std::erase_if(text, [set](char c) { return set.find(c) == std::string_view::npos; });
+}
+
+void ReplaceChar(char newChar, char oldChar, std::string& text) {
+  std::replace(text.begin(), text.end(), oldChar, newChar);
+}
+
+void EscapeNewlines(std::string& text, bool toEscapes) {
+  const char first = toEscapes ? '\r' : '\\';
+  const char second = toEscapes ? '\n' : 'n';
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == first && text[i + 1] == second) {
+      text[i] = toEscapes ? '\\' : '\r';
+      text[i + 1] = toEscapes ? 'n' : '\n';
+      ++i;
+    }
+  }
+}
+
+void ToDelimited(char separator, std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != ' ') {
+      out += text[i++];
+      continue;
+    }
+    std::size_t run = 0;
+    while (i < text.size() && text[i] == ' ') ++i, ++run;
+    if (run >= 2) out += separator;
+    else if (i < text.size()) out += ' ';
+  }
+  text = std::move(out);
+}
+
+void ThinBlankRuns(std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // The second blank of a run is the one left out.
+    const bool secondOfRun = text[i] == ' ' && i >= 1 && text[i - 1] == ' ' &&
+                             (i < 2 || text[i - 2] != ' ');
+    if (!secondOfRun) out += text[i];
+  }
+  text = std::move(out);
+}
+
+bool LocalDateTime(DateTime& now) {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  if (t == static_cast<std::time_t>(-1) || localtime_r(&t, &local) == nullptr) return false;
+  now.year = local.tm_year + 1900;
+  now.month = local.tm_mon + 1;
+  now.day = local.tm_mday;
+  now.hour = local.tm_hour;
+  now.minute = local.tm_min;
+  now.second = local.tm_sec;
+  return true;
+}
+
+void DateTimeStrings(std::string& date, std::string& time, const DateTime& record) {
+  date = std::to_string(record.day) + "-" + std::string(MonthName(record.month)) + "-" +
+         TwoDigitYear(record.year);
+  time = std::to_string(record.hour) + ":" + (record.minute < 10 ? "0" : "") +
+         std::to_string(record.minute);
+}
+
+std::string NowStamp(const DateTime& record) {
+  return std::to_string(record.day) + std::string(MonthName(record.month)) +
+         TwoDigitYear(record.year) + "_" + std::to_string(record.hour) +
+         std::to_string(record.minute) + std::to_string(record.second);
+}
+
+std::string NowStamp() {
+  DateTime now;
+  if (!LocalDateTime(now)) return "error";
+  return NowStamp(now);
+}
+
+}  // namespace qv4

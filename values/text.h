@@ -1,0 +1,62 @@
+// Text and date helpers (module FE): field splitting of delimited lines, character
+// filters, newline escaping, blank handling of report lines, date and time stamps.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qv4 {
+
+// The n-th field (n = 0 is the first) of source split at any character of separators;
+// consecutive separators delimit empty fields. Returns "last": true when no separator
+// follows the field (the final field, or n is beyond it and the field is empty).
+bool NthField(std::size_t n, std::string_view separators, std::string_view source,
+              std::string& field);
+// The same, when "last" is not needed.
+std::string NthField(std::size_t n, std::string_view separators, std::string_view source);
+
+// The 0-based ordinal of the field of list that equals key exactly; a field counts
+// only when a separator follows it ("a|b|c|"). On failure, and for an empty key,
+// index keeps its value and the result is false.
+bool FieldIndexOf(int& index, std::string_view separators, std::string_view key,
+                  std::string_view list);
+
+// Deletes every character of set from text.
+void RemoveChars(std::string_view set, std::string& text);
+// Keeps only the characters of set.
+void KeepChars(std::string_view set, std::string& text);
+// Replaces every oldChar by newChar.
+void ReplaceChar(char newChar, char oldChar, std::string& text);
+
+// toEscapes: every CR LF pair becomes backslash and "n"; otherwise every backslash-n
+// pair becomes CR LF. Same length, in place; texts shorter than 2 are left alone.
+void EscapeNewlines(std::string& text, bool toEscapes);
+
+// A single blank stays (unless it ends the text: dropped); every run of two or more
+// blanks becomes one separator. Turns aligned report lines into delimited lines.
+void ToDelimited(char separator, std::string& text);
+// In every run of two or more blanks one blank is removed; single blanks stay.
+void ThinBlankRuns(std::string& text);
+
+// A calendar date and time of day (month 1 = January).
+struct DateTime {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// The local date and time; false when the clock cannot be read.
+bool LocalDateTime(DateTime& now);
+// Date "5-Nov-14" and time "9:05" of a record.
+void DateTimeStrings(std::string& date, std::string& time, const DateTime& record);
+// The local time as "13Nov14_957" (day, month, two-digit year, "_", hour, minute and
+// second without leading zeros); "error" when the clock cannot be read.
+std::string NowStamp();
+// The stamp of a given record.
+std::string NowStamp(const DateTime& record);
+
+}  // namespace qv4

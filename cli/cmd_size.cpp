@@ -59,8 +59,17 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Index of an identifier in a comma-terminated name list, or -1.
-int IndexInNameList(std::string_view list, std::string_view name) {
+// Index of a name in an enumeration's name list (case ignored), or -1.
+template <std::size_t N>
+int IndexInNameList(const std::array<std::string_view, N>& list, std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (SameIgnoringCase(list[i], name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Index of a symbol in a comma-terminated list such as the component symbols, or -1.
+int IndexInCommaList(std::string_view list, std::string_view name) {
   int index = 0;
   std::size_t start = 0;
   while (start < list.size()) {
@@ -200,7 +209,7 @@ void SetSlateText(const std::string& text) {
   for (const std::string& item : SplitList(text)) {
     const auto eq = item.find('=');
     if (eq == std::string::npos) throw BadInput("--slate needs SYM=X items, got \"" + item + "\"");
-    const int component = IndexInNameList(kComponentSymbols, Trim(item.substr(0, eq)));
+    const int component = IndexInCommaList(kComponentSymbols, Trim(item.substr(0, eq)));
     if (component < 0) throw BadInput("--slate: unknown component \"" + item.substr(0, eq) + "\"");
     double x = 0.0;
     if (!StrToReal(Trim(item.substr(eq + 1)), x) || x < 0.0) {
@@ -293,7 +302,7 @@ void ApplyOption(const std::string& option, const std::string& value, const Requ
     SetEndConnection(static_cast<cEndConnections>(ParseInteger(value, 1, 4, option)),
                      request.endConnectionText);
   } else if (option == "--crn") {
-    const int crn = IndexInNameList(kCRNNames, Trim(value));
+    const int crn = IndexInNameList(kCrnNames, Trim(value));
     if (crn < 0) throw BadInput("--crn: unknown approval \"" + value + "\"");
     s.crn = static_cast<CRN>(crn);
   } else if (option == "--range-alerts") {
@@ -444,10 +453,7 @@ Json SizeJson(const SizeResult& r) {
   for (const std::string& line : WarningLines(r.warnings)) warnings.push_back(line);
   const int regime = static_cast<int>(r.regime);
   std::string regimeName;
-  {
-    const auto items = SplitList(kFlowRegimeNames);
-    regimeName = items[regime];
-  }
+  regimeName = std::string(kFlowRegimeNames[regime]);
   return Json{{"meter", static_cast<int>(s.meter)},
               {"meter_name", NameText(s.meter)},
               {"meter_size", SizeText(s.meter)},

@@ -32,7 +32,7 @@ void SizeFollowUp(int sonic, cMeter m, const char* caller) {
     uDVsetValid(true, s.DV_Pwork);
   } else if (sonic == 1) {
     const int size = GetMeterSpec(m).SonicPipeSize;
-    uDVsetMKS(PipeID(s.schedule, s.material, size).diameter, s.DV_TubeID);
+    uDVsetMKS(PipeID(s.schedule, s.material, size).metres, s.DV_TubeID);
     const SpoolPressure swp = UlmarSWP(s.material, s.schedule, size, m);
     uDVsetMKS(swp.pressure, s.DV_Pwork);
     uDVsetValid(swp.valid, s.DV_Pwork);
@@ -129,9 +129,9 @@ double MeterWorkingPressure(cMeter m) {
         applies = true;
         limit = 3000.0 * kPsiToPa;
       } else if (flange >= 1 && flange <= 6) {
-        const FlangePressure rating = FlangeRatingPressure(t, cPipeMaterial::SS316SI, flange - 1);
-        applies = rating.found;
-        limit = rating.pressure;
+        const PressureResult rating = FlangeRatingPressure(t, cPipeMaterial::SS316SI, flange - 1);
+        applies = rating.valid;
+        limit = rating.pascals;
       }
       break;
     case cEndConnections::pipeThread:
@@ -169,11 +169,11 @@ SpoolPressure UlmarSWP(cPipeMaterial material, cPipeSchedule schedule, int size,
     case CRN::ASMEnone:
     case CRN::ASMEb313: {
       const auto r = B313SWP(t, material, schedule, size);
-      return {r.pressure, r.valid};
+      return {r.pascals, r.valid};
     }
     case CRN::ASMEb311: {
       const auto r = B311SWP(t, material, schedule, size);
-      return {r.pressure, r.valid};
+      return {r.pascals, r.valid};
     }
     default:
       // A special approval ("special, see notes") has no rule to compute from: the

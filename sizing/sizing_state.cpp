@@ -292,11 +292,8 @@ FlangeRating GetFlange() { return State().flange; }
 void SetFlange(FlangeRating rating) { State().flange = rating; }
 
 std::string FlangeText(int rating) {
-  static constexpr const char* kTexts[] = {"none",     "ANSI 150",  "ANSI 300",    "ANSI 400",
-                                           "ANSI 600", "ANSI 900",  "ANSI 1500",   "API 6B 2000",
-                                           "API 6B 3000", "other"};
-  if (rating < 0 || rating >= static_cast<int>(std::size(kTexts))) return "";
-  return kTexts[rating];
+  if (rating < 0 || rating >= static_cast<int>(kFlangeRatingTexts.size())) return "";
+  return std::string(kFlangeRatingTexts[rating]);
 }
 
 std::string CRNText() {

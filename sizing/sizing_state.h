@@ -19,22 +19,23 @@
 namespace qv4 {
 
 enum class cFluid : std::uint8_t { GasGCN, GasMF, GasAir, GasTcPc, StmDry, StmSat, spare1, spare2 };
-inline constexpr std::string_view kFluidNames =
-    "GasGCN,GasMF,GasAir,GasTcPc,StmDry,StmSat,spare1,spare2,";
+inline constexpr std::array<std::string_view, 8> kFluidNames = {
+    "GasGCN", "GasMF", "GasAir", "GasTcPc", "StmDry", "StmSat", "spare1", "spare2"};
 
 enum class cChoice : std::uint8_t { notSelected, autoSelected, manualSelected };
-inline constexpr std::string_view kChoiceNames = "notSelected,autoSelected,manualSelected,";
+inline constexpr std::array<std::string_view, 3> kChoiceNames = {"notSelected", "autoSelected",
+                                                                 "manualSelected"};
 
 // 0 invalid, 1 raised face (weld neck), 2 ring type joint, 3 pipe thread, 4 other.
 enum class cEndConnections : std::uint8_t { invalid, raisedFace, ringTypeJoint, pipeThread, other };
-inline constexpr std::string_view kEndConnectionNames =
-    "invalid,raisedFace,ringTypeJoint,pipeThread,other,";
+inline constexpr std::array<std::string_view, 5> kEndConnectionNames = {
+    "invalid", "raisedFace", "ringTypeJoint", "pipeThread", "other"};
 
 enum class FlowRegime : std::uint8_t {
   NoVelocity, LowVelocity, NormalVelocity, HighVelocity, WreckVelocity, LowDensity
 };
-inline constexpr std::string_view kFlowRegimeNames =
-    "NoVelocity,LowVelocity,NormalVelocity,HighVelocity,WreckVelocity,LowDensity,";
+inline constexpr std::array<std::string_view, 6> kFlowRegimeNames = {
+    "NoVelocity", "LowVelocity", "NormalVelocity", "HighVelocity", "WreckVelocity", "LowDensity"};
 
 // Capacities of the job's free texts (characters).
 inline constexpr std::size_t kClientTextLen = 63;

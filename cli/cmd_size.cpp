@@ -186,7 +186,8 @@ void SetByName(const std::string& assignment) {
       RVal& rv = s.*entry.value;
       if (RVcheck(rv) == IOMode::fOUT) throw BadInput(std::string(entry.name) + " is not an input");
       EnterRVal(entry.name, rv, text, FluidsPageWarning(entry.name));
-      if (FluidsPageWarning(entry.name)) AfterNaturalGasEntry();
+      // The Fluids page takes these entries only for natural gas from gravity.
+      if (FluidsPageWarning(entry.name) && s.fluid == cFluid::GasGCN) AfterNaturalGasEntry();
       return;
     }
   }

@@ -205,9 +205,10 @@ constexpr std::array<RatingRow, 24> kGroup2_1 = {{
     {1500, {0, 25, 35, 55, 80, 135, 230}},
 }};
 
-// Group 2.2 (type 316: A182 F316, A240 316, A351 CF8M), ASME B16.5 Table 2-2.2
-// (rows identical in the 1996 and 2013/2017 editions; the 650 and 700 °F rows are
-// from the 2009 edition).
+// Group 2.2 (type 316: A182 F316, A240 316, A351 CF8M), ASME B16.5 Table 2-2.2 as
+// reproduced from the 2013/2017 editions, which agree with the 1996 rows at −20,
+// 200 and 1500 °F; the 650 and 700 °F rows are those of the 2009 edition and were
+// not checked against a second copy.
 constexpr std::array<RatingRow, 24> kGroup2_2 = {{
     {-20, {275, 720, 960, 1440, 2160, 3600, 6000}},
     {200, {235, 620, 825, 1240, 1860, 3095, 5160}},
@@ -235,8 +236,10 @@ constexpr std::array<RatingRow, 24> kGroup2_2 = {{
     {1500, {0, 40, 55, 85, 125, 205, 345}},
 }};
 
-// Group 2.8 (duplex: A182 F51, A240 S31803), ASME B16.5-2003 Table F2-2.8; rows
-// from 600 °F are the class ceiling values shared with the other high-strength groups.
+// Group 2.8 (duplex: A182 F51, A240 S31803), ASME B16.5-2003 Table F2-2.8. Rows
+// from 600 °F are the class ceiling values shared with the other high-strength
+// groups (checked against Table F2-3.1 of that edition); the 200 ... 500 °F rows
+// were not checked against a second copy.
 constexpr std::array<RatingRow, 9> kGroup2_8 = {{
     {-20, {290, 750, 1000, 1500, 2250, 3750, 6250}},
     {200, {260, 715, 955, 1430, 2145, 3575, 5960}},

@@ -1,0 +1,47 @@
+// Built-in Z methods and ancillary correlations: the ideal-gas law, Standing-Katz in the
+// Dranchuk-Purvis-Robinson form with the Wichert-Aziz sour-gas correction, the
+// Peng-Robinson cubic, a virial correlation for dry air, Sutherland's viscosity
+// correction and the ideal-gas isentropic exponent. MKS units throughout.
+#pragma once
+
+#include "gas/components.h"
+#include "gas/gas_enums.h"
+#include "gas/mixture.h"
+
+namespace qv4 {
+
+inline constexpr double kRGas = 8314.51;         // J/(kmol K), mixture code
+inline constexpr double kRGasMolar = 8.31451;    // J/(mol K), per-mole tables
+inline constexpr double kT60F = 288.7055555555556;  // K
+inline constexpr double kPsiaToPa = 6894.757293168361;
+inline constexpr double kAirMolarMass = 28.9625;  // kg/kmol
+
+// Z := 1, density := P / (R T) (kmol/m3).
+void IdealZProc(double& density, double& z, double p, double t, Mix mix);
+
+// Standing-Katz Z from the mixture's pseudo-critical Pc and Tc (ideal block) and its
+// normalised slate. Returns the range flags (bits 0 and 1); out of range gives Z = 1.
+Omens StandingKatzZ(double& density, double& z, double p, double t, Mix mix);
+// The same on explicit data: pseudo-critical Pc (Pa), Tc (K), H2S and CO2 fractions.
+Omens StandingKatzZ(double& density, double& z, double p, double t, double pc, double tc,
+                    double x_h2s, double x_co2);
+
+// Wichert-Aziz correction of pseudo-critical Pc (Pa) and Tc (K) for sour gas.
+void WichertAziz(double& pc, double& tc, double x_h2s, double x_co2);
+
+// Peng-Robinson vapour-like root from Z = 1 (z is taken as in/out). False when 40 or more
+// Newton steps were needed; the last Z is kept.
+bool PengRobinsonZ(double& density, double& z, double p, double t, double acentric,
+                   double pc, double tc);
+
+// Dry air at (P, T) into a block Tt, Pp, RHO, Mut, mD, kI, Z. True inside the range of the
+// correlation (273.15-298.15 K, 10.4-16.0 psia); the block is filled in either case.
+bool AirProperties(StateBlock& block, double p, double t);
+
+// Sutherland form from the 60 F reference viscosity (Pa s), S = 0.9 Tc.
+double ViscosityAtT(double t, double tc, double reference_viscosity);
+
+// Ideal-gas Cp from the heat-capacity polynomials, kI = Cp / (Cp - R).
+double IdealIsentropicExponent(double t, const PresentFlags& present, const Slate& x);
+
+}  // namespace qv4

@@ -1,0 +1,191 @@
+#include "gas/components.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gas/gas_enums.h"
+
+namespace qv4 {
+namespace {
+
+TEST(ComponentLists, ItemNIsComponentN) {
+  EXPECT_EQ(ComponentSymbol(Component::C1), "C1");
+  EXPECT_EQ(ComponentSymbol(Component::CH3OH), "CH3OH");
+  EXPECT_EQ(ComponentName(Component::H2O), "Water vapour");
+  EXPECT_EQ(ComponentName(Component::m3C5), "3-methylpentane");
+  for (int i = 0; i < kComponentCount; ++i) {
+    EXPECT_EQ(ComponentField(static_cast<Component>(i), 0), ComponentSymbol(static_cast<Component>(i)));
+  }
+}
+
+TEST(ComponentTable, FieldsOfARow) {
+  struct Case { Component c; int field; const char* text; };
+  const Case cases[] = {
+      {Component::C1, 1, "CH4"},         {Component::CO, 6, "carbonic oxide"},
+      {Component::biIsP, 2, "(CH3)2CHCH(CH3)2"}, {Component::CH3OH, 4, "39"},
+      {Component::CH3OH, 6, "methyl alcohol, methyl hydrate"}, {Component::N2, 6, ""},
+      {Component::neoC6, 3, "75-83-2"},  {Component::C1, 7, ""},
+  };
+  for (const Case& k : cases) EXPECT_EQ(ComponentField(k.c, k.field), k.text) << k.text;
+}
+
+TEST(SpeciesLumping, HeavyIsomersAndOlefinsFoldIntoTheirTargets) {
+  Slate x{};
+  x[Index(Component::neoC5)] = 0.1;
+  x[Index(Component::iC6)] = 0.1;
+  x[Index(Component::biIsP)] = 0.1;
+  x[Index(Component::CH3OH)] = 0.1;
+  x[Index(Component::C2)] = 0.2;
+  x[Index(Component::iC4)] = 0.4;
+  SpeciesFractions aga{}, gerg{};
+  std::array<bool, kSpeciesCount> aga_present{}, gerg_present{};
+  LumpSlate(x, SlateToAga8Species, aga, aga_present);
+  LumpSlate(x, SlateToGergSpecies, gerg, gerg_present);
+  EXPECT_DOUBLE_EQ(aga[Index(Component::nC5)], 0.1);
+  EXPECT_DOUBLE_EQ(aga[Index(Component::nC6)], 0.2);
+  EXPECT_DOUBLE_EQ(aga[Index(Component::C2)], 0.3);
+  EXPECT_DOUBLE_EQ(aga[Index(Component::iC4)], 0.4);
+  EXPECT_DOUBLE_EQ(gerg[ListIndexOf(kGergSpeciesNames, "xnC5")], 0.1);
+  EXPECT_DOUBLE_EQ(gerg[ListIndexOf(kGergSpeciesNames, "xC6")], 0.2);
+  EXPECT_DOUBLE_EQ(gerg[ListIndexOf(kGergSpeciesNames, "xiC4")], 0.4);
+  EXPECT_FALSE(gerg_present[ListIndexOf(kGergSpeciesNames, "xC1")]);
+  // Every one-to-one component lands on the GERG species of its own name.
+  for (int i = 0; i < kComponentCount; ++i) {
+    if (!kGergOneToOne[i]) continue;
+    const std::string symbol = ComponentSymbol(static_cast<Component>(i));
+    const auto species = ListItem(kGergSpeciesNames, SlateToGergSpecies[i]);
+    EXPECT_TRUE(species == "x" + symbol || species == "xC" + symbol.substr(2)) << symbol;
+  }
+}
+
+TEST(NamedSlates, AirAndDefaultGasSumToOne) {
+  double air = 0.0, gas = 0.0;
+  for (double x : kAirSlate) air += x;
+  for (double x : kDefaultNaturalGasSlate) gas += x;
+  EXPECT_NEAR(air, 1.0, 1e-12);
+  EXPECT_NEAR(gas, 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(kDefaultNaturalGasSlate[Index(Component::C1)], 0.965222);
+}
+
+// ---- per-source tables ----
+
+constexpr GasDataSource kSources[] = {
+    GasDataSource::GPAcurrentUS, GasDataSource::GPAcurrentSI, GasDataSource::AGAcurrent,
+    GasDataSource::GPA_2003US,   GasDataSource::GPA_2003SI,   GasDataSource::GPA_1992,
+    GasDataSource::ISO_6976,     GasDataSource::ISO6976n};
+
+SourceComponentData Row(GasDataSource s, Component c) { return SourceData(s, c).value(); }
+
+TEST(SourceTables, MethaneTellingRows) {
+  struct Case { GasDataSource s; double pc, tc, mr, hv, tolerance; };
+  // Sets A, B and D and the heating values print every digit they hold; set C is printed
+  // to ten significant digits.
+  const Case cases[] = {
+      {GasDataSource::GPAcurrentUS, 4599.492590272614, 190.5611111111111, 16.0425, 55.572792, 0},
+      {GasDataSource::GPAcurrentSI, 4599.492590272614, 190.5611111111111, 16.0425, 55.575, 0},
+      {GasDataSource::AGAcurrent, 4599.492590272614, 190.5611111111111, 16.0425, 890.63, 0},
+      {GasDataSource::GPA_2003US, 4599, 190.56, 16.042, 55.572792, 0},
+      {GasDataSource::GPA_2003SI, 4599, 190.56, 16.042, 55.576, 0},
+      {GasDataSource::GPA_1992, 4598.803114543, 190.5555556, 16.043, 55.570466, 1e-9},
+      {GasDataSource::ISO_6976, 4604, 190.58, 16.043, 55.574, 0},
+      {GasDataSource::ISO6976n, 4604, 190.58, 16.043, 890.63, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(GasDataSourceIdentifier(k.s)));
+    const auto r = Row(k.s, Component::C1);
+    if (k.tolerance == 0) {
+      EXPECT_DOUBLE_EQ(r.pc_kpa, k.pc);
+      EXPECT_DOUBLE_EQ(r.tc_k, k.tc);
+      EXPECT_DOUBLE_EQ(r.heating_value, k.hv);
+    } else {
+      EXPECT_NEAR(r.pc_kpa, k.pc, k.pc * k.tolerance);
+      EXPECT_NEAR(r.tc_k, k.tc, k.tc * k.tolerance);
+      EXPECT_NEAR(r.heating_value, k.hv, k.hv * k.tolerance);
+    }
+    EXPECT_DOUBLE_EQ(r.molar_mass, k.mr);
+  }
+}
+
+TEST(SourceTables, OtherTellingRows) {
+  EXPECT_DOUBLE_EQ(Row(GasDataSource::AGAcurrent, Component::C2).heating_value, 1560.69);
+  for (GasDataSource s : {GasDataSource::GPAcurrentUS, GasDataSource::GPA_2003US, GasDataSource::GPA_1992}) {
+    EXPECT_DOUBLE_EQ(Row(s, Component::neoC5).heating_value, 48.75);
+  }
+  EXPECT_FALSE(SourceData(GasDataSource::GasDataTest, Component::C1).has_value());
+}
+
+TEST(SourceTables, MolarMassesAgreeWithinEachSet) {
+  const GasDataSource sets[][3] = {
+      {GasDataSource::GPAcurrentUS, GasDataSource::GPAcurrentSI, GasDataSource::AGAcurrent},
+      {GasDataSource::GPA_2003US, GasDataSource::GPA_2003SI, GasDataSource::GPA_2003SI},
+      {GasDataSource::ISO_6976, GasDataSource::ISO6976n, GasDataSource::ISO6976n}};
+  for (const auto& set : sets) {
+    for (int i = 0; i < kComponentCount; ++i) {
+      const auto c = static_cast<Component>(i);
+      const auto first = Row(set[0], c);
+      for (GasDataSource s : set) {
+        EXPECT_EQ(Row(s, c).molar_mass, first.molar_mass);
+        EXPECT_EQ(Row(s, c).pc_kpa, first.pc_kpa);
+        EXPECT_EQ(Row(s, c).tc_k, first.tc_k);
+      }
+    }
+  }
+}
+
+TEST(SourceTables, EveryRowIsPhysicalAndOnItsColumnsBasis) {
+  for (GasDataSource s : kSources) {
+    SCOPED_TRACE(std::string(GasDataSourceIdentifier(s)));
+    const bool molar = HeatingColumnIsMolar(s);
+    for (int i = 0; i < kComponentCount; ++i) {
+      const auto c = static_cast<Component>(i);
+      const auto r = Row(s, c);
+      SCOPED_TRACE(ComponentSymbol(c));
+      EXPECT_GT(r.pc_kpa, 200.0);
+      EXPECT_LT(r.pc_kpa, 23000.0);
+      EXPECT_GT(r.tc_k, 5.0);
+      EXPECT_LT(r.tc_k, 650.0);
+      EXPECT_GT(r.molar_mass, 2.0);
+      EXPECT_LT(r.molar_mass, 143.0);
+      switch (c) {
+        case Component::N2: case Component::CO2: case Component::O2:
+        case Component::He: case Component::Ar:
+          EXPECT_EQ(r.heating_value, 0.0);
+          break;
+        case Component::H2O:
+          if (molar) {
+            EXPECT_DOUBLE_EQ(r.heating_value, 44.016);
+          } else {
+            EXPECT_GE(r.heating_value, 2.465);
+            EXPECT_LE(r.heating_value, 2.470);
+          }
+          break;
+        default: {
+          // A molar heating value over the molar mass is the mass value: the same range
+          // (10 to 142 MJ/kg) holds for every combustible on either basis.
+          const double mass = molar ? r.heating_value / r.molar_mass : r.heating_value;
+          EXPECT_GT(mass, 10.0);
+          EXPECT_LT(mass, 142.5);
+        }
+      }
+    }
+  }
+}
+
+TEST(SourceTables, MassColumnsAgreeWithTheMolarColumnWithinTheirTemperatureShift) {
+  // The 15 C and 60 F mass values times the molar mass lie 0.0 to 0.2 % above the 25 C
+  // molar values (heating values fall with temperature).
+  for (GasDataSource s : {GasDataSource::GPAcurrentUS, GasDataSource::GPAcurrentSI, GasDataSource::ISO_6976}) {
+    for (int i = 0; i < kComponentCount; ++i) {
+      const auto c = static_cast<Component>(i);
+      const double molar25 = Row(GasDataSource::ISO6976n, c).heating_value;
+      if (molar25 == 0.0 || c == Component::H2O) continue;
+      const double ratio = Row(s, c).heating_value * Row(s, c).molar_mass / molar25;
+      EXPECT_GT(ratio, 0.9995) << ComponentSymbol(c);
+      EXPECT_LT(ratio, 1.002) << ComponentSymbol(c);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv4

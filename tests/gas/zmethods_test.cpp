@@ -1,0 +1,121 @@
+#include "gas/zmethods.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qv4 {
+namespace {
+
+TEST(StandingKatz, ChartValueInsideTheRange) {
+  double d = 0.0, z = 0.0;
+  // Pr = 2, Tr = 1.5 reads Z = 0.82 on the Standing-Katz chart.
+  EXPECT_EQ(StandingKatzZ(d, z, 9.2e6, 300.0, 4.6e6, 200.0, 0.0, 0.0), 0);
+  EXPECT_NEAR(z, 0.82, 0.005);
+  EXPECT_NEAR(d, 9.2e6 / (z * kRGas * 300.0), 1e-9);
+}
+
+TEST(StandingKatz, RangeFlagsGiveZOfOne) {
+  struct Case { double p, t; Omens flags; };
+  const Case cases[] = {
+      {4.6e6, 210.0, kOmenTemperatureRange},  // Tr = 1.05 exactly
+      {4.6e6, 600.0, kOmenTemperatureRange},  // Tr = 3
+      {138e6, 300.0, kOmenPressureRange},     // Pr = 30
+      {0.0, 300.0, kOmenPressureRange},
+      {-1.0, 100.0, kOmenPressureRange | kOmenTemperatureRange},
+  };
+  for (const Case& k : cases) {
+    double d = 0.0, z = 0.0;
+    EXPECT_EQ(StandingKatzZ(d, z, k.p, k.t, 4.6e6, 200.0, 0.0, 0.0), k.flags) << k.p << " " << k.t;
+    EXPECT_EQ(z, 1.0);
+  }
+  double d = 0.0, z = 0.0;  // no pseudo-critical data at all
+  EXPECT_EQ(StandingKatzZ(d, z, 1e5, 300.0, 0.0, 0.0, 0.0, 0.0), kOmenPressureRange | kOmenTemperatureRange);
+}
+
+TEST(StandingKatz, WichertAzizOnlyWithHydrogenSulfide) {
+  double pc = 4.6e6, tc = 200.0;
+  WichertAziz(pc, tc, 0.1, 0.05);
+  EXPECT_NEAR(tc, 188.48030962648485, 1e-9);
+  EXPECT_NEAR(pc, 4312690.733541943, 1e-5);
+
+  double d0, z0, d1, z1, d2, z2;
+  StandingKatzZ(d0, z0, 9.2e6, 300.0, 4.6e6, 200.0, 0.0, 0.0);
+  StandingKatzZ(d1, z1, 9.2e6, 300.0, 4.6e6, 200.0, 0.0, 0.05);  // CO2 alone: uncorrected
+  StandingKatzZ(d2, z2, 9.2e6, 300.0, 4.6e6, 200.0, 0.1, 0.05);
+  EXPECT_EQ(z0, z1);
+  double dc, zc;
+  StandingKatzZ(dc, zc, 9.2e6, 300.0, 4312690.733541943, 188.48030962648485, 0.0, 0.0);
+  EXPECT_NEAR(z2, zc, 1e-9);
+  EXPECT_NE(z2, z0);
+}
+
+TEST(StandingKatz, ReadsTheMixture) {
+  Slate s{};
+  s[Index(Component::C1)] = 0.9;
+  s[Index(Component::H2S)] = 0.1;
+  const Mix mix = NewMix0(s, "sour");
+  At(MixData(mix)->ideal, PropTag::Pc) = 4.6e6;
+  At(MixData(mix)->ideal, PropTag::Tc) = 200.0;
+  double d, z, de, ze;
+  StandingKatzZ(d, z, 9.2e6, 300.0, mix);
+  StandingKatzZ(de, ze, 9.2e6, 300.0, 4.6e6, 200.0, 0.1, 0.0);
+  EXPECT_EQ(z, ze);
+  KillMix0(mix);
+}
+
+TEST(PengRobinson, NitrogenNearAmbientIsAlmostIdeal) {
+  double d = 0.0, z = 0.0;
+  EXPECT_TRUE(PengRobinsonZ(d, z, 101325.0, 288.15, 0.037, 3398000.0, 126.2));
+  EXPECT_LT(z, 1.0);
+  EXPECT_GT(z, 0.999);
+  EXPECT_NEAR(d, 101325.0 / (z * kRGas * 288.15), 1e-12);
+}
+
+TEST(PengRobinson, DenseMethaneMatchesItsCubic) {
+  double d = 0.0, z = 0.0;
+  ASSERT_TRUE(PengRobinsonZ(d, z, 10e6, 300.0, 0.0115, 4.5992e6, 190.564));
+  // The cubic's vapour root, found independently by bisection.
+  EXPECT_NEAR(z, 0.8339062495289251, 1e-6);
+}
+
+TEST(PengRobinson, NonsenseInputReportsFailureWithoutCrashing) {
+  double d = 0.0, z = 0.0;
+  EXPECT_FALSE(PengRobinsonZ(d, z, 1e5, 300.0, 0.0, 0.0, 0.0));
+}
+
+TEST(AirProperties, RangeEdgesAndValues) {
+  StateBlock b{};
+  EXPECT_TRUE(AirProperties(b, 110316.11669, 298.15));
+  EXPECT_FALSE(AirProperties(b, 110316.11669, 298.16));
+  EXPECT_TRUE(AirProperties(b, 71705.475849, 273.15));
+  EXPECT_FALSE(AirProperties(b, 71705.4, 273.15));
+  EXPECT_FALSE(AirProperties(b, 101325.0, 273.14));
+  EXPECT_TRUE(AirProperties(b, 101325.0, 288.15));
+  EXPECT_NEAR(At(b, PropTag::RHO), 1.2250, 0.001);  // dry air at 15 C, 1 atm
+  EXPECT_NEAR(At(b, PropTag::Z), 0.99958, 0.0001);
+  EXPECT_EQ(At(b, PropTag::kI), 1.37);
+  EXPECT_EQ(At(b, PropTag::Tt), 288.15);
+  EXPECT_NEAR(At(b, PropTag::Mut), 1.76e-5, 0.02e-5);
+}
+
+TEST(Viscosity, ReferenceTemperatureGivesReferenceValue) {
+  EXPECT_DOUBLE_EQ(ViscosityAtT(kT60F, 190.0, 1.1e-5), 1.1e-5);
+  EXPECT_GT(ViscosityAtT(350.0, 190.0, 1.1e-5), 1.1e-5);
+}
+
+TEST(IdealIsentropicExponent, MonatomicAndMethane) {
+  PresentFlags present{};
+  Slate x{};
+  present[Index(Component::He)] = true;
+  x[Index(Component::He)] = 1.0;
+  for (double t : {200.0, 300.0, 500.0}) EXPECT_NEAR(IdealIsentropicExponent(t, present, x), 2.5 / 1.5, 1e-12);
+  present = {};
+  x = {};
+  present[Index(Component::C1)] = true;
+  x[Index(Component::C1)] = 1.0;
+  EXPECT_NEAR(IdealIsentropicExponent(288.15, present, x), 1.31, 0.005);
+}
+
+}  // namespace
+}  // namespace qv4

@@ -1,0 +1,219 @@
+#include "sizing/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "sizing/pipe_data.h"
+#include "values/internal_error.h"
+
+namespace qv4 {
+namespace {
+
+constexpr double kAcfm = 0.00047194744326444047;
+constexpr double kPerFt3 = 35.314666721488486;
+constexpr double kIn = 0.0254;
+constexpr double kLbFt3 = 16.018463373960095;
+constexpr double kPi = 3.14159265358979323846;
+constexpr auto kSch40 = cPipeSchedule::Sch40;
+constexpr auto kCS = cPipeMaterial::CbSteel;
+
+cMeter Meter(int v) { return cMeter{static_cast<std::uint8_t>(v)}; }
+
+TEST(Catalogue, RowsConvertToSi) {
+  struct Row { int value; const char* name; const char* size; double bore, min, max, ext, k, kp; unsigned ppr; };
+  const Row rows[] = {
+      {1, "Trevo ball bearing", " 7/8 inch", 0.602, 0.6, 6, 6, 17580, 0, 6},
+      {8, "Korvel T13", " 1 inch", 0.875, 2.4, 50, 55, 3350, 1371886.1060826248, 6},
+      {12, "Trevo wafer std", " 2 inch", 2.02, 12.2, 195.09, 195.09, 125, 6034.4066100655045, 2},
+      {25, "Korvel T23", " 12 inch", 11.56, 425, 9000, 9900, 3, 41.62964735699, 12},
+  };
+  for (const Row& r : rows) {
+    const MeterSpec s = GetMeterSpec(Meter(r.value));
+    EXPECT_EQ(s.name, r.name);
+    EXPECT_EQ(s.size, r.size);
+    EXPECT_EQ(s.IsSonic, 0);
+    EXPECT_DOUBLE_EQ(s.r1, r.bore * kIn);
+    EXPECT_DOUBLE_EQ(s.r2, r.min * kAcfm);
+    EXPECT_DOUBLE_EQ(s.r3, r.max * kAcfm);
+    EXPECT_DOUBLE_EQ(s.r4, r.ext * kAcfm);
+    EXPECT_DOUBLE_EQ(s.K, r.k * kPerFt3);
+    EXPECT_DOUBLE_EQ(s.Kp, r.kp);
+    EXPECT_EQ(s.PPR, r.ppr);
+  }
+  const MeterSpec u = GetMeterSpec(Meter(38));
+  EXPECT_EQ(u.name, "Ulmar-36");
+  EXPECT_EQ(u.size, " 36 inch");
+  EXPECT_EQ(u.IsSonic, 1);
+  EXPECT_EQ(u.SonicPipeSize, 30);
+  EXPECT_DOUBLE_EQ(u.r1, 0.762);
+  EXPECT_DOUBLE_EQ(u.r2, 30.48);
+  EXPECT_DOUBLE_EQ(u.r3, 36.576);
+  EXPECT_EQ(u.r4 + u.K + u.Kp + u.PPR, 0.0);
+}
+
+TEST(Catalogue, EveryRowIsWellFormed) {
+  std::set<int> trevo{1, 3, 6, 7, 10, 12, 14, 15, 18, 19, 21};
+  std::set<int> korvel{2, 4, 5, 8, 9, 11, 13, 16, 17, 20, 22, 23, 24, 25};
+  for (int v = 0; v < kMeterCount; ++v) {
+    const MeterSpec s = GetMeterSpec(Meter(v));
+    EXPECT_LE(s.name.size(), 31u);
+    ASSERT_FALSE(s.size.empty());
+    EXPECT_EQ(s.size[0], ' ');
+    EXPECT_EQ(IsTrevo(Meter(v)), trevo.count(v) == 1) << v;
+    EXPECT_EQ(IsKorvel(Meter(v)), korvel.count(v) == 1) << v;
+    EXPECT_EQ(IsTurbine(Meter(v)), v >= 1 && v <= 25) << v;
+    EXPECT_EQ(IsUlmar(Meter(v)), v >= 27) << v;
+    EXPECT_EQ(IsSonic(Meter(v)), v >= 26) << v;
+    if (IsTurbine(Meter(v))) {
+      EXPECT_LT(s.r2, s.r3) << v;
+      EXPECT_LE(s.r3, s.r4) << v;
+      EXPECT_GT(s.PPR, 0u) << v;
+    }
+  }
+  for (int v : {7, 12, 15, 1, 18, 19, 21})  // wafers and the 7/8, 4, 6, 8 in ball bearings
+    EXPECT_EQ(GetMeterSpec(Meter(v)).r4, GetMeterSpec(Meter(v)).r3) << v;
+  EXPECT_EQ(GetMeterSpec(kNoMeter).name, "No meter");
+  EXPECT_EQ(GetMeterSpec(kNoSonic).name, "No sonic");
+  EXPECT_EQ(FamilyOf(kNoMeter), MeterFamily::None);
+  EXPECT_EQ(FamilyOf(kNoSonic), MeterFamily::None);
+}
+
+TEST(Catalogue, MeterOutsideTheTableIsAnInternalError) {
+  try {
+    GetMeterSpec(Meter(39));
+    FAIL();
+  } catch (const InternalError& e) {
+    EXPECT_STREQ(e.what(), "GetMeterSpec() invalid meter");
+  }
+  EXPECT_THROW(MaxActualFlow(Meter(255), kSch40, kCS), InternalError);
+}
+
+TEST(Catalogue, FamilyLimits) {
+  const FamilyLimits k = LimitsOf(MeterFamily::Korvel);
+  EXPECT_DOUBLE_EQ(k.minDensity, 0.075 * kLbFt3);
+  EXPECT_DOUBLE_EQ(k.maxTemperature, 505.4);
+  EXPECT_DOUBLE_EQ(k.minTemperature, 33.15);
+  EXPECT_DOUBLE_EQ(k.bodyPressure, 5000 * 6894.757293168361);
+  const FamilyLimits t = LimitsOf(MeterFamily::Trevo);
+  EXPECT_DOUBLE_EQ(t.minDensity, 0.04 * kLbFt3);
+  EXPECT_DOUBLE_EQ(t.bodyPressure, 2200 * 6894.757293168361);
+  const FamilyLimits u = LimitsOf(MeterFamily::Ulmar);
+  EXPECT_DOUBLE_EQ(u.minDensity, 0.5 * kLbFt3);
+  EXPECT_DOUBLE_EQ(u.maxTemperature, 373.15);
+  EXPECT_DOUBLE_EQ(u.minTemperature, 233.15);
+  EXPECT_FALSE(u.bodyRated);
+}
+
+TEST(Catalogue, KorvelMinimumGrowsAsDensityFalls) {
+  const cMeter t13 = Meter(8);
+  const double r2 = GetMeterSpec(t13).r2;
+  EXPECT_DOUBLE_EQ(MinActualFlow(kLbFt3, t13, kSch40, kCS), r2);
+  EXPECT_DOUBLE_EQ(MinActualFlow(4 * kLbFt3, t13, kSch40, kCS), r2 / 2);
+  EXPECT_TRUE(std::isinf(MinActualFlow(0.0, t13, kSch40, kCS)));
+  // Trevo minimum does not depend on density.
+  EXPECT_DOUBLE_EQ(MinActualFlow(0.5, Meter(3), kSch40, kCS), 1 * kAcfm);
+  EXPECT_EQ(MinActualFlow(1.0, kNoMeter, kSch40, kCS), 0.0);
+}
+
+TEST(Catalogue, UltrasonicFlowsUseTheSpoolBore) {
+  const cMeter u6 = Meter(27);
+  const double id = (6.625 - 2 * 0.280) * kIn;
+  const double area = kPi * id * id / 4;
+  EXPECT_NEAR(MeterArea(u6, kSch40, kCS), area, 1e-15);
+  EXPECT_NEAR(MinActualFlow(1.0, u6, kSch40, kCS), 0.762 * area, 1e-15);
+  EXPECT_NEAR(MaxActualFlow(u6, kSch40, kCS), 30.48 * area, 1e-13);
+  EXPECT_NEAR(ExtActualFlow(u6, kSch40, kCS), 36.576 * area, 1e-13);
+  EXPECT_NEAR(MeterVelocity(1.0, u6, kSch40, kCS), 1.0 / area, 1e-9);
+  // Turbines: the bore.
+  const double bore = 0.875 * kIn;
+  EXPECT_NEAR(MeterVelocity(0.01, Meter(8), kSch40, kCS), 0.01 / (kPi * bore * bore / 4), 1e-9);
+  EXPECT_DOUBLE_EQ(ExtActualFlow(Meter(8), kSch40, kCS), 55 * kAcfm);
+  // A 36 in stainless spool has no wall data: no area, no flows, no velocity.
+  const cMeter u36 = Meter(38);
+  EXPECT_EQ(MeterArea(u36, kSch40, cPipeMaterial::SS316SI), 0.0);
+  EXPECT_EQ(MaxActualFlow(u36, kSch40, cPipeMaterial::SS316SI), 0.0);
+  EXPECT_EQ(MeterVelocity(1.0, u36, kSch40, cPipeMaterial::SS316SI), 0.0);
+  for (cMeter none : {kNoMeter, kNoSonic}) {
+    EXPECT_EQ(MaxActualFlow(none, kSch40, kCS), 0.0);
+    EXPECT_EQ(ExtActualFlow(none, kSch40, kCS), 0.0);
+    EXPECT_EQ(MeterVelocity(1.0, none, kSch40, kCS), 0.0);
+  }
+}
+
+MeterSpecsInput UsInput(cMeter m, double tubeIdIn, std::string_view tubeText) {
+  MeterSpecsInput in;
+  in.meter = m;
+  in.endConnectionText = "Raised face";
+  in.scheduleText = "Sch 40(40s)";
+  in.tubeIdText = tubeText;
+  in.tubeIdUnitText = "in";
+  in.tubeId = tubeIdIn * kIn;
+  in.flow = {kAcfm, "ft3/min"};
+  in.velocity = {0.3048, "ft/s"};
+  in.density = {kLbFt3, "lbm/ft3"};
+  return in;
+}
+
+TEST(MeterSpecs, TurbineTexts) {
+  const MeterSpecTexts t = GetMeterSpecs(UsInput(Meter(8), 0.875, "0.875"));
+  EXPECT_EQ(t.endConnection, "Raised face");
+  EXPECT_EQ(t.schedule, "Sch 40(40s)");
+  EXPECT_EQ(t.tubeId, "0.875 in");
+  EXPECT_EQ(t.size, " 1 inch");
+  EXPECT_EQ(t.minDensity, "   0.075 lbm/ft3");
+  EXPECT_EQ(t.minFlow, "2.4        ft3/min");
+  EXPECT_EQ(t.minVelocity, "9.58       ft/s");
+  EXPECT_EQ(t.maxFlow, "50.0       ft3/min");
+  EXPECT_EQ(t.maxVelocity, "199.56     ft/s");
+  EXPECT_EQ(t.extFlow, "55.0       ft3/min");
+  EXPECT_EQ(t.extVelocity, "219.52     ft/s");
+  EXPECT_EQ(t.kFactor, "3350.0     p/ft3");
+  EXPECT_EQ(t.pulsesPerRev, "6");
+}
+
+TEST(MeterSpecs, UltrasonicTexts) {
+  const MeterSpecTexts t = GetMeterSpecs(UsInput(Meter(28), 7.981, "7.981"));
+  EXPECT_EQ(t.minDensity, "     0.5 lbm/ft3");
+  EXPECT_EQ(t.minVelocity, "2.5        ft/s");
+  EXPECT_EQ(t.maxVelocity, "100.0      ft/s");
+  EXPECT_EQ(t.extVelocity, "120.0      ft/s");
+  EXPECT_EQ(t.minFlow, "52.1115    ft3/min");
+  EXPECT_EQ(t.maxFlow, "2084.4585  ft3/min");
+  EXPECT_EQ(t.extFlow, "2501.3502  ft3/min");
+  EXPECT_EQ(t.kFactor, "--");
+  EXPECT_EQ(t.pulsesPerRev, "--");
+}
+
+TEST(MeterSpecs, NoModelGivesDashesAndTextsAreCut) {
+  for (cMeter m : {kNoMeter, kNoSonic}) {
+    const MeterSpecTexts t = GetMeterSpecs(UsInput(m, 1.0, "1.0"));
+    for (const std::string* s : {&t.endConnection, &t.schedule, &t.tubeId, &t.size, &t.minDensity,
+                                 &t.minFlow, &t.minVelocity, &t.maxFlow, &t.maxVelocity, &t.extFlow,
+                                 &t.extVelocity, &t.kFactor, &t.pulsesPerRev})
+      EXPECT_EQ(*s, "--");
+  }
+  MeterSpecsInput in = UsInput(Meter(8), 0.0, std::string_view("a very long end connection text!!", 33));
+  in.endConnectionText = in.tubeIdText;
+  const MeterSpecTexts t = GetMeterSpecs(in);
+  EXPECT_EQ(t.endConnection.size(), kMeterSpecTextCapacity);
+  EXPECT_EQ(t.minVelocity, "--");  // no bore area: no velocity
+}
+
+TEST(CatalogueTexts, KFlowRangeRatingAndDensity) {
+  EXPECT_EQ(KText(Meter(8)), "3350.0 pulses/ft3");
+  EXPECT_EQ(KText(Meter(28)), "n/a");
+  EXPECT_EQ(RatingTexts(Meter(28), {kAcfm, "ft3/min"}), "");
+  EXPECT_EQ(RatingTexts(kNoMeter, {kAcfm, "ft3/min"}), "");
+  // 50 ACFM at 3350 p/ft3: 2791.7 Hz, 6 pulses per revolution.
+  EXPECT_EQ(RatingTexts(Meter(8), {kAcfm, "ft3/min"}),
+            "at 50.0 actual ft3/min,2791.7 Hz, 27916.7 R.P.M. ");
+  EXPECT_EQ(FlowRangeText(kLbFt3, Meter(8), kSch40, kCS), "2.4 to 50.0 ft3/min (actual)");
+  EXPECT_EQ(FlowRangeText(4 * kLbFt3, Meter(8), kSch40, kCS), "1.2 to 50.0 ft3/min (actual)");
+  EXPECT_EQ(MinDensityText(Meter(1), {kLbFt3, "lbm/ft3"}), "    0.04 lbm/ft3");
+  EXPECT_EQ(MinDensityText(kNoMeter, {kLbFt3, "lbm/ft3"}), "--");
+}
+
+}  // namespace
+}  // namespace qv4

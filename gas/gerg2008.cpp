@@ -371,6 +371,7 @@ void GergDensity(GergWork& work, double P, double T, double& density, double& Z)
   work.T = T;
   work.P = P * 1e-6;
   work.rootMode = 2;
+  ++work.cache.densityRoots;
   if (!work.cache.compositionBuilt || !(P > 0.0) || !(T > 0.0) || !std::isfinite(P) || !std::isfinite(T)) return;
   const double rho0 = 2.0 * 1000.0 * work.P / (kGergR * T);
   double x1 = rho0, x2 = 0.2 * rho0;

@@ -92,6 +92,7 @@ struct Cache {
 
   // Diagnostics for tests and benchmarks.
   int64_t pressureEvaluations;
+  int64_t densityRoots;
   int64_t compositionBuilds;
   int64_t temperatureBuilds;
 };

@@ -149,7 +149,7 @@ void UpdateViaGross(Mix mix) {
   double mr = At(m.ideal, PropTag::Mr);
   if (m.h_method == HMethod::GrossHmethod) {
     if (d25 > 0.0) At(m.ideal, PropTag::HN25) = At(m.gross, PropTag::hs) / d25;
-    if (m.given & TagBit(PropTag::mrg)) mr = At(m.ideal, PropTag::Mr) = At(m.gross, PropTag::mrg);
+    if (At(m.gross, PropTag::mrg) > 0.0) mr = At(m.ideal, PropTag::Mr) = At(m.gross, PropTag::mrg);
   }
   const double tc = At(m.ideal, PropTag::Tc), mu = At(m.ideal, PropTag::Mu);
   const double kb = IdealIsentropicExponent(tb, m.present, m.normalised);
@@ -166,20 +166,16 @@ void UpdateViaGross(Mix mix) {
   fill(m.normal, 273.15, 101325.0, zn, dn);
   fill(m.flowing, At(m.reference, PropTag::tD), At(m.reference, PropTag::pD), zd, dd);
 
-  At(m.gross, PropTag::mrg) = mr;
-  if (!(m.given & TagBit(PropTag::gr)) && At(m.air, PropTag::RHO) > 0.0)
-    At(m.gross, PropTag::gr) = mr * db / At(m.air, PropTag::RHO);
   At(m.heat, PropTag::Tt) = tb;
   At(m.heat, PropTag::Pp) = pb;
   if (!m.htc_override) At(m.heat, PropTag::THc) = tb;
   const double thc = At(m.heat, PropTag::THc);
   HeatValues hv = HeatByMethod(m.h_method, hm, At(m.ideal, PropTag::HN25), thc, mr, db, m.normalised);
-  if (m.h_method == HMethod::GrossHmethod && (m.given & TagBit(PropTag::hng))) {
+  if (m.h_method == HMethod::GrossHmethod && At(m.gross, PropTag::hng) > 0.0) {
     hv.hn = At(m.gross, PropTag::hng);
     hv.hm = mr > 0.0 ? hv.hn / mr : 0.0;
     hv.hv = hv.hn * db;
   }
-  At(m.gross, PropTag::hng) = hv.hn;
   At(m.heat, PropTag::HN) = hv.hn;
   At(m.heat, PropTag::Hm) = hv.hm;
   At(m.heat, PropTag::Hv) = hv.hv;

@@ -30,7 +30,8 @@ void EstimateSlate(Slate& slate, double xN2, double xCO2, double gr, double hs, 
 
 // Update of a gross-method mixture: estimated slate, mixing rules (given values kept),
 // air at the relative-density reference, the gross base procedure at 25 C, normal,
-// metering-reference and base conditions.
+// metering-reference and base conditions. The gross block holds the inputs (gr, hs,
+// fractions, and mrg and hng when non-zero) and is not recomputed.
 void UpdateViaGross(Mix mix);
 
 }  // namespace qv4

@@ -94,7 +94,10 @@ double HeatTableTemperature(GasDataSource source) {
     case GasDataSource::GPA_2003US:
     case GasDataSource::GPA_1992: return kT60F;
     case GasDataSource::GPAcurrentSI:
-    case GasDataSource::GPA_2003SI: return 288.15;
+    case GasDataSource::GPA_2003SI:
+    // The ISO 6976 mass column is the standard's 15 C table (its title says so); taking it
+    // as given at 25 C would overstate HN25 by about 0.1 %.
+    case GasDataSource::ISO_6976: return 288.15;
     default: return kT25C;
   }
 }

@@ -1,5 +1,6 @@
 #include "gas/mixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>

@@ -321,6 +321,7 @@ void TidyNumStr(bool dropZeros, std::string& text) {
           state = State::ExpZero;
         } else if (end) {
           out.resize(expPos);
+          if (out.back() == '.') out.pop_back();  // "5.E" is "5"
         }
         break;
       case State::ExpDigits:
@@ -328,8 +329,8 @@ void TidyNumStr(bool dropZeros, std::string& text) {
         break;
     }
   }
-  // A text without any digit (empty, or a lone sign) is zero.
-  if (std::none_of(out.begin(), out.end(), IsDigit)) out = "0";
+  // A text without any digit (empty, or a lone sign) is zero, and so is a signed zero.
+  if (std::none_of(out.begin(), out.end(), IsDigit) || out == "-0" || out == "+0") out = "0";
   text = std::move(out);
 }
 

@@ -373,43 +373,12 @@ std::vector<UnitHelpRow> UnitHelpRows(const UnitHelpGroup& group) {
   return rows;
 }
 
-std::span<const UnitHelpRow> ExpressionHelpRows() {
-  static const UnitHelpRow kRows[] = {
-      {"+", "Addition"},
-      {"-", "Subtraction, unary sign"},
-      {"*", "Multiplication"},
-      {"/", "Division"},
-      {"^", "Raise to power"},
-      {"()", "Parentheses"},
-      {"ABS()", "Absolute value"},
-      {"SQ()", "Square"},
-      {"SQRT()", "Square root"},
-      {"LOG()", "Base 10 logarithm"},
-      {"LN()", "Natural logarithm"},
-      {"EXP()", "e to power"},
-      {"FACT()", "Factorial"},
-      {"RAND()", "Random 0 < x < 1"},
-      {"INT()", "Integer part"},
-      {"FRAC()", "Fraction part"},
-      {"SIN()", "Sine (radians)"},
-      {"COS()", "Cosine (radians)"},
-      {"TAN()", "Tangent (radians)"},
-      {"ARCSIN()", "Arc sine (radians)"},
-      {"ARCCOS()", "Arc cosine (radians)"},
-      {"ARCTAN()", "Arc tangent (radians)"},
-      {"PI()", "Pi = 3.141592653689"},
-  };
-  return kRows;
-}
-
 std::vector<UnitHelpRow> UnitHelpList() {
   std::vector<UnitHelpRow> list;
   for (const auto& group : UnitHelpGroups()) {
     list.push_back({group.heading, ""});
     for (auto& row : UnitHelpRows(group)) list.push_back(std::move(row));
   }
-  list.push_back({kExpressionHelpHeading, ""});
-  for (const auto& row : ExpressionHelpRows()) list.push_back(row);
   return list;
 }
 

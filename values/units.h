@@ -150,13 +150,9 @@ struct UnitHelpRow {
 // NextUnitOfDims from row 1) by ascending factor; equal factors keep catalogue order.
 std::vector<UnitHelpRow> UnitHelpRows(const UnitHelpGroup& group);
 
-// Heading of the expression section and its 23 operator rows, which follow the
-// groups in the Units page's list.
-inline constexpr const char* kExpressionHelpHeading = "------ Expressions ---------";
-std::span<const UnitHelpRow> ExpressionHelpRows();
-
-// The whole list in order: for each group its heading row (description empty) and
-// rows, then the expression heading and its rows. The page adds its closing rows.
+// The unit part of the list in order: for each group its heading row (description
+// empty), then its rows. The page follows it with the evaluator's expression rows
+// (EvalHelpHeading, EvalHelpRows) and closing rows.
 std::vector<UnitHelpRow> UnitHelpList();
 
 }  // namespace qv4

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include <string>
 
@@ -12,14 +13,25 @@
 namespace qv4 {
 namespace {
 
+// Points the folders at a private place and puts the environment back afterwards.
 class FileNames : public testing::Test {
 protected:
   void SetUp() override {
+    for (auto& [name, value] : saved_)
+      if (const char* v = std::getenv(name)) value = v;
     root_ = std::filesystem::temp_directory_path() / ("qv4-fnames-" + std::to_string(getpid()));
     setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
+  void TearDown() override {
+    std::filesystem::remove_all(root_);
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name, value->c_str(), 1);
+      else unsetenv(name);
+    }
+  }
   std::filesystem::path root_;
+  std::pair<const char*, std::optional<std::string>> saved_[3] = {
+      {"XDG_CONFIG_HOME", {}}, {"HOME", {}}, {"TMPDIR", {}}};
 };
 
 TEST_F(FileNames, AppDataFilesLiveInTheConfigFolder) {

@@ -408,16 +408,16 @@ TEST(UnitHelp, GroupsListFormulaicUnitsFirstThenByFactor) {
   for (const auto& row : UnitHelpRows(groups[19])) EXPECT_NE(row.symbol, " ");
 }
 
-TEST(UnitHelp, ListHoldsEveryUnitOnceAndTheExpressionRows) {
+TEST(UnitHelp, ListHoldsEveryUnitOnceUnderItsHeading) {
   const auto list = UnitHelpList();
-  // 20 headings, rows 2..176, api/ssu/awg (lphk is m-2: no group), 1 + 23 expression rows.
-  EXPECT_EQ(list.size(), 20u + 175u + 3u + 24u);
+  // 20 headings, rows 2..176, api/ssu/awg (lphk is m-2: no group).
+  EXPECT_EQ(list.size(), 20u + 175u + 3u);
   int lphk = 0;
   for (const auto& row : list) lphk += row.symbol.starts_with("lphk");
   EXPECT_EQ(lphk, 0);
-  EXPECT_EQ(list[list.size() - 24].symbol, kExpressionHelpHeading);
-  EXPECT_EQ(list.back().symbol, "PI()");
-  EXPECT_EQ(list.back().description, "Pi = 3.141592653689");
+  EXPECT_EQ(list.front().symbol, "------Mass -----------------");
+  EXPECT_EQ(list.front().description, "");
+  EXPECT_EQ(list.back().symbol, "T.");  // dimensionless rows by ascending factor
 }
 
 }  // namespace

@@ -1,0 +1,175 @@
+#include "gas/heating.h"
+
+#include <gtest/gtest.h>
+
+#include "gas/water.h"
+#include "gas/zmethods.h"
+
+namespace qv4 {
+namespace {
+
+struct Pure {
+  PresentFlags present{};
+  Slate x{};
+  explicit Pure(Component c) {
+    present[Index(c)] = true;
+    x[Index(c)] = 1.0;
+  }
+};
+
+TEST(MethaneHeatingValue, MassValueOfTheDefaultSourceIsTakenUncorrectedByAga5) {
+  const Pure methane(Component::C1);
+  const auto sums = HeatingValueSums(methane.present, methane.x, GasDataSource::GPAcurrentUS,
+                                     HMethod::AGA5method);
+  EXPECT_DOUBLE_EQ(sums.hm, 55.572792e6);
+  const double mr = 16.0425, db = 0.0423;
+  const auto v = HeatByMethod(HMethod::AGA5method, sums.hm, sums.hn25, 288.15, mr, db, methane.x);
+  EXPECT_EQ(v.hm, sums.hm);
+  EXPECT_DOUBLE_EQ(v.hn, mr * sums.hm);
+  EXPECT_DOUBLE_EQ(v.hv, mr * db * sums.hm);
+}
+
+TEST(MethaneHeatingValue, CorrectedMethodsAtTwentyFiveCelsiusGiveHn25) {
+  const Pure methane(Component::C1);
+  for (HMethod h : {HMethod::AGA8C4method, HMethod::AGA509method, HMethod::GrossHmethod}) {
+    const auto sums = HeatingValueSums(methane.present, methane.x, GasDataSource::GPAcurrentUS, h);
+    const auto v = HeatByMethod(h, sums.hm, sums.hn25, kT25C, 16.0425, 0.04, methane.x);
+    EXPECT_DOUBLE_EQ(v.hn, sums.hn25);
+    EXPECT_DOUBLE_EQ(v.hm, sums.hn25 / 16.0425);
+  }
+}
+
+TEST(MethaneHeatingValue, Hn25PerSource) {
+  // Every source lands on the ISO 6976 value at 25 C (890.63 MJ/kmol) within the spread of
+  // the editions; the 25 C molar sources give it exactly.
+  const Pure methane(Component::C1);
+  struct Case { GasDataSource s; double tolerance; };
+  const Case cases[] = {
+      {GasDataSource::AGAcurrent, 0.0},    {GasDataSource::ISO6976n, 0.0},
+      {GasDataSource::GPAcurrentUS, 0.1},  {GasDataSource::GPAcurrentSI, 0.05},
+      {GasDataSource::GPA_2003US, 0.1},    {GasDataSource::GPA_2003SI, 0.05},
+      {GasDataSource::GPA_1992, 0.1},      {GasDataSource::ISO_6976, 0.05},
+  };
+  for (const Case& k : cases) {
+    const auto sums = HeatingValueSums(methane.present, methane.x, k.s, HMethod::AGA8C4method);
+    EXPECT_NEAR(sums.hn25 * 1e-6, 890.63, k.tolerance) << GasDataSourceIdentifier(k.s);
+  }
+}
+
+TEST(TableTemperature, EachColumnAtItsOwnTemperature) {
+  EXPECT_EQ(HeatTableTemperature(GasDataSource::GPAcurrentUS), kT60F);
+  EXPECT_EQ(HeatTableTemperature(GasDataSource::GPA_1992), kT60F);
+  EXPECT_EQ(HeatTableTemperature(GasDataSource::GPA_2003SI), 288.15);
+  EXPECT_EQ(HeatTableTemperature(GasDataSource::ISO_6976), 288.15);  // "15 C table"
+  EXPECT_EQ(HeatTableTemperature(GasDataSource::AGAcurrent), kT25C);
+  EXPECT_EQ(HeatTableTemperature(GasDataSource::ISO6976n), kT25C);
+}
+
+TEST(KirchhoffCorrection, ReproducesTheIsoTemperatureColumns) {
+  // ISO 6976:1995 methane: 891.56 at 15 C, 890.63 at 25 C; ethane 1562.14 and 1560.69.
+  const Pure methane(Component::C1), ethane(Component::C2);
+  for (HMethod h : {HMethod::AGA8C4method, HMethod::AGA5method, HMethod::AGA509method}) {
+    EXPECT_NEAR(HeatingValueAtT(891.56e6, kT25C, 288.15, h, methane.x) * 1e-6, 890.63, 0.02);
+    EXPECT_NEAR(HeatingValueAtT(1562.14e6, kT25C, 288.15, h, ethane.x) * 1e-6, 1560.69, 0.03);
+  }
+  EXPECT_EQ(HeatingValueAtT(891.56e6, kT25C, 288.15, HMethod::GrossHmethod, methane.x), 891.56e6);
+  EXPECT_EQ(HeatingValueAtT(0.0, kT25C, 288.15, HMethod::AGA8C4method, methane.x), 0.0);
+}
+
+TEST(NitrogenHeatingValue, IsZeroThroughout) {
+  const Pure nitrogen(Component::N2);
+  for (int s = 0; s < 8; ++s) {
+    const auto source = static_cast<GasDataSource>(s);
+    for (HMethod h : {HMethod::AGA8C4method, HMethod::AGA5method, HMethod::AGA509method, HMethod::GrossHmethod}) {
+      const auto sums = HeatingValueSums(nitrogen.present, nitrogen.x, source, h);
+      EXPECT_EQ(sums.hn25, 0.0);
+      EXPECT_EQ(sums.hm, 0.0);
+      const auto v = HeatByMethod(h, sums.hm, sums.hn25, 288.15, 28.0134, 0.0423, nitrogen.x);
+      EXPECT_EQ(v.hn, 0.0);
+      EXPECT_EQ(v.hm, 0.0);
+      EXPECT_EQ(v.hv, 0.0);
+      HeatBlock heat{};
+      UpdateHeatExtras(heat, nitrogen.x, 288.15, 0.0, 0.967, v.hv);
+      EXPECT_EQ(At(heat, PropTag::WI), 0.0);
+    }
+  }
+}
+
+TEST(WaterInTheSums, WetGasCarriesCondensationOnlyInTheMassValue) {
+  PresentFlags present{};
+  Slate x{};
+  present[Index(Component::C1)] = present[Index(Component::H2O)] = true;
+  x[Index(Component::C1)] = 0.98;
+  x[Index(Component::H2O)] = 0.02;
+  const auto wet = HeatingValueSums(present, x, GasDataSource::ISO6976n, HMethod::AGA8C4method);
+  EXPECT_DOUBLE_EQ(wet.hn25, 0.98 * 890.63e6);
+  const double mr = 0.98 * 16.043 + 0.02 * 18.0153;
+  EXPECT_DOUBLE_EQ(wet.hm, (0.98 * 890.63 + 0.02 * 44.016) / mr * 1e6);
+}
+
+TEST(WaterEnthalpies, VaporisationIsContinuousAtFifteenCelsius) {
+  EXPECT_NEAR(WaterVaporisationEnthalpy(288.15 - 1e-12), 44.433, 1e-6);
+  EXPECT_DOUBLE_EQ(WaterVaporisationEnthalpy(288.15), 44.433);
+  EXPECT_NEAR(WaterVaporisationEnthalpy(298.15), 44.016, 1e-12);
+  EXPECT_DOUBLE_EQ(WaterVaporisationEnthalpy(273.15), 45.074);
+  HeatBlock heat{};
+  heat.fill(7.0);
+  Slate x{};
+  x[Index(Component::C1)] = 1.0;
+  UpdateHeatExtras(heat, x, 298.15, 4.0, 0.5, 3.0e7);
+  EXPECT_EQ(At(heat, PropTag::dH2O), 0.0);
+  EXPECT_EQ(At(heat, PropTag::Hvn), 0.0);
+  EXPECT_EQ(At(heat, PropTag::WI), 6.0e7);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Mon2), 137.78);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Meth2), 1.624 * 137.78 - 119.1);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Mon1), -406.14 + 508.04 * 4 - 173.55 * 16 + 20.17 * 64);
+}
+
+TEST(WaterSaturationPressure, If97VerificationValues) {
+  // IAPWS-IF97, Table 35.
+  EXPECT_NEAR(WaterSaturationPressure(300.0), 0.353658941e-2 * 1e6, 1e-3);
+  EXPECT_NEAR(WaterSaturationPressure(500.0), 0.263889776e1 * 1e6, 1.0);
+  EXPECT_NEAR(WaterSaturationPressure(600.0), 0.123443146e2 * 1e6, 10.0);
+  EXPECT_EQ(WaterSaturationPressure(200.0), WaterSaturationPressure(273.15));
+  EXPECT_EQ(WaterSaturationPressure(900.0), WaterSaturationPressure(647.096));
+}
+
+TEST(WetBasis, SaturatedSlateSumsToOneWithTheWaterFraction) {
+  Slate raw{};
+  raw[Index(Component::C1)] = 90.0;
+  raw[Index(Component::C2)] = 10.0;
+  raw[Index(Component::N2)] = -5.0;  // a negative entry counts as absent here
+  PresentFlags present{};
+  Slate x{};
+  double pvw = 0.0;
+  SaturateWithWater(present, x, pvw, 288.15, 101325.0, raw);
+  EXPECT_NEAR(x[Index(Component::H2O)], 0.0168, 0.0001);
+  EXPECT_DOUBLE_EQ(pvw / 101325.0, x[Index(Component::H2O)]);
+  double sum = 0.0;
+  for (double v : x) sum += v;
+  EXPECT_NEAR(sum, 1.0, 1e-15);
+  EXPECT_DOUBLE_EQ(x[Index(Component::C1)] / x[Index(Component::C2)], 9.0);
+  EXPECT_TRUE(present[Index(Component::H2O)]);
+  EXPECT_FALSE(present[Index(Component::N2)]);
+}
+
+TEST(WetBasis, PressureEdgeCases) {
+  Slate raw{};
+  raw[Index(Component::C1)] = 1.0;
+  PresentFlags present{};
+  Slate x{};
+  double pvw = 0.0;
+  SaturateWithWater(present, x, pvw, 288.15, 0.0, raw);  // no pressure: dry
+  EXPECT_EQ(x[Index(Component::H2O)], 0.0);
+  EXPECT_FALSE(present[Index(Component::H2O)]);
+  EXPECT_EQ(x[Index(Component::C1)], 1.0);
+  SaturateWithWater(present, x, pvw, 350.0, 1000.0, raw);  // below the saturation pressure
+  EXPECT_EQ(x[Index(Component::H2O)], 1.0);
+  EXPECT_EQ(x[Index(Component::C1)], 0.0);
+  SaturateWithWater(present, x, pvw, 288.15, 101325.0, Slate{});  // nothing but water
+  EXPECT_GT(x[Index(Component::H2O)], 0.0);
+  EXPECT_EQ(x[Index(Component::C1)], 0.0);
+}
+
+}  // namespace
+}  // namespace qv4

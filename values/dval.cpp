@@ -134,6 +134,10 @@ void SplitEntry(std::string_view text, std::string_view& number, std::string_vie
   while (!units.empty() && units.back() == ' ') units.remove_suffix(1);
 }
 
+// The value a units text is probed with: 1.0 lies outside the Saybolt range, so "ssu"
+// is probed at the bottom of it (31.82 s, about 1.77 cSt).
+double UnitsProbe(std::string_view units) { return units == "ssu" ? 31.82 : 1.0; }
+
 // Units texts the record can hold and the text form can carry.
 bool StorableUnits(std::string_view units) {
   if (units.size() > kDValUnitsCapacity) return false;
@@ -361,7 +365,7 @@ bool uDVsetUnits(std::string_view units, DVal dv) {
   UnitFlags flags = 0;
   bool formulaic = false;
   DimVector dims = kZeroDims;
-  const double probe = units == "ssu" ? 31.82 : 1.0;  // the bottom of the Saybolt range
+  const double probe = UnitsProbe(units);
   double factor = probe;
   ConvertUnits(flags, formulaic, dims, units, factor, true, probe);
   if (flags != 0 || !DimsEqual(dims, r.dims) || !StorableUnits(units)) {
@@ -383,8 +387,8 @@ bool uDVcheckUnits(std::string_view units, DVal dv) {
   UnitFlags flags = 0;
   bool formulaic = false;
   DimVector dims = kZeroDims;
-  double probe = 1.0;
-  ConvertUnits(flags, formulaic, dims, units, probe, true, 1.0);
+  double probe = UnitsProbe(units);
+  ConvertUnits(flags, formulaic, dims, units, probe, true, probe);
   if (flags == 0 && DimsEqual(dims, r.dims) && StorableUnits(units)) return true;
   BeepIfSet(r);
   return false;

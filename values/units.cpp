@@ -103,10 +103,13 @@ void ConvertTokens(UnitFlags& flags, DimVector& dims, std::string_view units, do
   std::size_t pos = 0;
   for (;;) {
     const Token token = ScanToken(units, pos);
-    const int row = FindSymbol(token);
-    if (row < 0) {  // undefined: row 1 (factor 1, no dimension) and the scan ends
+    int row = FindSymbol(token);
+    // An undefined token stands for row 1 (factor 1, no dimension): the slash before it
+    // still counts (m/s/xyz is also a syntax error), then the scan ends.
+    const bool undefined = row < 0;
+    if (undefined) {
       flags |= kUnitUndefined;
-      return;
+      row = 0;
     }
     switch (preceding) {
       case '*':
@@ -130,7 +133,7 @@ void ConvertTokens(UnitFlags& flags, DimVector& dims, std::string_view units, do
       flags |= kUnitSyntaxError;
       return;
     }
-    if (token.delimiter == '\0') return;
+    if (undefined || token.delimiter == '\0') return;
     preceding = token.delimiter;
   }
 }

@@ -257,6 +257,12 @@ TEST_F(DValTest, ChangingUnits) {
   EXPECT_NEAR(uDVgetRecord(t).val, 26.85, 1e-9);
   EXPECT_TRUE(uDVsetUnits("R", t));
   EXPECT_NEAR(uDVgetRecord(t).val, 540.0, 1e-9);
+
+  // Saybolt seconds pass the check as they pass the change (probed inside their range).
+  const DVal nu = Make("cstk", 10.0, IOMode::fINOUT);
+  EXPECT_TRUE(uDVcheckUnits("ssu", nu));
+  EXPECT_TRUE(uDVsetUnits("ssu", nu));
+  EXPECT_TRUE(uDVgetRecord(nu).formulaic);
 }
 
 TEST_F(DValTest, Reading) {

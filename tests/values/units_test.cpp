@@ -224,6 +224,7 @@ TEST(UnitsText, GrammarGivesFactorAndDimension) {
       {"m/s/s/s", kUnitSyntaxError, 1.0, {1}},
       {"k.", kUnitUndefined, 1000.0, {}},  // a prefix needs a unit after it
       {"ft/xyz*s", kUnitUndefined, 0.3048, {1}},  // the scan ends at the undefined token
+      {"m/s/xyz", kUnitSyntaxError | kUnitUndefined, 1.0, {1, 0, -1}},  // its slash is the second
       {"abcdefghijkl", kUnitUndefined, 1.0, {}},  // longer than any symbol
       {"\xe9m\xff", 0, 1.0, {1}},  // bytes beyond ASCII are skipped
   };

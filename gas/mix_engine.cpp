@@ -73,6 +73,8 @@ struct BaseNormal {
 
 BaseNormal BaseAndNormalZ(MixRecord& m, Mix mix, double pb, double tb) {
   BaseNormal r;
+  // Each update reports its own evaluations: a warning from earlier inputs must not stay.
+  m.omens = 0;
   switch (m.z_method) {
     case ZMethod::IdealGasLaw:
       r.db = pb / (kRGas * tb);
@@ -303,7 +305,10 @@ void MdZflowing(double p, double t, Mix mix, double& z, double& density) {
     case ZMethod::SKatz: m.omens = StandingKatzZ(density, z, p, t, mix); return;
     case ZMethod::PengR:
       z = 1.0;
-      if (!PengRobinsonZ(density, z, p, t, At(m.ideal, PropTag::cW), At(m.ideal, PropTag::Pc), At(m.ideal, PropTag::Tc)))
+      // The flag belongs to the latest evaluation, as Standing-Katz's range flags do.
+      if (PengRobinsonZ(density, z, p, t, At(m.ideal, PropTag::cW), At(m.ideal, PropTag::Pc), At(m.ideal, PropTag::Tc)))
+        m.omens &= static_cast<Omens>(~kOmenNoConvergence);
+      else
         m.omens |= kOmenNoConvergence;
       return;
     default: break;

@@ -192,6 +192,19 @@ TEST_F(MixEngine, ZRoundingRoundsZAndDensity) {
   EXPECT_NEAR(zb * 1e5, std::round(zb * 1e5), 1e-6);
 }
 
+// A Peng-Robinson failure is reported with the evaluation that failed, not with every
+// later one: a good flowing point or a fresh update clears it.
+TEST_F(MixEngine, PengRobinsonWarningBelongsToTheLatestEvaluation) {
+  const Mix mix = NewMix(ZMethod::PengR, 0, "pr");
+  mixes_.push_back(mix);
+  MixSetSlate(kDefaultNaturalGasSlate, mix);
+  EXPECT_EQ(MixGetFlowing(PropTag::Z, 5e6, 0.0, mix).omens, kOmenNoConvergence);  // 0 K has no root
+  EXPECT_EQ(MixGetFlowing(PropTag::Z, 5e6, 300.0, mix).omens, 0);
+  MixGetFlowing(PropTag::Z, 5e6, 0.0, mix);
+  MixSetTbase(288.15, mix);
+  EXPECT_EQ(MixGetBase(PropTag::Z, mix).omens, 0);
+}
+
 TEST_F(MixEngine, JouleThomsonEstimateInsideItsRange) {
   const Mix mix = NewGerg(kDefaultNaturalGasSlate);
   // t = 20 C, p = 50 bar.

@@ -370,6 +370,9 @@ GasValue MixGetFlowing(PropTag tag, double p, double t, Mix mix) {
   const bool held = (k >= 0 && k <= 23) || (k >= 25 && k <= 36) || (k >= 42 && k <= 50);
   if (!held) Raise(20, "GAS1.MixGetFlowing() ");
   if (m.dirty || m.wet_basis) {
+    // The wet slate is saturated at the flowing block's pressure: this point's, not the
+    // one asked for before (that made the answer depend on the previous call).
+    if (m.wet_basis) At(m.flowing, PropTag::Pp) = p;
     MixUpdate(mix);
     MixFlowingCalc(p, t, mix);
     m.flowing_stale = false;  // just computed at this point

@@ -8,6 +8,7 @@
 
 #include "gas/gerg2008.h"
 #include "gas/gross.h"
+#include "gas/water.h"
 #include "values/internal_error.h"
 
 namespace qv4 {
@@ -203,6 +204,24 @@ TEST_F(MixEngine, PengRobinsonWarningBelongsToTheLatestEvaluation) {
   MixGetFlowing(PropTag::Z, 5e6, 0.0, mix);
   MixSetTbase(288.15, mix);
   EXPECT_EQ(MixGetBase(PropTag::Z, mix).omens, 0);
+}
+
+// On a wet basis the flowing gas is saturated at the flowing pressure: the answer at a
+// point does not depend on the point asked for before.
+TEST_F(MixEngine, WetBasisFlowingPointIsSaturatedAtItsOwnPressure) {
+  const Mix fresh = NewGerg(kDefaultNaturalGasSlate);
+  MixSetWet(true, fresh);
+  const double z = MixGetFlowing(PropTag::Z, 5e6, 300.0, fresh).value;
+  EXPECT_NEAR(MixGetComponent(Component::H2O, FractionKind::normalised, fresh),
+              WaterSaturationPressure(MixGetHTc(fresh)) / 5e6, 1e-15);
+  EXPECT_GT(z, 0.9);
+  for (double before : {1e3, 1e5, 2e7}) {
+    const Mix mix = NewGerg(kDefaultNaturalGasSlate);
+    MixSetWet(true, mix);
+    MixGetFlowing(PropTag::Z, before, 300.0, mix);
+    EXPECT_EQ(MixGetFlowing(PropTag::Z, 5e6, 300.0, mix).value, z) << before;
+    EXPECT_EQ(MixGetFlowing(PropTag::Z, 5e6, 300.0, mix).value, z) << before;
+  }
 }
 
 TEST_F(MixEngine, JouleThomsonEstimateInsideItsRange) {

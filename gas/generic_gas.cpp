@@ -83,6 +83,13 @@ bool EvaluateBase(GGasRecord& g) {
   return AirProperties(g.air, At(g.base, PropTag::Pp), At(g.base, PropTag::Tt));
 }
 
+// Base block and air block at base conditions, the air even when the gas failed.
+bool EvaluateBaseAndAir(GGasRecord& g) {
+  const bool gas = UpdateGasProperties(g.base, g.z_method, g.ideal);
+  const bool air = AirProperties(g.air, At(g.base, PropTag::Pp), At(g.base, PropTag::Tt));
+  return gas && air;
+}
+
 }  // namespace
 
 std::string GasOmensText(Omens omens) {
@@ -236,13 +243,13 @@ void GasUpdate(GGas gas) {
   g.omens = 0;
   bool ok = true;
   if (g.ideal_changed) {
-    ok = EvaluateBase(g) && ok;
+    ok = EvaluateBaseAndAir(g) && ok;
     ok = UpdateGasProperties(g.normal, g.z_method, g.ideal) && ok;
     g.ideal_changed = g.base_changed = false;
     g.flowing_recompute = true;
   }
   if (g.base_changed) {
-    ok = EvaluateBase(g) && ok;
+    ok = EvaluateBaseAndAir(g) && ok;
     g.base_changed = false;
     g.flowing_recompute = true;
   }

@@ -378,7 +378,9 @@ void GergDensity(GergWork& work, double P, double T, double& density, double& Z)
   double rho = -1.0;
   try {
     if (!RootBracket(x1, x2, &work, gerg::CheckedPressureFunction)) return;
-    rho = Broot(1e-6, x1, x2, &work, gerg::CheckedPressureFunction);
+    // 1e-6 mol/dm3, but never coarser than 1e-5 of the starting density: at a few Pa the
+    // fixed tolerance exceeds the density itself and a bracket end came back as the root.
+    rho = Broot(std::min(1e-6, 1e-5 * rho0), x1, x2, &work, gerg::CheckedPressureFunction);
   } catch (const gerg::NonFiniteResidual&) {
     return;
   }

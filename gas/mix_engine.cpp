@@ -73,6 +73,8 @@ struct BaseNormal {
 
 BaseNormal BaseAndNormalZ(MixRecord& m, Mix mix, double pb, double tb) {
   BaseNormal r;
+  // Each update reports its own evaluations: a warning from earlier inputs must not stay.
+  m.omens = 0;
   switch (m.z_method) {
     case ZMethod::IdealGasLaw:
       r.db = pb / (kRGas * tb);
@@ -303,7 +305,10 @@ void MdZflowing(double p, double t, Mix mix, double& z, double& density) {
     case ZMethod::SKatz: m.omens = StandingKatzZ(density, z, p, t, mix); return;
     case ZMethod::PengR:
       z = 1.0;
-      if (!PengRobinsonZ(density, z, p, t, At(m.ideal, PropTag::cW), At(m.ideal, PropTag::Pc), At(m.ideal, PropTag::Tc)))
+      // The flag belongs to the latest evaluation, as Standing-Katz's range flags do.
+      if (PengRobinsonZ(density, z, p, t, At(m.ideal, PropTag::cW), At(m.ideal, PropTag::Pc), At(m.ideal, PropTag::Tc)))
+        m.omens &= static_cast<Omens>(~kOmenNoConvergence);
+      else
         m.omens |= kOmenNoConvergence;
       return;
     default: break;
@@ -365,6 +370,9 @@ GasValue MixGetFlowing(PropTag tag, double p, double t, Mix mix) {
   const bool held = (k >= 0 && k <= 23) || (k >= 25 && k <= 36) || (k >= 42 && k <= 50);
   if (!held) Raise(20, "GAS1.MixGetFlowing() ");
   if (m.dirty || m.wet_basis) {
+    // The wet slate is saturated at the flowing block's pressure: this point's, not the
+    // one asked for before (that made the answer depend on the previous call).
+    if (m.wet_basis) At(m.flowing, PropTag::Pp) = p;
     MixUpdate(mix);
     MixFlowingCalc(p, t, mix);
     m.flowing_stale = false;  // just computed at this point

@@ -96,6 +96,18 @@ TEST(GenericGas, BaseOutsideTheAirRangeSetsBitZero) {
   GasKill(gas);
 }
 
+// The update evaluates air at the base conditions whether or not the gas converged.
+TEST(GenericGas, UpdateEvaluatesAirEvenWhenTheGasFails) {
+  const GGas gas = NewCO2();
+  GasSetIdeal(0.0, PropTag::Tc, gas);  // no Peng-Robinson root
+  GasSetTbase(280.0, gas);
+  GasUpdate(gas);
+  EXPECT_EQ(GasGetOmens(gas).omens, 1u);
+  EXPECT_EQ(At(GasData(gas)->air, PropTag::Tt), 280.0);
+  EXPECT_GT(At(GasData(gas)->air, PropTag::RHO), 1.2);
+  GasKill(gas);
+}
+
 TEST(GenericGas, IdealGasLawMethod) {
   const GGas gas = NewCO2();
   GasSetZmethod(GasZMethod::ZIdeal, gas);

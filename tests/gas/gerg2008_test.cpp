@@ -110,6 +110,18 @@ TEST(Gerg2008, PureMethaneAtStandardConditions) {
   EXPECT_EQ(work->pDc, 10.139342719);
 }
 
+// Near vacuum the root keeps its relative precision (a fixed 1e-6 mol/dm3 tolerance gave
+// Z = 2.5 at 1 Pa).
+TEST(Gerg2008, LowPressureDensityKeepsItsPrecision) {
+  const double methane[kGergSpecies] = {1.0};
+  auto work = NewWork(methane);
+  for (double p : {1.0, 1e3, 1e4}) {
+    double density = 0.0, z = 0.0;
+    GergDensity(*work, p, 300.0, density, z);
+    EXPECT_NEAR(density / PlainDensity(methane, p, 300.0), 1.0, 2e-6) << p << " Pa";
+  }
+}
+
 TEST(Gerg2008, NoRootGivesMinusOne) {
   auto work = NewWork(kCheckMix);
   const double nan = std::nan("");

@@ -8,6 +8,7 @@
 
 #include "gas/gerg2008.h"
 #include "gas/gross.h"
+#include "gas/water.h"
 #include "values/internal_error.h"
 
 namespace qv4 {
@@ -190,6 +191,37 @@ TEST_F(MixEngine, ZRoundingRoundsZAndDensity) {
   EXPECT_NEAR(d * 1e6, std::round(d * 1e6), 1e-4);
   const double zb = MixGetBase(PropTag::Z, mix).value;
   EXPECT_NEAR(zb * 1e5, std::round(zb * 1e5), 1e-6);
+}
+
+// A Peng-Robinson failure is reported with the evaluation that failed, not with every
+// later one: a good flowing point or a fresh update clears it.
+TEST_F(MixEngine, PengRobinsonWarningBelongsToTheLatestEvaluation) {
+  const Mix mix = NewMix(ZMethod::PengR, 0, "pr");
+  mixes_.push_back(mix);
+  MixSetSlate(kDefaultNaturalGasSlate, mix);
+  EXPECT_EQ(MixGetFlowing(PropTag::Z, 5e6, 0.0, mix).omens, kOmenNoConvergence);  // 0 K has no root
+  EXPECT_EQ(MixGetFlowing(PropTag::Z, 5e6, 300.0, mix).omens, 0);
+  MixGetFlowing(PropTag::Z, 5e6, 0.0, mix);
+  MixSetTbase(288.15, mix);
+  EXPECT_EQ(MixGetBase(PropTag::Z, mix).omens, 0);
+}
+
+// On a wet basis the flowing gas is saturated at the flowing pressure: the answer at a
+// point does not depend on the point asked for before.
+TEST_F(MixEngine, WetBasisFlowingPointIsSaturatedAtItsOwnPressure) {
+  const Mix fresh = NewGerg(kDefaultNaturalGasSlate);
+  MixSetWet(true, fresh);
+  const double z = MixGetFlowing(PropTag::Z, 5e6, 300.0, fresh).value;
+  EXPECT_NEAR(MixGetComponent(Component::H2O, FractionKind::normalised, fresh),
+              WaterSaturationPressure(MixGetHTc(fresh)) / 5e6, 1e-15);
+  EXPECT_GT(z, 0.9);
+  for (double before : {1e3, 1e5, 2e7}) {
+    const Mix mix = NewGerg(kDefaultNaturalGasSlate);
+    MixSetWet(true, mix);
+    MixGetFlowing(PropTag::Z, before, 300.0, mix);
+    EXPECT_EQ(MixGetFlowing(PropTag::Z, 5e6, 300.0, mix).value, z) << before;
+    EXPECT_EQ(MixGetFlowing(PropTag::Z, 5e6, 300.0, mix).value, z) << before;
+  }
 }
 
 TEST_F(MixEngine, JouleThomsonEstimateInsideItsRange) {

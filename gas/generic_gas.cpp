@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gas/zmethods.h"
+#include "values/handle_registry.h"
 #include "values/internal_error.h"
 
 namespace qv4 {
@@ -27,19 +28,10 @@ constexpr double kNormalT = 273.15;
 constexpr double kNormalP = 101325.0;
 constexpr Omens kFailedBit = 1u << 0;
 
-struct Slot {
-  std::unique_ptr<GGasRecord> record;
-  std::uint32_t generation = 1;
-};
-
-std::vector<Slot>& Registry() {
-  static std::vector<Slot> slots;
-  return slots;
-}
-
-std::vector<std::uint32_t>& FreeSlots() {
-  static std::vector<std::uint32_t> free_slots;
-  return free_slots;
+// Records live on the heap, so a record's address stays put while the registry grows.
+HandleRegistry<std::unique_ptr<GGasRecord>>& Registry() {
+  static HandleRegistry<std::unique_ptr<GGasRecord>> registry;
+  return registry;
 }
 
 GGasRecord& Checked(GGas gas, const char* text) {
@@ -100,25 +92,14 @@ std::string GasOmensText(Omens omens) {
 }
 
 GGasRecord* GasData(GGas gas) {
-  auto& slots = Registry();
-  if (gas.slot >= slots.size()) return nullptr;
-  Slot& s = slots[gas.slot];
-  if (s.generation != gas.generation || !s.record || s.record->validity != kGGasValidityWord) return nullptr;
-  return s.record.get();
+  std::unique_ptr<GGasRecord>* record = Registry().Find(gas.slot, gas.generation);
+  if (record == nullptr || !*record || (*record)->validity != kGGasValidityWord) return nullptr;
+  return record->get();
 }
 
 GGas GasNew(GasZMethod method, int base_code, std::string_view name) {
-  auto& slots = Registry();
-  std::uint32_t index;
-  if (!FreeSlots().empty()) {
-    index = FreeSlots().back();
-    FreeSlots().pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(slots.size());
-    slots.emplace_back();
-  }
-  slots[index].record = std::make_unique<GGasRecord>();
-  GGasRecord& g = *slots[index].record;
+  auto record = std::make_unique<GGasRecord>();
+  GGasRecord& g = *record;
   g.validity = kGGasValidityWord;
   g.version = '0';
   CopyText(g.name, name, 32);
@@ -138,16 +119,13 @@ GGas GasNew(GasZMethod method, int base_code, std::string_view name) {
   At(g.normal, PropTag::Tt) = kNormalT;
   At(g.normal, PropTag::Pp) = kNormalP;
   g.ideal_changed = g.base_changed = true;
-  return GGas{index, slots[index].generation};
+  const auto key = Registry().Add(std::move(record));
+  return GGas{key.slot, key.generation};
 }
 
 void GasKill(GGas gas) {
   Checked(gas, "GAS2.GasKill() invalid gas");
-  Slot& s = Registry()[gas.slot];
-  *s.record = GGasRecord{};  // validity word becomes 0
-  s.record.reset();
-  if (++s.generation == 0) s.generation = 1;
-  FreeSlots().push_back(gas.slot);
+  Registry().Remove(gas.slot, gas.generation);
 }
 
 void GasSetIdeal(double value, PropTag tag, GGas gas) {

@@ -5,24 +5,16 @@
 #include <cstring>
 #include <vector>
 
+#include "values/handle_registry.h"
 #include "values/internal_error.h"
 
 namespace qv4 {
 namespace {
 
-struct Slot {
-  std::unique_ptr<MixRecord> record;
-  std::uint32_t generation = 1;
-};
-
-std::vector<Slot>& Registry() {
-  static std::vector<Slot> slots;
-  return slots;
-}
-
-std::vector<std::uint32_t>& FreeSlots() {
-  static std::vector<std::uint32_t> free_slots;
-  return free_slots;
+// Records live on the heap, so a record's address stays put while the registry grows.
+HandleRegistry<std::unique_ptr<MixRecord>>& Registry() {
+  static HandleRegistry<std::unique_ptr<MixRecord>> registry;
+  return registry;
 }
 
 [[noreturn]] void Raise(const char* module, int number, const char* text) {
@@ -62,12 +54,9 @@ constexpr double kInitialHs = 37706053.1575252;
 }  // namespace
 
 MixRecord* MixData(Mix mix) {
-  auto& slots = Registry();
-  if (mix.slot >= slots.size()) return nullptr;
-  Slot& s = slots[mix.slot];
-  if (s.generation != mix.generation || !s.record) return nullptr;
-  if (s.record->validity != kMixValidityWord) return nullptr;
-  return s.record.get();
+  std::unique_ptr<MixRecord>* record = Registry().Find(mix.slot, mix.generation);
+  if (record == nullptr || !*record || (*record)->validity != kMixValidityWord) return nullptr;
+  return record->get();
 }
 
 MixRecord& CheckedMix(Mix mix, const char* module, int number, const char* text) {
@@ -93,22 +82,12 @@ void NormalizeSlate(const Slate& raw, Slate& normalised, PresentFlags& present) 
 }
 
 Mix NewMix0(const Slate& raw, std::string_view name) {
-  auto& slots = Registry();
-  auto& free_slots = FreeSlots();
-  std::uint32_t index;
-  if (!free_slots.empty()) {
-    index = free_slots.back();
-    free_slots.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(slots.size());
-    slots.emplace_back();
-  }
-  Slot& s = slots[index];
-  s.record = std::make_unique<MixRecord>();
-  s.record->validity = kMixValidityWord;
-  s.record->version = '3';
-  CopyName(name, *s.record);
-  const Mix mix{index, s.generation};
+  auto record = std::make_unique<MixRecord>();
+  record->validity = kMixValidityWord;
+  record->version = '3';
+  CopyName(name, *record);
+  const auto key = Registry().Add(std::move(record));
+  const Mix mix{key.slot, key.generation};
   SetRefTP0(SgergRefTP::USrefTP, mix);
   SetSlate0(raw, mix);
   return mix;
@@ -154,11 +133,7 @@ void SetBase0(double p, double t, Mix mix) {
 
 void KillMix0(Mix mix) {
   CheckedMix(mix, "GAS0", 1, "GAS0.KillMix0() invalid mix");
-  Slot& s = Registry()[mix.slot];
-  *s.record = MixRecord{};  // validity word becomes 0
-  s.record.reset();
-  if (++s.generation == 0) s.generation = 1;
-  FreeSlots().push_back(mix.slot);
+  Registry().Remove(mix.slot, mix.generation);
 }
 
 // ---- GAS1 ----

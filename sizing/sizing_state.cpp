@@ -152,7 +152,7 @@ void InitSizing() {
   s.GasMix = NewMix(ZMethod::GergDetailed, 0, "");
   s.AirMix = NewMix(ZMethod::GergDetailed, 0, "");
   MixSetSlate(kAirSlate, s.AirMix);
-  s.GenGas = GasNew(GasZMethod::PengRobinson, 0, "");
+  s.GenGas = GasNew(GasZMethod::ZPengR, 0, "");
   SetDefaultPrefs();
   NewJob();
 }

@@ -94,6 +94,19 @@ QFont PageFont() {
   return font;
 }
 
+// ---- Texts ----
+
+std::string ToJobText(const QString& text, std::size_t capacity) {
+  const QByteArray utf8 = text.toUtf8();
+  std::size_t end = std::min(std::size_t(utf8.size()), capacity);
+  // Back off to the start of a character when the cut falls inside one.
+  if (end < std::size_t(utf8.size()))
+    while (end > 0 && (static_cast<unsigned char>(utf8[qsizetype(end)]) & 0xC0) == 0x80) --end;
+  return std::string(utf8.constData(), end);
+}
+
+QString FromJobText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
 // ---- Page ----
 
 namespace {

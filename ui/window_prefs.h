@@ -1,7 +1,8 @@
-// What the main window needs of the preference files: reading the user preferences
-// and reading and writing the window record. The preference-file module implements
-// PreferenceStore; until it is installed a placeholder keeps the window record in
-// memory for the run and reports the user preferences as unreadable.
+// What the window needs of the files module: reading the user preferences, reading and
+// writing the window record, and loading a sizing file into the job. The files module
+// implements PreferenceStore; until it is installed a placeholder keeps the window
+// record in memory for the run, reports the user preferences as unreadable and loads
+// no sizing file.
 #pragma once
 
 #include <optional>
@@ -29,6 +30,9 @@ public:
   virtual bool LoadWindowFile(WindowRecord& record) = 0;
   // Writes the window file.
   virtual void SaveWindowFile(const WindowRecord& record) = 0;
+  // Loads the sizing file at path into the job; false when it could not be loaded
+  // (the job is then whatever the loader left).
+  virtual bool LoadSizingFile(const std::string& path) = 0;
 };
 
 // Keeps the window record of this run in memory; no user preferences.
@@ -37,6 +41,10 @@ public:
   bool LoadUserPrefs() override { return false; }
   bool LoadWindowFile(WindowRecord& record) override;
   void SaveWindowFile(const WindowRecord& record) override { saved_ = record; }
+  bool LoadSizingFile(const std::string& path) override {
+    (void)path;
+    return false;
+  }
 
 private:
   std::optional<WindowRecord> saved_;

@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QValidator>
 
 #include <cmath>
 
@@ -162,6 +163,19 @@ protected:
   }
 };
 
+// The length limit of an editable combo box holds for typed text only, as in a dialog:
+// a longer item chosen from the list, or a longer text the page writes, shows whole.
+class TypedLengthLimit : public QValidator {
+public:
+  TypedLengthLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+  State validate(QString& input, int&) const override {
+    return input.size() <= limit_ ? Acceptable : Invalid;
+  }
+
+private:
+  int limit_;
+};
+
 bool TakesFocusEvents(ControlKind kind) {
   return kind == ControlKind::Edit || kind == ControlKind::NumericEdit || kind == ControlKind::EditCombo;
 }
@@ -264,7 +278,7 @@ QWidget* Page::MakeControl(const ControlDesc& d, QWidget* parent, QPoint origin)
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
-        if (d.limit > 0) combo->lineEdit()->setMaxLength(d.limit);
+        if (d.limit > 0) combo->lineEdit()->setValidator(new TypedLengthLimit(d.limit, combo));
       }
       combo->setMaxVisibleItems(std::max(5, (d.h - kFieldHeight) / kItemHeight));
       area.setHeight(std::max(units_.ToPixelsY(kFieldHeight), std::min(area.height(), combo->sizeHint().height())));

@@ -1,0 +1,648 @@
+// qv4cli size / candidates: sizing without a window, on the same engine as the
+// program. A new job is started as the program starts one (preference defaults),
+// the options are applied in the order given, as the pages apply their entries,
+// then the selection action, the range check, and the Details page's results.
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "gas/components.h"
+#include "gas/mixture.h"
+#include "sizing/catalogue.h"
+#include "sizing/dispatch.h"
+#include "sizing/operating_point.h"
+#include "sizing/prefs.h"
+#include "sizing/selection.h"
+#include "sizing/sizing_state.h"
+#include "values/numtext.h"
+
+namespace qv4::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// --- Small text helpers ---------------------------------------------------------
+
+std::string Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return "";
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::vector<std::string> SplitList(std::string_view text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const auto comma = text.find(',', start);
+    items.push_back(Trim(text.substr(start, comma - start)));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// Index of a name in an enumeration's name list (case ignored), or -1.
+template <std::size_t N>
+int IndexInNameList(const std::array<std::string_view, N>& list, std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (SameIgnoringCase(list[i], name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Index of a symbol in a comma-terminated list such as the component symbols, or -1.
+int IndexInCommaList(std::string_view list, std::string_view name) {
+  int index = 0;
+  std::size_t start = 0;
+  while (start < list.size()) {
+    auto comma = list.find(',', start);
+    if (comma == std::string_view::npos) comma = list.size();
+    if (SameIgnoringCase(list.substr(start, comma - start), name)) return index;
+    ++index;
+    start = comma + 1;
+  }
+  return -1;
+}
+
+int ParseInteger(const std::string& text, int low, int high, const std::string& what) {
+  double value = 0.0;
+  if (!StrToReal(Trim(text), value) || value != std::floor(value) || value < low || value > high) {
+    throw BadInput(what + ": \"" + text + "\" is not a whole number from " + std::to_string(low) +
+                   " to " + std::to_string(high));
+  }
+  return static_cast<int>(value);
+}
+
+// Splits an edit text into its number and an optional unit text that follows it
+// ("50 bar", "400ft3/min"). The unit is empty when nothing follows the number.
+void SplitNumberAndUnit(const std::string& text, std::string& number, std::string& unit) {
+  const std::string t = Trim(text);
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t start = i;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    return i > start;
+  };
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  bool any = digits();
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    any = digits() || any;
+  }
+  if (any && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t mark = i++;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (!digits()) i = mark;
+  }
+  if (!any) {
+    number = t;
+    unit.clear();
+    return;
+  }
+  number = t.substr(0, i);
+  unit = Trim(t.substr(i));
+}
+
+// --- Entries as the pages make them ---------------------------------------------
+
+// Parses an edit's text into a DVal: a number in the DVal's units, or a number
+// followed by a unit text. A refused entry is an error naming the value and text.
+void EnterDVal(const char* name, DVal& dv, const std::string& text) {
+  std::string number, unit;
+  SplitNumberAndUnit(text, number, unit);
+  const bool accepted =
+      unit.empty() ? uDVsetValStr(number, dv) : uDVsetValStrTempUnits(unit, number, dv);
+  if (!accepted) throw BadInput(std::string(name) + " refused \"" + text + "\"");
+}
+
+void EnterRVal(const char* name, RVal& rv, const std::string& text, const char* warning) {
+  if (!RVsetValStr(Trim(text), rv)) {
+    std::string message = std::string(name) + " refused \"" + text + "\"";
+    if (warning) message += std::string(": ") + warning;
+    throw BadInput(message);
+  }
+}
+
+// Warnings of the Fluids page for its three natural-gas entries.
+const char* FluidsPageWarning(const char* name) {
+  const std::string_view n(name);
+  if (n == "RV_Gr") return "Gas gravity must be between 0.55 and 1.1";
+  if (n == "RV_pCO2") return "%CO2 must be between 0 and 30";
+  if (n == "RV_pN2") return "%N2 must be between 0 and 50";
+  return nullptr;
+}
+
+// After an accepted gravity, CO2 or N2 entry the Fluids page derives the composition.
+void AfterNaturalGasEntry() {
+  if (UpdateGCN(false)) UpdateGCN(true);
+}
+
+void SetByName(const std::string& assignment) {
+  const auto eq = assignment.find('=');
+  if (eq == std::string::npos) throw BadInput("--set needs NAME=TEXT, got \"" + assignment + "\"");
+  const std::string name = Trim(assignment.substr(0, eq));
+  const std::string text = assignment.substr(eq + 1);
+  SizingState& s = Job();
+
+  const NamedDVal* dvEntry = nullptr;
+  for (bool exact : {true, false}) {
+    for (const NamedDVal& entry : JobDVals()) {
+      const std::string_view short_name = std::string_view(entry.name).substr(3);
+      if (exact ? short_name == name : SameIgnoringCase(short_name, name)) dvEntry = &entry;
+    }
+    if (dvEntry) break;
+  }
+  if (dvEntry) {
+    DVal& dv = s.*dvEntry->value;
+    if (uDVgetIO(dv) == IOMode::fOUT) throw BadInput(std::string(dvEntry->name) + " is not an input");
+    EnterDVal(dvEntry->name, dv, text);
+    const std::string_view n(dvEntry->name);
+    if (n == "DV_PgMin" || n == "DV_PgMax" || n == "DV_Patm") GaugeToAbsolute();
+    if (n == "DV_Tbase" || n == "DV_Pbase" || n == "DV_Patm") BaseUpdate();
+    return;
+  }
+  for (bool exact : {true, false}) {
+    for (const NamedRVal& entry : JobRVals()) {
+      const std::string_view short_name = std::string_view(entry.name).substr(3);
+      if (!(exact ? short_name == name : SameIgnoringCase(short_name, name))) continue;
+      RVal& rv = s.*entry.value;
+      if (RVcheck(rv) == IOMode::fOUT) throw BadInput(std::string(entry.name) + " is not an input");
+      EnterRVal(entry.name, rv, text, FluidsPageWarning(entry.name));
+      // The Fluids page takes these entries only for natural gas from gravity.
+      if (FluidsPageWarning(entry.name) && s.fluid == cFluid::GasGCN) AfterNaturalGasEntry();
+      return;
+    }
+  }
+  throw BadInput("--set: no input value named \"" + name + "\"");
+}
+
+void SetFluidByName(const std::string& text) {
+  const int fluid = IndexInNameList(kFluidNames, Trim(text));
+  if (fluid < 0 || fluid > static_cast<int>(cFluid::GasTcPc)) {
+    throw BadInput("--fluid: \"" + text + "\" is not one of GasGCN, GasMF, GasAir, GasTcPc");
+  }
+  SetFluid(static_cast<cFluid>(fluid));
+}
+
+// The Fluids page stores each component entry as its fraction, without normalising;
+// the slate given here replaces the whole composition.
+void SetSlateText(const std::string& text) {
+  SizingState& s = Job();
+  Slate slate{};
+  for (const std::string& item : SplitList(text)) {
+    const auto eq = item.find('=');
+    if (eq == std::string::npos) throw BadInput("--slate needs SYM=X items, got \"" + item + "\"");
+    const int component = IndexInCommaList(kComponentSymbols, Trim(item.substr(0, eq)));
+    if (component < 0) throw BadInput("--slate: unknown component \"" + item.substr(0, eq) + "\"");
+    double x = 0.0;
+    if (!StrToReal(Trim(item.substr(eq + 1)), x) || x < 0.0) {
+      throw BadInput("--slate: \"" + item + "\" is not a mole fraction");
+    }
+    slate[component] = x;
+  }
+  MixSetSlate(slate, s.GasMix);
+  s.GraphStale = true;
+}
+
+void SetGcnText(const std::string& text) {
+  const auto items = SplitList(text);
+  if (items.size() != 3) throw BadInput("--gcn needs GR,CO2PCT,N2PCT");
+  SizingState& s = Job();
+  const std::pair<const char*, RVal*> targets[] = {
+      {"RV_Gr", &s.RV_Gr}, {"RV_pCO2", &s.RV_pCO2}, {"RV_pN2", &s.RV_pN2}};
+  for (int i = 0; i < 3; ++i) {
+    EnterRVal(targets[i].first, *targets[i].second, items[i], FluidsPageWarning(targets[i].first));
+    AfterNaturalGasEntry();
+  }
+}
+
+void SetGenericText(const std::string& text) {
+  const auto items = SplitList(text);
+  if (items.size() != 4) throw BadInput("--generic needs TC,PC,OMEGA,MR");
+  SizingState& s = Job();
+  EnterDVal("DV_Tc", s.DV_Tc, items[0]);
+  EnterDVal("DV_Pc", s.DV_Pc, items[1]);
+  EnterRVal("RV_W", s.RV_W, items[2], nullptr);
+  EnterDVal("DV_Mr", s.DV_Mr, items[3]);
+}
+
+std::vector<int> MeterList(const std::string& text, const std::string& option) {
+  std::vector<int> meters;
+  for (const std::string& item : SplitList(text)) meters.push_back(ParseInteger(item, 0, 38, option));
+  return meters;
+}
+
+// --- The job as the options describe it -------------------------------------------
+
+struct Request {
+  bool json = false;
+  std::string endConnectionText;
+};
+
+void ApplyOption(const std::string& option, const std::string& value, const Request& request) {
+  SizingState& s = Job();
+  if (option == "--fluid") {
+    SetFluidByName(value);
+  } else if (option == "--slate") {
+    SetSlateText(value);
+  } else if (option == "--gcn") {
+    SetGcnText(value);
+  } else if (option == "--generic") {
+    SetGenericText(value);
+  } else if (option == "--set") {
+    SetByName(value);
+  } else if (option == "--family") {
+    const std::string family = Trim(value);
+    if (SameIgnoringCase(family, "turbine")) {
+      SetMeterFamily(false);
+    } else if (SameIgnoringCase(family, "ultrasonic")) {
+      SetMeterFamily(true);
+    } else {
+      throw BadInput("--family: \"" + value + "\" is not turbine or ultrasonic");
+    }
+  } else if (option == "--meter") {
+    SelectMeter(static_cast<cMeter>(ParseInteger(value, 0, 38, "--meter")));
+  } else if (option == "--exclude") {
+    for (int m : MeterList(value, option)) ExcludeMeter(m);
+  } else if (option == "--include") {
+    for (int m : MeterList(value, option)) IncludeMeter(m);
+  } else if (option == "--material") {
+    const int material = IndexInNameList(kPipeMaterialNames, Trim(value));
+    if (material < 0) throw BadInput("--material: unknown material \"" + value + "\"");
+    SetMaterial(static_cast<cPipeMaterial>(material), Trim(value));
+  } else if (option == "--schedule") {
+    const int schedule = IndexInNameList(kPipeScheduleNames, Trim(value));
+    if (schedule < 0) throw BadInput("--schedule: unknown schedule \"" + value + "\"");
+    SetSchedule(static_cast<cPipeSchedule>(schedule));
+  } else if (option == "--flange") {
+    int found = -1;
+    for (int i = 0; i < 10 && found < 0; ++i) {
+      if (SameIgnoringCase(FlangeText(i), Trim(value))) found = i;
+    }
+    if (found < 0) throw BadInput("--flange: unknown flange class \"" + value + "\"");
+    SetFlange(static_cast<FlangeRating>(found));
+  } else if (option == "--end-connection") {
+    SetEndConnection(static_cast<cEndConnections>(ParseInteger(value, 1, 4, option)),
+                     request.endConnectionText);
+  } else if (option == "--crn") {
+    const int crn = IndexInNameList(kCrnNames, Trim(value));
+    if (crn < 0) throw BadInput("--crn: unknown approval \"" + value + "\"");
+    s.crn = static_cast<CRN>(crn);
+  } else if (option == "--range-alerts") {
+    const std::string v = Trim(value);
+    if (SameIgnoringCase(v, "on")) {
+      UPrefs().RangeAlerts = true;
+    } else if (SameIgnoringCase(v, "off")) {
+      UPrefs().RangeAlerts = false;
+    } else {
+      throw BadInput("--range-alerts: \"" + value + "\" is not on or off");
+    }
+  }
+}
+
+// Options applied to the job, in the order the user gave them.
+const char* const kJobOptions[] = {"--fluid",    "--slate",    "--gcn",      "--generic",
+                                   "--set",      "--family",   "--meter",    "--exclude",
+                                   "--include",  "--material", "--schedule", "--flange",
+                                   "--end-connection", "--crn", "--range-alerts"};
+
+void AddJobOptions(CLI::App& sub, Request& request) {
+  sub.add_option("--fluid", "GasGCN, GasMF, GasAir or GasTcPc")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--slate", "natural-gas composition, SYM=X,... (mole fractions)")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--gcn", "gravity, %CO2, %N2 of natural gas: GR,CO2PCT,N2PCT")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--generic", "generic gas: TC,PC,OMEGA,MR (unit texts allowed)")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--set", "NAME=TEXT for an input value, e.g. Qbmax=400 ft3/min")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--family", "turbine or ultrasonic")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--meter", "meter model 0-38, chosen by hand")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--exclude", "meters the selection may not use: N[,N...]")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--include", "meters the selection may use: N[,N...]")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--material", "pipe material identifier, e.g. SS316US")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--schedule", "pipe schedule identifier, e.g. Sch80")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--flange", "flange class, e.g. \"ANSI 600\"")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--end-connection", "1 raised face, 2 ring type joint, 3 pipe thread, 4 other")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--end-connection-text", request.endConnectionText, "text of end connection 4");
+  sub.add_option("--crn", "ASMEnone, ASMEb311, ASMEb313 or ASMEother")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_option("--range-alerts", "on or off")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sub.add_flag("--json", request.json, "write JSON");
+}
+
+void StartJob(const CLI::App& sub, const Request& request) {
+  InitSizing();
+  std::map<const CLI::Option*, std::size_t> used;
+  for (const CLI::Option* opt : sub.parse_order()) {
+    const std::string name = "--" + opt->get_single_name();
+    bool ordered = false;
+    for (const char* o : kJobOptions) ordered = ordered || name == o;
+    if (!ordered) continue;
+    const std::size_t index = used[opt]++;
+    if (index < opt->results().size()) ApplyOption(name, opt->results()[index], request);
+  }
+}
+
+// --- Output ----------------------------------------------------------------------
+
+// Writes JSON with every real as a 17-significant-digit number (null when not finite).
+void WriteJson(std::ostream& out, const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::object: {
+      out << '{';
+      bool first = true;
+      for (const auto& [key, item] : value.items()) {
+        if (!first) out << ',';
+        first = false;
+        out << Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) << ':';
+        WriteJson(out, item);
+      }
+      out << '}';
+      break;
+    }
+    case Json::value_t::array: {
+      out << '[';
+      bool first = true;
+      for (const auto& item : value) {
+        if (!first) out << ',';
+        first = false;
+        WriteJson(out, item);
+      }
+      out << ']';
+      break;
+    }
+    case Json::value_t::number_float: {
+      const double x = value.get<double>();
+      if (!std::isfinite(x)) {
+        out << "null";
+      } else {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.17g", x);
+        out << buffer;
+      }
+      break;
+    }
+    default:
+      out << value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
+std::vector<std::string> WarningLines(const std::string& text) {
+  // Each finding ends with CR LF; the liquefaction finding holds one more CR LF
+  // inside it and stays one message.
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 2;
+    if (!line.empty() && line.front() == ' ' && !lines.empty()) {
+      lines.back() += "\r\n" + line;
+    } else {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+std::string NameText(cMeter m) { return GetMeterSpec(m).name; }
+std::string SizeText(cMeter m) { return GetMeterSpec(m).size; }
+bool IsPlaceholder(cMeter m) { return m == static_cast<cMeter>(0) || m == static_cast<cMeter>(26); }
+
+struct SizeResult {
+  bool rangeOk = true;
+  std::string warnings;
+  std::string regimeText;
+  std::string positionText;
+  FlowRegime regime = FlowRegime::NoVelocity;
+};
+
+Json DValJson(DVal dv) {
+  return Json{{"mks", uDVgetMKS(dv)},
+              {"text", uDVgetValStr(dv)},
+              {"units", uDVgetUnits(dv)},
+              {"valid", uDVgetValid(dv)}};
+}
+
+Json SizeJson(const SizeResult& r) {
+  SizingState& s = Job();
+  Json dvals = Json::object();
+  for (const NamedDVal& entry : JobDVals()) dvals[entry.name] = DValJson(s.*entry.value);
+  Json rvals = Json::object();
+  for (const NamedRVal& entry : JobRVals()) {
+    const RVal rv = s.*entry.value;
+    rvals[entry.name] = Json{{"value", RVgetLReal(rv)}, {"text", RVgetValStr(rv)}, {"valid", RVgetValid(rv)}};
+  }
+  Json capacity = Json::array();
+  for (const auto& row : CapacityCells()) capacity.push_back(Json{row[0], row[1], row[2]});
+  Json warnings = Json::array();
+  for (const std::string& line : WarningLines(r.warnings)) warnings.push_back(line);
+  const int regime = static_cast<int>(r.regime);
+  std::string regimeName;
+  regimeName = std::string(kFlowRegimeNames[regime]);
+  return Json{{"meter", static_cast<int>(s.meter)},
+              {"meter_name", NameText(s.meter)},
+              {"meter_size", SizeText(s.meter)},
+              {"choice", ChoiceText()},
+              {"range_ok", r.rangeOk},
+              {"warnings", warnings},
+              {"regime", regimeName},
+              {"position_text", r.positionText},
+              {"regime_text", r.regimeText},
+              {"dvals", dvals},
+              {"rvals", rvals},
+              {"freq", s.FreqStr},
+              {"rpm", s.RPMstr},
+              {"capacity", capacity}};
+}
+
+std::string Shown(DVal dv) { return uDVgetValStr(dv) + " " + uDVgetUnits(dv); }
+
+void WriteSizeText(std::ostream& out, const SizeResult& r) {
+  SizingState& s = Job();
+  out << "Meter:    " << static_cast<int>(s.meter) << "  " << NameText(s.meter) << SizeText(s.meter)
+      << "\n";
+  out << "Choice:   " << ChoiceText() << "\n";
+  if (r.rangeOk) {
+    out << "Range check: passed\n";
+  } else {
+    out << "Range check: warnings\n";
+    for (const std::string& line : WarningLines(r.warnings)) out << "  " << line << "\n";
+  }
+  auto row = [&out](const std::string& label, const std::string& value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "  %-22s ", label.c_str());
+    out << buffer << value << "\n";
+  };
+  const bool placeholder = IsPlaceholder(s.meter);
+  auto result = [&](DVal dv) { return placeholder ? std::string("--") : Shown(dv); };
+  out << "Crosshair:\n";
+  row("Standard flowrate", Shown(s.DV_Qb));
+  row("Absolute pressure", Shown(s.DV_Pf));
+  row("Temperature", Shown(s.DV_Tf));
+  row("Actual flowrate", result(s.DV_qv));
+  row("Mass flowrate", result(s.DV_qm));
+  out << "Gas properties at crosshair:\n";
+  row("Flowing density", result(s.DV_Rhof));
+  row("Standard density", result(s.DV_Rhob));
+  row("Molar density", result(s.DV_Md));
+  row("Molar mass", result(s.DV_Mr));
+  row("Compressibility", placeholder ? "--" : RVgetValStr(s.RV_Zf));
+  row("Relative density", placeholder ? "--" : RVgetValStr(s.RV_Gr));
+  out << "Meter info:\n";
+  row("Model", NameText(s.meter));
+  if (GetMeterSpec(s.meter).IsSonic == 0) {
+    row("Pressure drop", Shown(s.DV_ppl));
+    row("Frequency", Trim(s.FreqStr) + " Hz");
+    row("Entrance velocity", Shown(s.DV_Vop));
+    row("Rotor speed", Trim(s.RPMstr) + " RPM");
+  } else {
+    row("Velocity at cross hair", Shown(s.DV_Vop));
+    row("at min range", Shown(s.DV_Vmin));
+    row("at max range", Shown(s.DV_Vmax));
+    row("at ext'd range", Shown(s.DV_Vext));
+  }
+  out << "Alerts:\n  " << r.positionText << "\n  " << Trim(r.regimeText) << "\n";
+  const std::string flowUnit = uDVgetUnits(s.DV_Qb);
+  const std::string pressureUnit = uDVgetUnits(s.DV_PgMax);
+  const std::string captions[4] = {
+      "std " + flowUnit + " at " + Trim(uDVgetValStr(s.DV_PgMax)) + " " + pressureUnit + " gauge,",
+      "std " + flowUnit + " at " + Trim(uDVgetValStr(s.DV_PgMin)) + " " + pressureUnit + " gauge,",
+      "std " + flowUnit + " at " + Trim(uDVgetValStr(s.DV_Pbase)) + " " + uDVgetUnits(s.DV_Pbase) +
+          " absolute",
+      "actual " + flowUnit};
+  out << "Meter specifications:     Minimum    Maximum    Extended\n";
+  const CapacityTable cells = CapacityCells();
+  for (int r2 = 0; r2 < 4; ++r2) {
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "  %10s %10s %10s  %s\n", Trim(cells[r2][0]).c_str(),
+                  Trim(cells[r2][1]).c_str(), Trim(cells[r2][2]).c_str(), captions[r2].c_str());
+    out << buffer;
+  }
+}
+
+void RunSize(const CLI::App& sub, const Request& request, int action) {
+  StartJob(sub, request);
+  if (action != 0 && !SizeEnabled()) {
+    throw BadInput("sizing is not possible with these inputs (check the fluid and the ranges)");
+  }
+  if (action == 1) AutoSize();
+  if (action == 2) BiggerSize();
+  if (action == 3) SmallerSize();
+  SizeResult r;
+  r.rangeOk = InputRangesOkay(r.warnings);
+  // As the Details page shows it: the point is computed for the current meter.
+  PointCalc();
+  PointTexts(r.regimeText, r.positionText);
+  r.regime = ClassifyPoint(Job().meter, uDVgetMKS(Job().DV_Qb), uDVgetMKS(Job().DV_Pf),
+                           uDVgetMKS(Job().DV_Tf));
+  if (request.json) {
+    WriteJson(std::cout, SizeJson(r));
+    std::cout << "\n";
+  } else {
+    WriteSizeText(std::cout, r);
+  }
+}
+
+void RunCandidates(const CLI::App& sub, const Request& request) {
+  StartJob(sub, request);
+  UpdateFluidProperties();
+  SizingState& s = Job();
+  const bool sonic = GetMeterSpec(s.meter).IsSonic != 0;
+  const int first = sonic ? 27 : 1;
+  const int last = sonic ? 38 : 25;
+  const double worst = WorstCaseActualFlow();
+  Json rows = Json::array();
+  for (int m = first; m <= last; ++m) {
+    if (!MeterIncluded(m)) continue;
+    const cMeter meter = static_cast<cMeter>(m);
+    SelectMeter(meter);
+    std::string warnings;
+    const bool ok = InputRangesOkay(warnings);
+    Json list = Json::array();
+    for (const std::string& line : WarningLines(warnings)) list.push_back(line);
+    rows.push_back(Json{{"meter", m},
+                        {"name", NameText(meter)},
+                        {"size", SizeText(meter)},
+                        {"ext_flow", ExtActualFlow(meter)},
+                        {"worst_flow", worst},
+                        {"working_pressure", uDVgetValid(s.DV_Pwork) ? Json(uDVgetMKS(s.DV_Pwork)) : Json()},
+                        {"range_ok", ok},
+                        {"warnings", list}});
+  }
+  if (request.json) {
+    WriteJson(std::cout, rows);
+    std::cout << "\n";
+    return;
+  }
+  // Flows in the display unit of the actual flow, pressure in that of the working pressure.
+  const std::string flowUnit = uDVgetUnits(s.DV_qv);
+  const std::string pressureUnit = uDVgetUnits(s.DV_Pwork);
+  auto shown = [](double mks, const std::string& unit) {
+    UnitFlags flags = 0;
+    double value = mks;
+    UnitConvert(flags, unit, value, "m3/s", mks);
+    return Trim(LRtoStr(2, 10, value));
+  };
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "%5s  %-20s %-13s %12s %12s %12s  %s\n", "meter", "name", "size",
+                ("ext " + flowUnit).c_str(), ("worst " + flowUnit).c_str(),
+                ("Pwork " + pressureUnit).c_str(), "range");
+  std::cout << buffer;
+  for (const Json& row : rows) {
+    std::string pressure = "--";
+    if (!row["working_pressure"].is_null()) {
+      UnitFlags flags = 0;
+      double value = row["working_pressure"].get<double>();
+      UnitConvert(flags, pressureUnit, value, "pa", row["working_pressure"].get<double>());
+      pressure = Trim(LRtoStr(1, 10, value));
+    }
+    std::snprintf(buffer, sizeof buffer, "%5d  %-20s %-13s %12s %12s %12s  %s\n", row["meter"].get<int>(),
+                  row["name"].get<std::string>().c_str(), Trim(row["size"].get<std::string>()).c_str(),
+                  shown(row["ext_flow"].get<double>(), flowUnit).c_str(),
+                  shown(row["worst_flow"].get<double>(), flowUnit).c_str(), pressure.c_str(),
+                  row["range_ok"].get<bool>() ? "ok" : "warnings");
+    std::cout << buffer;
+  }
+}
+
+CommandRegistrar size_registrar([](CLI::App& app) {
+  auto* sub = app.add_subcommand("size", "size a meter for a job given by options");
+  auto request = std::make_shared<Request>();
+  AddJobOptions(*sub, *request);
+  auto* autoFlag = sub->add_flag("--auto", "choose the meter automatically");
+  auto* biggerFlag = sub->add_flag("--bigger", "step to the next bigger included meter");
+  auto* smallerFlag = sub->add_flag("--smaller", "step to the next smaller included meter");
+  autoFlag->excludes(biggerFlag)->excludes(smallerFlag);
+  biggerFlag->excludes(smallerFlag);
+  sub->callback([sub, request, autoFlag, biggerFlag, smallerFlag] {
+    const int action = autoFlag->count() ? 1 : biggerFlag->count() ? 2 : smallerFlag->count() ? 3 : 0;
+    RunSize(*sub, *request, action);
+  });
+});
+
+CommandRegistrar candidates_registrar([](CLI::App& app) {
+  auto* sub = app.add_subcommand("candidates", "every included meter of the current family, checked");
+  auto request = std::make_shared<Request>();
+  AddJobOptions(*sub, *request);
+  sub->callback([sub, request] { RunCandidates(*sub, *request); });
+});
+
+}  // namespace
+
+}  // namespace qv4::cli

@@ -1,0 +1,184 @@
+#include "sizing/dispatch.h"
+
+#include <array>
+
+#include "gas/generic_gas.h"
+#include "gas/estimate.h"
+#include "gas/mixture.h"
+#include "values/internal_error.h"
+
+namespace qv4 {
+
+namespace {
+
+// Property tags and generic-gas slots used here.
+constexpr int kTagPc = 1;
+constexpr int kTagTc = 2;
+constexpr int kTagOmega = 3;
+constexpr int kTagMr = 5;
+constexpr int kTagDensity = 19;
+
+Mix& MixtureOf(SizingState& s) {
+  return s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix;
+}
+
+bool IsNaturalGasOrAir(cFluid fluid) {
+  return fluid == cFluid::GasGCN || fluid == cFluid::GasMF || fluid == cFluid::GasAir;
+}
+
+// Pushes the user's critical properties, acentric factor and molar mass into the
+// generic gas. The molar mass is pushed too: without it the gas keeps the molar mass
+// it was created with (nitrogen) whatever the user enters; a value that is not
+// positive is not a molar mass and leaves the gas's own.
+void PushGenericProperties(SizingState& s) {
+  GasSetIdeal(uDVgetMKS(s.DV_Tc), kTagTc, s.GenGas);
+  GasSetIdeal(uDVgetMKS(s.DV_Pc), kTagPc, s.GenGas);
+  GasSetIdeal(RVgetLReal(s.RV_W), kTagOmega, s.GenGas);
+  const double molarMass = uDVgetMKS(s.DV_Mr);
+  if (molarMass > 0.0) GasSetIdeal(molarMass, kTagMr, s.GenGas);
+  GasUpdate(s.GenGas);
+}
+
+}  // namespace
+
+void UpdateFluidProperties() {
+  SizingState& s = Job();
+  if (IsNaturalGasOrAir(s.fluid)) {
+    MixUpdate(MixtureOf(s));
+  } else if (s.fluid == cFluid::GasTcPc) {
+    PushGenericProperties(s);
+  } else {
+    throw InternalError("UpdateFluidProperties() invalid fluid");
+  }
+  s.GraphStale = true;
+}
+
+double BaseDensity(cFluid fluid) {
+  SizingState& s = Job();
+  switch (fluid) {
+    case cFluid::GasGCN:
+    case cFluid::GasMF:
+      return MixGetBase(kTagDensity, s.GasMix).value;
+    case cFluid::GasAir:
+      return MixGetBase(kTagDensity, s.AirMix).value;
+    case cFluid::GasTcPc:
+      return GasGetBase(kTagDensity, s.GenGas);
+    default:
+      throw InternalError("BaseDensity() invalid fluid");
+  }
+}
+
+double FlowingDensity(cFluid fluid, double pressure, double temperature) {
+  SizingState& s = Job();
+  switch (fluid) {
+    case cFluid::GasGCN:
+    case cFluid::GasMF:
+      return MixGetFlowing(kTagDensity, pressure, temperature, s.GasMix).value;
+    case cFluid::GasAir:
+      return MixGetFlowing(kTagDensity, pressure, temperature, s.AirMix).value;
+    case cFluid::GasTcPc:
+      PushGenericProperties(s);
+      return GetGasFlowing(kTagDensity, pressure, temperature, s.GenGas);
+    default:
+      throw InternalError("FlowingDensity() invalid fluid");
+  }
+}
+
+double ActualFlow(double baseFlow, double pressure, double temperature) {
+  const cFluid fluid = Job().fluid;
+  const double baseDensity = BaseDensity(fluid);
+  return baseFlow * baseDensity / FlowingDensity(fluid, pressure, temperature);
+}
+
+double BaseFlow(double actualFlow, double pressure, double temperature) {
+  const cFluid fluid = Job().fluid;
+  const double baseDensity = BaseDensity(fluid);
+  return actualFlow * FlowingDensity(fluid, pressure, temperature) / baseDensity;
+}
+
+bool SizeEnabled() {
+  SizingState& s = Job();
+  bool gasOkay = false;
+  switch (s.fluid) {
+    case cFluid::GasGCN:
+    case cFluid::GasMF:
+      gasOkay = MixSumFractions(FractionKind::raw, s.GasMix) > 0.0;
+      break;
+    case cFluid::GasAir:
+    case cFluid::GasTcPc:
+      gasOkay = true;
+      break;
+    default:
+      throw InternalError("SizeEnabled() invalid fluid");
+  }
+  const double pfMin = uDVgetMKS(s.DV_Pfmin);
+  const double pfMax = uDVgetMKS(s.DV_Pfmax);
+  const double tfMin = uDVgetMKS(s.DV_Tfmin);
+  const double tfMax = uDVgetMKS(s.DV_Tfmax);
+  const double qbMin = uDVgetMKS(s.DV_Qbmin);
+  const double qbMax = uDVgetMKS(s.DV_Qbmax);
+  return gasOkay && pfMin > 0.0 && pfMax > pfMin && tfMin > -200.0 && tfMax > tfMin &&
+         qbMin >= 0.0 && qbMax > qbMin;
+}
+
+void SetCurrentGasName(std::string_view text) {
+  SizingState& s = Job();
+  const std::string name(text);
+  switch (s.fluid) {
+    case cFluid::GasGCN:
+    case cFluid::GasMF:
+      MixSetName(name, s.GasMix);
+      break;
+    case cFluid::GasAir:
+      MixSetName(name, s.AirMix);
+      break;
+    case cFluid::GasTcPc:
+      GasSetName(name, s.GenGas);
+      break;
+    default:
+      throw InternalError("SetCurrentGasName() invalid fluid");
+  }
+}
+
+void BaseUpdate() {
+  SizingState& s = Job();
+  const double tBase = uDVgetMKS(s.DV_Tbase);
+  const double pBase = uDVgetMKS(s.DV_Pbase);
+  if (IsNaturalGasOrAir(s.fluid)) {
+    Mix& mix = MixtureOf(s);
+    MixSetTbase(tBase, mix);
+    MixSetPbase(pBase, mix);
+    MixUpdate(mix);
+  } else if (s.fluid == cFluid::GasTcPc) {
+    GasSetTbase(tBase, s.GenGas);
+    GasSetPbase(pBase, s.GenGas);
+    GasUpdate(s.GenGas);
+  } else {
+    throw InternalError("BaseUpdate() invalid fluid");
+  }
+  s.GraphStale = true;
+}
+
+void GaugeToAbsolute() {
+  SizingState& s = Job();
+  const double pAtm = uDVgetMKS(s.DV_Patm);
+  uDVsetMKS(uDVgetMKS(s.DV_PgMin) + pAtm, s.DV_Pfmin);
+  uDVsetMKS(uDVgetMKS(s.DV_PgMax) + pAtm, s.DV_Pfmax);
+  s.GraphStale = true;
+}
+
+bool UpdateGCN(bool apply) {
+  SizingState& s = Job();
+  const double gravity = RVgetLReal(s.RV_Gr);
+  const double xCO2 = RVgetLReal(s.RV_pCO2);
+  const double xN2 = RVgetLReal(s.RV_pN2);
+  const Slate slate = EstimateSlate(xN2, xCO2, gravity, 0.0, ZMethod::SgergGCN);
+  if (apply) {
+    MixSetSlate(slate, s.GasMix);
+    MixUpdate(s.GasMix);
+    s.GraphStale = true;
+  }
+  return true;
+}
+
+}  // namespace qv4

@@ -1,0 +1,26 @@
+// Fluid property dispatch: turns the job's fluid kind into the right gas object and
+// call (GasMix for natural gas, AirMix for air, GenGas for a generic gas), and the
+// operations built on it: base/actual flow conversions, the test that sizing is
+// possible, and keeping base conditions and absolute pressures in step with inputs.
+// All quantities are SI: K, Pa, kg/m3, m3/s.
+#pragma once
+
+#include <string_view>
+
+#include "sizing/sizing_state.h"
+
+namespace qv4 {
+
+void UpdateFluidProperties();
+double BaseDensity(cFluid fluid);
+double FlowingDensity(cFluid fluid, double pressure, double temperature);
+// Base flow to actual flow at (P, T) and back, for the current fluid.
+double ActualFlow(double baseFlow, double pressure, double temperature);
+double BaseFlow(double actualFlow, double pressure, double temperature);
+bool SizeEnabled();
+void SetCurrentGasName(std::string_view text);
+void BaseUpdate();
+void GaugeToAbsolute();
+bool UpdateGCN(bool apply);
+
+}  // namespace qv4

@@ -1,0 +1,241 @@
+#include "sizing/operating_point.h"
+
+#include <numbers>
+
+#include "gas/generic_gas.h"
+#include "gas/mixture.h"
+#include "sizing/catalogue.h"
+#include "sizing/dispatch.h"
+#include "values/internal_error.h"
+#include "values/numtext.h"
+#include "values/units.h"
+
+namespace qv4 {
+
+namespace {
+
+constexpr int kTagMr = 5;
+constexpr int kTagDensity = 19;
+constexpr int kTagMolarDensity = 21;
+constexpr int kTagZ = 23;
+constexpr int kTagGravity = 47;
+
+int MeterIndex(cMeter m) { return static_cast<int>(m); }
+bool IsTurbineValue(cMeter m) { return MeterIndex(m) >= 1 && MeterIndex(m) <= 25; }
+
+// Density below which pressure loss and frequency are not given: the Korvel family
+// minimum, else the Trevo one.
+double LossDensityLimit(cMeter m) {
+  return IsKorvel(m) ? kKorvelMinDensity : kTrevoMinDensity;
+}
+
+std::string Cut(std::string text, std::size_t capacity) {
+  if (text.size() > capacity) text.resize(capacity);
+  return text;
+}
+
+struct FluidPoint {
+  double baseDensity = 0.0;
+  double molarMass = 0.0;
+  double molarDensity = 0.0;
+  double z = 1.0;
+  double gravity = 1.0;
+};
+
+FluidPoint FluidAt(SizingState& s, double p, double t) {
+  FluidPoint f;
+  if (s.fluid == cFluid::GasGCN || s.fluid == cFluid::GasMF || s.fluid == cFluid::GasAir) {
+    Mix& mix = s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix;
+    MixUpdate(mix);
+    Omens omens = 0;
+    auto take = [&omens](PropResult r) {
+      omens |= r.omens;
+      return r.value;
+    };
+    f.baseDensity = take(MixGetBase(kTagDensity, mix));
+    f.molarMass = take(MixGetIdeal(kTagMr, mix));
+    f.molarDensity = take(MixGetFlowing(kTagMolarDensity, p, t, mix));
+    f.z = take(MixGetFlowing(kTagZ, p, t, mix));
+    f.gravity = take(MixGetGross(kTagGravity, mix));
+    if (omens != 0) throw InternalError("PointCalc() bad omens");
+  } else if (s.fluid == cFluid::GasTcPc) {
+    // The generic gas gets the user's properties first (as every flowing density
+    // does), so Z and molar density belong to the same gas as the density.
+    UpdateFluidProperties();
+    f.baseDensity = GasGetBase(kTagDensity, s.GenGas);
+    f.molarMass = GasGetIdeal(kTagMr, s.GenGas);
+    f.molarDensity = GetGasFlowing(kTagMolarDensity, p, t, s.GenGas);
+    f.z = GetGasFlowing(kTagZ, p, t, s.GenGas);
+    f.gravity = 1.0;
+  } else {
+    throw InternalError("PointCalc() invalid fluid");
+  }
+  return f;
+}
+
+}  // namespace
+
+void PointCalc() {
+  SizingState& s = Job();
+  const double tf = uDVgetMKS(s.DV_Tf);
+  const double pf = uDVgetMKS(s.DV_Pf);
+  const double qb = uDVgetMKS(s.DV_Qb);
+  const cMeter m = s.meter;
+  const MeterSpec& row = GetMeterSpec(m);
+
+  const FluidPoint fluid = FluidAt(s, pf, tf);
+  const double rhoF = FlowingDensity(s.fluid, pf, tf);
+  const double qv = ActualFlow(qb, pf, tf);
+  double v = MeterVelocity(qv, m);
+
+  double vMin = 0.0, vMax = 0.0, vExt = 0.0;
+  if (IsUlmar(m)) {
+    vMin = row.r1;
+    vMax = row.r2;
+    vExt = row.r3;
+  } else if (IsTurbine(m)) {
+    const double area = std::numbers::pi * (row.r1 / 2.0) * (row.r1 / 2.0);
+    vMin = row.r2 / area;
+    vMax = row.r3 / area;
+    vExt = row.r4 / area;
+  } else {
+    v = 0.0;
+  }
+
+  const double qm = qv * rhoF;
+  const double rhoLimit = LossDensityLimit(m);
+  double loss = 0.0;
+  if (IsTurbine(m) && rhoF >= rhoLimit && qv >= row.r2) loss = row.Kp * rhoF * qv * qv;
+
+  uDVsetMKS(rhoF, s.DV_Rhof);
+  uDVsetMKS(fluid.baseDensity, s.DV_Rhob);
+  uDVsetMKS(fluid.molarMass, s.DV_Mr);
+  uDVsetMKS(fluid.molarDensity, s.DV_Md);
+  uDVsetMKS(qv, s.DV_qv);
+  uDVsetMKS(qm, s.DV_qm);
+  uDVsetMKS(loss, s.DV_ppl);
+  uDVsetMKS(v, s.DV_Vop);
+  uDVsetMKS(vMin, s.DV_Vmin);
+  uDVsetMKS(vMax, s.DV_Vmax);
+  uDVsetMKS(vExt, s.DV_Vext);
+  RVsetLReal(fluid.gravity, s.RV_Gr);
+  RVsetLReal(fluid.z, s.RV_Zf);
+
+  double frequency = 0.0;
+  if (!IsUlmar(m)) {
+    const double rho2 = FlowingDensity(s.fluid, pf, tf);
+    const double qv2 = ActualFlow(qb, pf, tf);
+    if (rho2 >= rhoLimit && qv2 >= row.r2) frequency = row.K * qv2;
+  }
+  s.FreqStr = Cut(LRtoStr(1, 10, frequency), kResultTextLen);
+
+  double rpm = 0.0;
+  if (IsTurbineValue(m) && row.PPR > 0 && qv >= row.r2) rpm = 60.0 * frequency / row.PPR;
+  s.RPMstr = Cut(LONGREALtoStr(5, rpm), kResultTextLen);
+}
+
+FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t) {
+  if (MeterIndex(m) == 0 || MeterIndex(m) == 26) return FlowRegime::NoVelocity;
+  const cFluid fluid = Job().fluid;
+  const double rho = FlowingDensity(fluid, p, t);
+  if (FamilyMinDensity(m) > rho) return FlowRegime::LowDensity;
+  const MeterSpec& row = GetMeterSpec(m);
+  const double qv = ActualFlow(qb, p, t);
+  const double v = MeterVelocity(qv, m);
+  // Past the density test the gas is at least as dense as the family minimum.
+  if (IsTurbine(m) ? qv > row.r4 : (IsUlmar(m) && v > row.r3)) return FlowRegime::WreckVelocity;
+  if (IsTurbine(m) ? qv > row.r3 : (IsUlmar(m) && v > row.r2)) return FlowRegime::HighVelocity;
+  return MinActualFlow(rho, m) < qv ? FlowRegime::NormalVelocity : FlowRegime::NoVelocity;
+}
+
+std::string RegimeText(FlowRegime regime, bool turbine) {
+  switch (regime) {
+    case FlowRegime::NoVelocity:
+      return " The flow velocity is too low. The meter will not operate.";
+    case FlowRegime::LowVelocity:
+      return turbine ? " The flow velocity is low, meter operation is marginal. If the bearings "
+                       "have significant wear, the rotor may not turn."
+                     : " The flow velocity is low, meter operation is marginal. ";
+    case FlowRegime::NormalVelocity:
+      return " This point is within the meter's normal operating limits.";
+    case FlowRegime::HighVelocity:
+      return turbine ? " At this point the meter is operating in its extended range. Continuous "
+                       "operation will reduce bearing life by about 25%."
+                     : " At this point the meter is operating in its extended range.";
+    case FlowRegime::WreckVelocity:
+      return turbine ? " This flow velocity is too high.Meter damage is likely."
+                     : " This flow velocity is too high.";
+    case FlowRegime::LowDensity:
+      return " The gas density at this point is too low.";
+  }
+  return "";
+}
+
+void PointTexts(std::string& regimeText, std::string& positionText, std::size_t capacity) {
+  SizingState& s = Job();
+  const double qbMin = uDVgetMKS(s.DV_Qbmin);
+  const double qbMax = uDVgetMKS(s.DV_Qbmax);
+  const double pfMin = uDVgetMKS(s.DV_Pfmin);
+  const double pfMax = uDVgetMKS(s.DV_Pfmax);
+  const double tf = uDVgetMKS(s.DV_Tf);
+  const double pf = uDVgetMKS(s.DV_Pf);
+  const double qb = uDVgetMKS(s.DV_Qb);
+  const FlowRegime regime = ClassifyPoint(s.meter, qb, pf, tf);
+
+  std::string position;
+  if (qbMin > qb) {
+    position = "The crosshair on the graph is below the minimum flowrate, and";
+  } else if (qbMax < qb) {
+    position = "The crosshair on the graph is above the maximum flowrate, and";
+  } else {
+    position = "The crosshair on the graph is within the flowrate range, and";
+  }
+  if (pfMin > pf) {
+    position += " below the minimum pressure specified under the Meter tab.";
+  } else if (pfMax < pf) {
+    position += " above the maximum pressure specified under the Meter tab.";
+  } else {
+    position += " within the pressure range specified under the Meter tab.";
+  }
+  positionText = Cut(std::move(position), capacity);
+  regimeText = Cut(regimeText + RegimeText(regime, IsTurbine(s.meter)), capacity);
+}
+
+std::string FlowLimitText(int kind, int selector) {
+  SizingState& s = Job();
+  const cMeter m = s.meter;
+  const double rhoF = uDVgetMKS(s.DV_Rhof);
+  if (kind < 0 || kind > 5) return "";
+  double q = 0.0;
+  switch (kind % 3) {
+    case 0: q = MaxActualFlow(m); break;
+    case 1: q = MinActualFlow(rhoF, m); break;
+    default: q = ExtActualFlow(m); break;
+  }
+  if (kind <= 2) {
+    const double pAtm = uDVgetMKS(s.DV_Patm);
+    double gauge = 0.0;
+    switch (selector) {
+      case 1: gauge = uDVgetMKS(s.DV_PgMax); break;
+      case 2: gauge = uDVgetMKS(s.DV_PgMin); break;
+      case 3: gauge = uDVgetMKS(s.DV_Pbase) - pAtm; break;
+      default: break;  // no pressure selected: atmospheric
+    }
+    q = BaseFlow(q, gauge + pAtm, uDVgetMKS(s.DV_Tf));
+  }
+  UnitFlags flags = 0;
+  double shown = q;
+  UnitConvert(flags, uDVgetUnits(s.DV_Qb), shown, "m3/s", q);
+  return LRtoStr(2, 10, shown);
+}
+
+CapacityTable CapacityCells() {
+  CapacityTable cells;
+  for (int r = 1; r <= 3; ++r) {
+    cells[r - 1] = {FlowLimitText(1, r), FlowLimitText(0, r), FlowLimitText(2, r)};
+  }
+  cells[3] = {FlowLimitText(4, 0), FlowLimitText(3, 0), FlowLimitText(5, 0)};
+  return cells;
+}
+
+}  // namespace qv4

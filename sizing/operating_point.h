@@ -1,0 +1,40 @@
+// The operating point: the crosshair of the operating-envelope graph (base flow
+// DV_Qb at absolute pressure DV_Pf and temperature DV_Tf). PointCalc computes the
+// results shown for it, ClassifyPoint sorts any point into a flow regime, PointTexts
+// words the current point for the user, and FlowLimitText gives the meter's flow
+// limits for the capacity tables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "sizing/sizing_state.h"
+
+namespace qv4 {
+
+void PointCalc();
+
+// Flow regime of base flow qb (m3/s) at absolute pressure p (Pa) and temperature
+// t (K) for meter m and the current fluid.
+FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t);
+
+// Replaces positionText and appends the regime's wording to regimeText, each kept
+// within capacity characters.
+void PointTexts(std::string& regimeText, std::string& positionText, std::size_t capacity = 500);
+
+// The wording of a regime for a turbine or another meter (the part PointTexts appends).
+std::string RegimeText(FlowRegime regime, bool turbine);
+
+// The meter's flow limit of the given kind (0 maximum, 1 minimum, 2 extended as base
+// flow at the selected pressure; 3, 4, 5 the same as actual flow), in the display
+// unit of DV_Qb, 2 decimals in 10 characters. Selector 1 maximum gauge pressure,
+// 2 minimum gauge pressure, 3 base pressure; kinds 3 to 5 ignore it.
+std::string FlowLimitText(int kind, int selector);
+
+// The 4 x 3 capacity table of the Details page: rows at maximum gauge, minimum
+// gauge and base pressure, then actual flow; columns minimum, maximum, extended.
+using CapacityTable = std::array<std::array<std::string, 3>, 4>;
+CapacityTable CapacityCells();
+
+}  // namespace qv4

@@ -1,0 +1,251 @@
+#include "sizing/selection.h"
+
+#include "gas/mixture.h"
+#include "sizing/catalogue.h"
+#include "sizing/dispatch.h"
+#include "sizing/operating_point.h"
+#include "sizing/pipe_data.h"
+#include "sizing/prefs.h"
+#include "values/internal_error.h"
+
+namespace qv4 {
+
+namespace {
+
+constexpr double kPsiToPa = 6894.757293168361;
+constexpr int kTagPc = 1;
+constexpr int kTagTc = 2;
+
+constexpr int kLastTurbine = 25;
+constexpr int kFirstSonic = 27;
+constexpr int kLastSonic = 38;
+
+int Index(cMeter m) { return static_cast<int>(m); }
+
+// Inside diameter and working pressure of a newly chosen meter m; `sonic` is the
+// IsSonic column of the meter the selection started from.
+void SizeFollowUp(int sonic, cMeter m, const char* caller) {
+  SizingState& s = Job();
+  if (sonic == 0) {
+    uDVsetMKS(GetMeterSpec(m).r1, s.DV_TubeID);
+    uDVsetMKS(MeterWorkingPressure(m), s.DV_Pwork);
+    uDVsetValid(true, s.DV_Pwork);
+  } else if (sonic == 1) {
+    const int size = GetMeterSpec(m).SonicPipeSize;
+    uDVsetMKS(PipeID(s.schedule, s.material, size).metres, s.DV_TubeID);
+    const SpoolPressure swp = UlmarSWP(s.material, s.schedule, size, m);
+    uDVsetMKS(swp.pressure, s.DV_Pwork);
+    uDVsetValid(swp.valid, s.DV_Pwork);
+  } else {
+    throw InternalError(std::string(caller) + " invalid MeterType");
+  }
+}
+
+// Steps from the current meter towards `end` (one past or before it) and returns the
+// first included meter, or -1 when none is reached.
+int StepToIncluded(int from, int end, int step) {
+  int m = from;
+  while (true) {
+    if (m != end) m += step;
+    if (MeterIncluded(m)) return m;
+    if (m == end) return -1;
+  }
+}
+
+void StepSize(bool bigger, const char* caller) {
+  UpdateFluidProperties();
+  SizingState& s = Job();
+  const int sonic = GetMeterSpec(s.meter).IsSonic;
+  const int end = bigger ? (sonic ? kLastSonic : kLastTurbine) : (sonic ? kFirstSonic : 0);
+  const int current = Index(s.meter);
+  // A meter beyond the family's end (No sonic, 26, stepping down) stays where it is.
+  const bool pastEnd = bigger ? current > end : current < end;
+  const int found = pastEnd ? (MeterIncluded(current) ? current : -1)
+                            : StepToIncluded(current, end, bigger ? 1 : -1);
+  if (found < 0) {
+    uDVsetValid(false, s.DV_Pwork);
+    return;
+  }
+  s.meter = static_cast<cMeter>(found);
+  s.choice = cChoice::manualSelected;
+  SizeFollowUp(sonic, s.meter, caller);
+}
+
+}  // namespace
+
+void SelectMeter(cMeter m) {
+  SizingState& s = Job();
+  s.meter = m;
+  s.choice = cChoice::manualSelected;
+  SizeFollowUp(GetMeterSpec(m).IsSonic, m, "SelectMeter()");
+}
+
+void BiggerSize() { StepSize(true, "BiggerSize()"); }
+void SmallerSize() { StepSize(false, "SmallerSize()"); }
+
+double WorstCaseActualFlow() {
+  SizingState& s = Job();
+  return ActualFlow(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax));
+}
+
+void AutoSize() {
+  UpdateFluidProperties();
+  SizingState& s = Job();
+  const double qMax = WorstCaseActualFlow();
+  const int sonic = GetMeterSpec(s.meter).IsSonic;
+  const int first = sonic ? kFirstSonic : 0;
+  const int last = sonic ? kLastSonic : kLastTurbine;
+  int chosen = -1;
+  for (int m = first; m <= last && chosen < 0; ++m) {
+    if (MeterIncluded(m) && !(ExtActualFlow(static_cast<cMeter>(m)) < qMax)) chosen = m;
+  }
+  s.meter = static_cast<cMeter>(chosen >= 0 ? chosen : last);
+  SizeFollowUp(sonic, s.meter, "AutoSize()");
+  if (chosen < 0) return;
+  uDVsetMKS(uDVgetMKS(s.DV_Tfmax), s.DV_Tf);
+  uDVsetMKS(uDVgetMKS(s.DV_Pfmin), s.DV_Pf);
+  uDVsetMKS(uDVgetMKS(s.DV_Qbmax), s.DV_Qb);
+  PointCalc();
+  s.choice = cChoice::autoSelected;
+}
+
+double MeterWorkingPressure(cMeter m) {
+  SizingState& s = Job();
+  const double t = uDVgetMKS(s.DV_Tfmax);
+  double body = 0.0;
+  if (IsTrevo(m)) body = 2200.0 * kPsiToPa;
+  if (IsKorvel(m)) body = 5000.0 * kPsiToPa;
+
+  bool applies = false;
+  double limit = 0.0;
+  const int flange = static_cast<int>(s.flange);
+  switch (s.endConnection) {
+    case cEndConnections::raisedFace:
+    case cEndConnections::ringTypeJoint:
+      if (flange == 7) {
+        applies = true;
+        limit = 2000.0 * kPsiToPa;
+      } else if (flange == 8) {
+        applies = true;
+        limit = 3000.0 * kPsiToPa;
+      } else if (flange >= 1 && flange <= 6) {
+        const PressureResult rating = FlangeRatingPressure(t, cPipeMaterial::SS316SI, flange - 1);
+        applies = rating.valid;
+        limit = rating.pascals;
+      }
+      break;
+    case cEndConnections::pipeThread:
+      switch (Index(m)) {
+        case 2:
+          applies = true;
+          limit = 10000.0 * kPsiToPa;
+          break;
+        case 4: case 5: case 8: case 9: case 11:
+          applies = true;
+          limit = 5000.0 * kPsiToPa;
+          break;
+        case 13: case 17: case 20: case 22:
+          applies = true;
+          limit = 3000.0 * kPsiToPa;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return applies && limit < body ? limit : body;
+}
+
+SpoolPressure UlmarSWP(cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m) {
+  if (!IsUlmar(m)) return {};
+  if (material == cPipeMaterial::Othr1 || material == cPipeMaterial::Othr2 ||
+      schedule == cPipeSchedule::SchInvalid || schedule == cPipeSchedule::SchOthr) {
+    return {};
+  }
+  const double t = uDVgetMKS(Job().DV_Tfmax);
+  switch (Job().crn) {
+    case CRN::ASMEnone:
+    case CRN::ASMEb313: {
+      const auto r = B313SWP(t, material, schedule, size);
+      return {r.pascals, r.valid};
+    }
+    case CRN::ASMEb311: {
+      const auto r = B311SWP(t, material, schedule, size);
+      return {r.pascals, r.valid};
+    }
+    default:
+      // A special approval ("special, see notes") has no rule to compute from: the
+      // spool pressure is not defined rather than a failure of the program.
+      return {};
+  }
+}
+
+namespace {
+
+struct CriticalPoint {
+  double tc;
+  double pc;
+};
+
+CriticalPoint FluidCriticalPoint(SizingState& s) {
+  switch (s.fluid) {
+    case cFluid::GasGCN:
+    case cFluid::GasMF:
+      return {MixGetIdeal(kTagTc, s.GasMix).value, MixGetIdeal(kTagPc, s.GasMix).value};
+    case cFluid::GasAir:
+      return {MixGetIdeal(kTagTc, s.AirMix).value, MixGetIdeal(kTagPc, s.AirMix).value};
+    case cFluid::GasTcPc:
+      return {uDVgetMKS(s.DV_Tc), uDVgetMKS(s.DV_Pc)};
+    case cFluid::StmDry:
+    case cFluid::StmSat:
+      return {647.096, 22064000.0};
+    default:
+      throw InternalError("InputRangesOkay() invalid fluid");
+  }
+}
+
+bool CrnFlangeRefused(cMeter m, int flange) {
+  if (!IsKorvel(m) || Job().crn != CRN::ASMEb313) return false;
+  const int meter = Index(m);
+  return (meter >= 17 && flange > 4) || (meter == 11 && flange > 5) || (meter >= 9 && flange > 6);
+}
+
+}  // namespace
+
+bool InputRangesOkay(std::string& text, std::size_t capacity) {
+  text.clear();
+  if (!UPrefs().RangeAlerts) return true;
+  SizingState& s = Job();
+  bool failed = false;
+  auto add = [&](const char* message) {
+    failed = true;
+    const std::string line = std::string(message) + "\r\n";
+    if (text.size() + line.size() <= capacity) text += line;
+  };
+
+  const double pfMin = uDVgetMKS(s.DV_Pfmin);
+  const double pfMax = uDVgetMKS(s.DV_Pfmax);
+  const double tfMin = uDVgetMKS(s.DV_Tfmin);
+  const double tfMax = uDVgetMKS(s.DV_Tfmax);
+  const double qbMin = uDVgetMKS(s.DV_Qbmin);
+  const double pWork = uDVgetMKS(s.DV_Pwork);
+  const cMeter m = s.meter;
+
+  if (qbMin == 0.0) add(kMsgZeroFlow);
+  if (pWork < pfMax) add(kMsgPressure);
+  if (HasFamily(m)) {
+    const double rhoMin = FlowingDensity(s.fluid, pfMin, tfMax);
+    if (FamilyMinDensity(m) > rhoMin) add(kMsgLowDensity);
+    if (FamilyMaxTemperature(m) < tfMax) add(kMsgHighTemperature);
+    if (FamilyMinTemperature(m) > tfMin) add(kMsgLowTemperature);
+  }
+  const CriticalPoint critical = FluidCriticalPoint(s);
+  if (critical.tc > tfMin && pfMax > critical.pc) add(kMsgLiquefaction);
+  if (CrnFlangeRefused(m, static_cast<int>(s.flange))) add(kMsgCRN);
+  // A finding that did not fit the text still fails the check.
+  return !failed;
+}
+
+}  // namespace qv4

@@ -1,0 +1,54 @@
+// Size selection and input range checks: stepping to a bigger or smaller meter,
+// automatic selection of the smallest included meter that covers the worst-case
+// flow, the working pressure of the chosen meter (turbine body, flange and thread
+// ratings; ultrasonic spool by the pressure-piping code), and the range check
+// whose messages the Meter page shows as one warning.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "sizing/sizing_state.h"
+
+namespace qv4 {
+
+void BiggerSize();
+void SmallerSize();
+void AutoSize();
+// A meter chosen by hand: the meter and a manual choice, then the follow-up of every
+// selection (inside diameter and working pressure).
+void SelectMeter(cMeter m);
+
+// The turbine meter's maximum working pressure (Pa) at the maximum temperature.
+double MeterWorkingPressure(cMeter m);
+
+struct SpoolPressure {
+  double pressure = 0.0;  // Pa
+  bool valid = false;
+};
+// Safe working pressure of an ultrasonic spool by the job's pressure code.
+SpoolPressure UlmarSWP(cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m);
+
+// Worst-case actual flow (m3/s): the largest base flow at the lowest pressure and the
+// highest temperature.
+double WorstCaseActualFlow();
+
+// The range check: text receives each finding followed by CR LF while there is room
+// within capacity; true when no test failed.
+bool InputRangesOkay(std::string& text, std::size_t capacity = 3000);
+
+// Messages of the range check, in the order the checks run.
+inline constexpr const char* kMsgZeroFlow = "Nothing can measure zero flow. ";
+inline constexpr const char* kMsgPressure = "This pressure is above the meter's specification. ";
+inline constexpr const char* kMsgLowDensity =
+    "At minimum pressure the gas density is too low for proper operation. ";
+inline constexpr const char* kMsgHighTemperature =
+    "This maximum temperature is above the meter's specification. ";
+inline constexpr const char* kMsgLowTemperature =
+    "This minimum temperature is below the meter's specification. ";
+inline constexpr const char* kMsgLiquefaction =
+    "This gas mixture may liquify at low temperature or high pressure. \r\n"
+    " Mixed phase operation could damage the meter. ";
+inline constexpr const char* kMsgCRN = "CRN: flange not approved for this meter size. ";
+
+}  // namespace qv4

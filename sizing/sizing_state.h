@@ -1,0 +1,165 @@
+// The sizing job: one program-wide record holding the client data, the chosen fluid
+// and meter, pipe and flange data, test flags, the operating ranges, the operating
+// point and its results. The pages edit it, the engine computes into it, the sizing
+// file stores it and the report prints it. Its accessors, the start-up of its values
+// and gas objects, and NewJob live here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gas/generic_gas.h"
+#include "gas/mixture.h"
+#include "sizing/sizing_types.h"
+#include "values/dval.h"
+#include "values/rval.h"
+
+namespace qv4 {
+
+enum class cFluid : std::uint8_t { GasGCN, GasMF, GasAir, GasTcPc, StmDry, StmSat, spare1, spare2 };
+inline constexpr std::array<std::string_view, 8> kFluidNames = {
+    "GasGCN", "GasMF", "GasAir", "GasTcPc", "StmDry", "StmSat", "spare1", "spare2"};
+
+enum class cChoice : std::uint8_t { notSelected, autoSelected, manualSelected };
+inline constexpr std::array<std::string_view, 3> kChoiceNames = {"notSelected", "autoSelected",
+                                                                 "manualSelected"};
+
+// 0 invalid, 1 raised face (weld neck), 2 ring type joint, 3 pipe thread, 4 other.
+enum class cEndConnections : std::uint8_t { invalid, raisedFace, ringTypeJoint, pipeThread, other };
+inline constexpr std::array<std::string_view, 5> kEndConnectionNames = {
+    "invalid", "raisedFace", "ringTypeJoint", "pipeThread", "other"};
+
+enum class FlowRegime : std::uint8_t {
+  NoVelocity, LowVelocity, NormalVelocity, HighVelocity, WreckVelocity, LowDensity
+};
+inline constexpr std::array<std::string_view, 6> kFlowRegimeNames = {
+    "NoVelocity", "LowVelocity", "NormalVelocity", "HighVelocity", "WreckVelocity", "LowDensity"};
+
+// Capacities of the job's free texts (characters).
+inline constexpr std::size_t kClientTextLen = 63;
+inline constexpr std::size_t kFreeTextLen = 63;
+inline constexpr std::size_t kNotesLen = 5000;
+inline constexpr std::size_t kResultTextLen = 20;
+
+struct SizingState {
+  // Client strings.
+  std::string strEndUsr, strlocatn, strEPC, strJobRef, strTagNum, strQuote, strContact;
+
+  cFluid fluid = cFluid::GasMF;
+  cChoice choice = cChoice::notSelected;
+  cMeter meter = static_cast<cMeter>(8);
+  cPipeMaterial material = cPipeMaterial::CbSteel;
+  cPipeSchedule schedule = cPipeSchedule::Sch40;
+  cEndConnections endConnection = cEndConnections::raisedFace;
+  CRN crn = CRN::ASMEnone;
+  FlangeRating flange = static_cast<FlangeRating>(2);
+
+  std::string cPipeMaterialStr;
+  std::string cEndConnectionStr;
+  std::string Notes;
+
+  bool Hydro = true, Xray = false, HardTest = false, PWHT = false, NACE = false, Fcal = false,
+       Mcerts = false;
+  std::uint32_t Revision = 0;
+  std::string FreqStr, RPMstr;
+
+  Mix GasMix{};
+  Mix AirMix{};
+  GGas GenGas{};
+
+  bool GraphStale = true;
+
+  // Dimensioned values, in the order of the DVALS section (DV_Pwork is not stored).
+  DVal DV_Tbase{}, DV_Pbase{}, DV_Patm{}, DV_PgMin{}, DV_PgMax{}, DV_Pfmin{}, DV_Pfmax{},
+      DV_Tfmin{}, DV_Tfmax{}, DV_Qbmin{}, DV_Qbmax{}, DV_qvMin{}, DV_qvMax{}, DV_qmMin{},
+      DV_qmMax{}, DV_Tc{}, DV_Pc{}, DV_Pwork{}, DV_Tf{}, DV_Pf{}, DV_Qb{}, DV_TubeID{},
+      DV_Rhof{}, DV_Rhob{}, DV_Mr{}, DV_Md{}, DV_qv{}, DV_qm{}, DV_ppl{}, DV_Vmin{}, DV_Vmax{},
+      DV_Vext{}, DV_Vop{};
+
+  RVal RV_Gr{}, RV_pCO2{}, RV_pN2{}, RV_W{}, RV_Zf{};
+};
+
+// The one job of the program. InitSizing must have run.
+SizingState& Job();
+
+// Start-up of the job's state: creates every DVal and RVal with its units, limits
+// and digits, installs GERG-2008, creates the two mixtures and the generic gas,
+// fills UPrefs with its defaults and runs NewJob. Runs once; later calls do nothing.
+void InitSizing();
+
+// Resets the job to the defaults of a new job.
+void NewJob();
+
+// The job's DVals by name, in memory order (DV_Pwork between DV_Pc and DV_Tf).
+struct NamedDVal {
+  const char* name;
+  DVal SizingState::*value;
+  bool stored;  // part of the DVALS section of the sizing file
+};
+const std::array<NamedDVal, 34>& JobDVals();
+
+struct NamedRVal {
+  const char* name;
+  RVal SizingState::*value;
+};
+const std::array<NamedRVal, 5>& JobRVals();
+
+// --- Accessors ---------------------------------------------------------------
+
+cFluid GetFluid();
+void SetFluid(cFluid fluid);  // a different value sets GraphStale
+
+cMeter GetMeter();
+void SetMeter(cMeter meter);
+// The meter becomes 26 ("No sonic") when ultrasonic, else 0 ("No meter").
+void SetMeterFamily(bool ultrasonic);
+// First value of a family: 27 for ultrasonic, 0 for turbines.
+cMeter FirstMeterOfFamily(bool ultrasonic);
+bool MeterIsSonic();
+
+void SetMaterial(cPipeMaterial material, std::string_view text);
+std::string MaterialText(bool qualified);
+
+cPipeSchedule GetSchedule();
+void SetSchedule(cPipeSchedule schedule);  // a different value sets GraphStale
+std::string ScheduleText(int schedule);
+std::string ScheduleText();
+
+void SetEndConnection(cEndConnections value, std::string_view text);
+std::string EndConnectionText(bool qualified);
+
+FlangeRating GetFlange();
+void SetFlange(FlangeRating rating);
+std::string FlangeText(int rating);
+
+std::string CRNText();
+std::string ChoiceText();
+std::string ChoiceText(cChoice choice);
+
+void IncludeMeter(int meter);
+void ExcludeMeter(int meter);
+bool MeterIncluded(int meter);
+
+std::string GasName();
+
+// Component percentages of GasMix: mole fraction of component i times 100 and the
+// sum of all fractions times 100, each 6 decimals in 10 characters.
+struct ComponentPercentText {
+  std::string value;
+  std::string sum;
+};
+ComponentPercentText ComponentPercentageText(int component);
+// Reads the text as a percentage of component i; false (nothing changed) when the
+// text does not read as a number.
+bool ParseComponentPercentage(int component, std::string_view text);
+
+// Stores a text into a job field, cut to the capacity.
+void SetClientText(std::string& field, std::string_view text);
+void SetNotes(std::string_view text);
+
+bool ClientDataOkay();
+bool UserNameSet();
+
+}  // namespace qv4

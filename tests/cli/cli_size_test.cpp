@@ -1,0 +1,193 @@
+// qv4cli size and candidates, run as the user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Run {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+Run Cli(std::initializer_list<std::string> args) {
+  const std::string errFile = std::string(QV4_BINARY_DIR) + "/cli_size_test.err";
+  std::string command = std::string(QV4_BINARY_DIR) + "/qv4cli";
+  for (const std::string& a : args) command += " " + Quote(a);
+  command += " 2>" + Quote(errFile);
+  Run run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  std::stringstream text;
+  text << err.rdbuf();
+  run.err = text.str();
+  return run;
+}
+
+nlohmann::json Json(const Run& run) {
+  EXPECT_EQ(run.status, 0) << run.err;
+  return nlohmann::json::parse(run.out);
+}
+
+constexpr double kPsi = 6894.757293168361;
+
+TEST(CliSize, AutoSelectionOfTheDefaultJob) {
+  const auto j = Json(Cli({"size", "--auto", "--json"}));
+  EXPECT_EQ(j["meter"], 8);
+  EXPECT_EQ(j["meter_name"], "Korvel T13");
+  EXPECT_EQ(j["choice"], "auto");
+  EXPECT_EQ(j["range_ok"], true);
+  EXPECT_TRUE(j["warnings"].empty());
+  EXPECT_EQ(j["regime"], "NormalVelocity");
+  EXPECT_DOUBLE_EQ(j["dvals"]["DV_Qb"]["mks"].get<double>(), j["dvals"]["DV_Qbmax"]["mks"].get<double>());
+  EXPECT_EQ(j["dvals"]["DV_Qb"]["units"], "ft3/min");
+  EXPECT_EQ(j["dvals"].size(), 34u);
+  EXPECT_EQ(j["rvals"].size(), 5u);
+  ASSERT_EQ(j["capacity"].size(), 4u);
+  EXPECT_EQ(j["capacity"][3].size(), 3u);
+  EXPECT_FALSE(j["freq"].get<std::string>().empty());
+}
+
+TEST(CliSize, OptionsApplyInOrderAsThePagesDo) {
+  const auto j = Json(Cli({"size", "--set", "PgMax=100", "--set", "PgMax=50 bar", "--set",
+                           "Qbmin=0", "--meter", "13", "--json"}));
+  const double patm = j["dvals"]["DV_Patm"]["mks"].get<double>();
+  EXPECT_NEAR(j["dvals"]["DV_PgMax"]["mks"].get<double>(), 50e5, 1e-6);
+  EXPECT_NEAR(j["dvals"]["DV_Pfmax"]["mks"].get<double>(), 50e5 + patm, 1e-6);
+  EXPECT_EQ(j["dvals"]["DV_PgMax"]["units"], "psi");
+  EXPECT_EQ(j["choice"], "manual");
+  EXPECT_EQ(j["meter"], 13);
+  EXPECT_EQ(j["range_ok"], false);
+  ASSERT_FALSE(j["warnings"].empty());
+  EXPECT_EQ(j["warnings"][0], "Nothing can measure zero flow. ");
+}
+
+TEST(CliSize, NumbersCarrySeventeenDigits) {
+  const Run run = Cli({"size", "--json"});
+  // 14.696 psi in Pa is not a short decimal: all 17 digits are written.
+  EXPECT_NE(run.out.find("\"mks\":101325.35318040"), std::string::npos) << run.out.substr(0, 400);
+}
+
+TEST(CliSize, RefusedEntriesAreErrors) {
+  struct Case {
+    std::initializer_list<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"size", "--set", "Tbase=40 C"}, "DV_Tbase refused \"40 C\""},
+      {{"size", "--set", "PgMin=-5"}, "DV_PgMin refused \"-5\""},
+      {{"size", "--set", "Qbmax=12 psi"}, "DV_Qbmax refused \"12 psi\""},
+      {{"size", "--set", "Bogus=1"}, "Bogus"},
+      {{"size", "--set", "Rhof=1"}, "DV_Rhof is not an input"},
+      {{"size", "--gcn", "1.2,0,0"}, "Gas gravity must be between 0.55 and 1.1"},
+      {{"size", "--gcn", "0.6,31,0"}, "%CO2 must be between 0 and 30"},
+      {{"size", "--meter", "39"}, "--meter"},
+      {{"size", "--exclude", "3,x"}, "--exclude"},
+      {{"size", "--material", "Gold"}, "Gold"},
+      {{"size", "--flange", "ANSI 700"}, "ANSI 700"},
+      {{"size", "--fluid", "StmDry"}, "StmDry"},
+      {{"size", "--slate", "Xe=0.5"}, "Xe"},
+  };
+  for (const Case& c : cases) {
+    const Run run = Cli(c.args);
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(CliSize, Fluids) {
+  const auto generic = Json(Cli({"size", "--fluid", "GasTcPc", "--generic",
+                                 "305.32 K,48.72 bar,0.099,30.069", "--json"}));
+  EXPECT_DOUBLE_EQ(generic["rvals"]["RV_Gr"]["value"].get<double>(), 1.0);
+  EXPECT_NEAR(generic["dvals"]["DV_Mr"]["mks"].get<double>(), 30.069, 1e-9);
+  EXPECT_NEAR(generic["dvals"]["DV_Tc"]["mks"].get<double>(), 305.32, 1e-9);
+
+  const auto gcn = Json(Cli({"size", "--fluid", "GasGCN", "--gcn", "0.7,1.5,2", "--json"}));
+  EXPECT_NEAR(gcn["rvals"]["RV_pCO2"]["value"].get<double>(), 0.015, 1e-12);
+  EXPECT_NEAR(gcn["rvals"]["RV_Gr"]["value"].get<double>(), 0.7, 0.01);
+
+  const auto slate = Json(Cli({"size", "--fluid", "GasMF", "--slate", "C1=0.9,C2=0.1", "--json"}));
+  EXPECT_NEAR(slate["dvals"]["DV_Mr"]["mks"].get<double>(), 0.9 * 16.0425 + 0.1 * 30.069, 0.01);
+
+  const auto air = Json(Cli({"size", "--fluid", "GasAir", "--json"}));
+  EXPECT_NEAR(air["dvals"]["DV_Mr"]["mks"].get<double>(), 28.96, 0.02);
+}
+
+TEST(CliSize, UltrasonicFamilyAndFlangeRules) {
+  const auto sonic = Json(Cli({"size", "--family", "ultrasonic", "--set", "Qbmax=30000", "--auto", "--json"}));
+  EXPECT_GE(sonic["meter"].get<int>(), 27);
+  EXPECT_EQ(sonic["choice"], "auto");
+
+  const auto approved = Json(Cli({"size", "--crn", "ASMEb313", "--flange", "ANSI 1500", "--meter", "13", "--json"}));
+  const auto refused = Json(Cli({"size", "--crn", "ASMEb313", "--flange", "API 6B 2000", "--meter", "13", "--json"}));
+  auto hasCrn = [](const nlohmann::json& j) {
+    for (const auto& w : j["warnings"]) {
+      if (w == "CRN: flange not approved for this meter size. ") return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(hasCrn(approved));
+  EXPECT_TRUE(hasCrn(refused));
+
+  const auto off = Json(Cli({"size", "--set", "Qbmin=0", "--range-alerts", "off", "--auto", "--json"}));
+  EXPECT_EQ(off["range_ok"], true);
+}
+
+TEST(CliSize, PlainTextShowsTheDetails) {
+  const Run run = Cli({"size", "--auto"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* text : {"Korvel T13", "auto", "Range check: passed", "Frequency", "Rotor speed",
+                           "Actual flowrate", "within the meter's normal operating limits"}) {
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  }
+}
+
+TEST(CliCandidates, IncludedMetersOfTheFamilyInOrder) {
+  const auto rows = Json(Cli({"candidates", "--exclude", "3,7", "--json"}));
+  ASSERT_EQ(rows.size(), 23u);
+  int last = 0;
+  for (const auto& row : rows) {
+    EXPECT_GT(row["meter"].get<int>(), last);
+    last = row["meter"].get<int>();
+    EXPECT_NE(last, 3);
+    EXPECT_DOUBLE_EQ(row["worst_flow"].get<double>(), rows[0]["worst_flow"].get<double>());
+  }
+  EXPECT_EQ(rows[0]["name"], "Trevo ball bearing");
+  // About 41 ACFM worst case: too much for the small meters, fine for the T13.
+  for (const auto& row : rows) {
+    if (row["meter"] == 1) EXPECT_LT(row["ext_flow"].get<double>(), row["worst_flow"].get<double>());
+    if (row["meter"] == 13) {
+      EXPECT_EQ(row["range_ok"], true);
+      EXPECT_NEAR(row["working_pressure"].get<double>(), 720 * kPsi, 1.0);  // ANSI 300 flanges
+    }
+  }
+
+  const auto sonic = Json(Cli({"candidates", "--family", "ultrasonic", "--material", "Othr1", "--json"}));
+  ASSERT_EQ(sonic.size(), 12u);
+  EXPECT_TRUE(sonic[0]["working_pressure"].is_null());
+  EXPECT_EQ(sonic[0]["range_ok"], false);
+
+  const Run text = Cli({"candidates"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Korvel T23"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include "sizing/operating_point.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sizing/catalogue.h"
+#include "sizing/selection.h"
+#include "tests/sizing/sizing_fixture.h"
+
+namespace qv4::testing {
+namespace {
+
+class PointTest : public SizingTest {
+protected:
+  // The base flow whose actual flow at (p, t) is exactly qv: the conversion rounds,
+  // so step through neighbouring doubles until the actual flow hits it.
+  static double BaseFlowHitting(double qv, double p, double t) {
+    double qb = BaseFlow(qv, p, t);
+    for (int i = 0; i < 2000; ++i) {
+      const double got = ActualFlow(qb, p, t);
+      if (got == qv) return qb;
+      qb = std::nextafter(qb, got < qv ? INFINITY : 0.0);
+    }
+    ADD_FAILURE() << "no base flow hits " << qv;
+    return qb;
+  }
+  void SetPoint(double qb, double p, double t) {
+    SizingState& s = job();
+    uDVsetMKS(qb, s.DV_Qb);
+    uDVsetMKS(p, s.DV_Pf);
+    uDVsetMKS(t, s.DV_Tf);
+  }
+};
+
+TEST_F(PointTest, KorvelT16At100AcfmGivesFrequencyAndRotorSpeed) {
+  SizingState& s = job();
+  SelectMeter(static_cast<cMeter>(13));
+  const double p = uDVgetMKS(s.DV_Pf), t = uDVgetMKS(s.DV_Tf);
+  uDVsetMKS(BaseFlow(100.0 * kAcfm, p, t), s.DV_Qb);
+  PointCalc();
+  EXPECT_EQ(s.FreqStr, "1233.3");  // 740 pulses/ft3 x 100 ft3/min / 60
+  EXPECT_EQ(s.RPMstr, "6166.7");   // 60 f / 12 pulses per revolution
+  EXPECT_NEAR(uDVgetMKS(s.DV_qv), 100.0 * kAcfm, 1e-12);
+  EXPECT_GT(uDVgetMKS(s.DV_ppl), 0.0);
+  const double bore = 1.719 * 0.0254;
+  const double area = M_PI * bore * bore / 4.0;
+  EXPECT_NEAR(uDVgetMKS(s.DV_Vop), 100.0 * kAcfm / area, 1e-9);
+  EXPECT_NEAR(uDVgetMKS(s.DV_Vmax), 200.0 * kAcfm / area, 1e-9);
+  EXPECT_NEAR(uDVgetMKS(s.DV_qm), uDVgetMKS(s.DV_qv) * uDVgetMKS(s.DV_Rhof), 1e-12);
+}
+
+TEST_F(PointTest, NoMeterGivesZeros) {
+  SizingState& s = job();
+  SelectMeter(static_cast<cMeter>(0));
+  PointCalc();
+  for (DVal dv : {s.DV_Vop, s.DV_Vmin, s.DV_Vmax, s.DV_Vext, s.DV_ppl}) EXPECT_EQ(uDVgetMKS(dv), 0.0);
+  EXPECT_EQ(s.FreqStr, LRtoStr(1, 10, 0.0));
+  EXPECT_EQ(s.RPMstr, LONGREALtoStr(5, 0.0));
+  EXPECT_EQ(ClassifyPoint(s.meter, uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)),
+            FlowRegime::NoVelocity);
+  EXPECT_GT(uDVgetMKS(s.DV_qv), 0.0);  // the gas still flows
+}
+
+TEST_F(PointTest, UltrasonicHasVelocityLimitsButNoTurbineOutputs) {
+  SizingState& s = job();
+  for (int m : {27, 38}) {
+    SelectMeter(static_cast<cMeter>(m));
+    PointCalc();
+    EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Vmin), 0.762);
+    EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Vmax), 30.48);
+    EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Vext), 36.576);
+    EXPECT_EQ(uDVgetMKS(s.DV_ppl), 0.0);
+    EXPECT_EQ(s.FreqStr, LRtoStr(1, 10, 0.0));
+    EXPECT_EQ(s.RPMstr, LONGREALtoStr(5, 0.0));
+    EXPECT_GT(uDVgetMKS(s.DV_Vop), 0.0);
+  }
+}
+
+TEST_F(PointTest, BelowCatalogueMinimumNoLossFrequencyOrSpeed) {
+  SizingState& s = job();
+  SelectMeter(static_cast<cMeter>(13));
+  const double p = uDVgetMKS(s.DV_Pf), t = uDVgetMKS(s.DV_Tf);
+  uDVsetMKS(BaseFlow(9.0 * kAcfm, p, t), s.DV_Qb);  // minimum 9.5 ACFM
+  PointCalc();
+  EXPECT_EQ(uDVgetMKS(s.DV_ppl), 0.0);
+  EXPECT_EQ(s.FreqStr, LRtoStr(1, 10, 0.0));
+  EXPECT_EQ(s.RPMstr, LONGREALtoStr(5, 0.0));
+}
+
+TEST_F(PointTest, GenericGasReadsRelativeDensityOne) {
+  SizingState& s = job();
+  SetFluid(cFluid::GasTcPc);
+  PointCalc();
+  EXPECT_DOUBLE_EQ(RVgetLReal(s.RV_Gr), 1.0);
+  EXPECT_GT(RVgetLReal(s.RV_Zf), 0.5);
+  EXPECT_LT(RVgetLReal(s.RV_Zf), 1.0);
+}
+
+TEST_F(PointTest, ClassifyBoundaries) {
+  const double p = 200.0 * kPsi, t = 294.0;
+  const cMeter t16 = static_cast<cMeter>(13);
+  const MeterSpec& row = GetMeterSpec(t16);
+  const double rho = FlowingDensity(cFluid::GasMF, p, t);
+  struct Case {
+    const char* what;
+    double qv;
+    FlowRegime regime;
+  };
+  const double minimum = MinActualFlow(rho, t16);
+  const Case cases[] = {
+      {"at the minimum", minimum, FlowRegime::NoVelocity},
+      {"just above the minimum", std::nextafter(minimum, 1.0), FlowRegime::NormalVelocity},
+      {"at the maximum", row.r3, FlowRegime::NormalVelocity},
+      {"just above the maximum", std::nextafter(row.r3, 1.0), FlowRegime::HighVelocity},
+      {"at the extended maximum", row.r4, FlowRegime::HighVelocity},
+      {"just above the extended maximum", std::nextafter(row.r4, 1.0), FlowRegime::WreckVelocity},
+  };
+  for (const Case& c : cases) {
+    const double qb = BaseFlowHitting(c.qv, p, t);
+    EXPECT_EQ(ClassifyPoint(t16, qb, p, t), c.regime) << c.what;
+  }
+}
+
+TEST_F(PointTest, ClassifyDensityAndUltrasonicVelocity) {
+  const double t = 294.0;
+  // Near atmospheric pressure natural gas is thinner than any family minimum.
+  EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(13), 0.01, 1.2e5, t), FlowRegime::LowDensity);
+  EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(10), 0.01, 1.2e5, t), FlowRegime::LowDensity);
+  EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(26), 0.01, 1.2e5, t), FlowRegime::NoVelocity);
+  // An Ulmar-6 at 50 bar: the regime follows the velocity in the spool.
+  const cMeter u6 = static_cast<cMeter>(27);
+  const double p = 50e5;
+  const double area = MaxActualFlow(u6) / 30.48;
+  struct Case {
+    double velocity;
+    FlowRegime regime;
+  };
+  const Case cases[] = {{0.5, FlowRegime::NoVelocity},
+                        {10.0, FlowRegime::NormalVelocity},
+                        {33.0, FlowRegime::HighVelocity},
+                        {40.0, FlowRegime::WreckVelocity}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassifyPoint(u6, BaseFlow(c.velocity * area, p, t), p, t), c.regime) << c.velocity;
+  }
+}
+
+TEST_F(PointTest, PointTextsWordPositionAndRegime) {
+  SizingState& s = job();
+  SelectMeter(static_cast<cMeter>(13));
+  std::string regime = "", position = "old text";
+  PointTexts(regime, position);
+  EXPECT_EQ(position,
+            "The crosshair on the graph is within the flowrate range, and within the pressure "
+            "range specified under the Meter tab.");
+  EXPECT_EQ(regime, " This point is within the meter's normal operating limits.");
+
+  Enter(s.DV_Pf, "100", "psi");
+  uDVsetMKS(BaseFlow(210.0 * kAcfm, uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)), s.DV_Qb);
+  regime.clear();
+  PointTexts(regime, position);
+  EXPECT_EQ(position,
+            "The crosshair on the graph is above the maximum flowrate, and below the minimum "
+            "pressure specified under the Meter tab.");
+  EXPECT_EQ(regime,
+            " At this point the meter is operating in its extended range. Continuous operation "
+            "will reduce bearing life by about 25%.");
+
+  std::string small = "", smallPosition;
+  PointTexts(small, smallPosition, 20);
+  EXPECT_EQ(smallPosition.size(), 20u);
+  EXPECT_EQ(small.size(), 20u);
+}
+
+TEST_F(PointTest, RegimeWordingTable) {
+  EXPECT_EQ(RegimeText(FlowRegime::WreckVelocity, true),
+            " This flow velocity is too high.Meter damage is likely.");
+  EXPECT_EQ(RegimeText(FlowRegime::WreckVelocity, false), " This flow velocity is too high.");
+  EXPECT_EQ(RegimeText(FlowRegime::NoVelocity, true),
+            " The flow velocity is too low. The meter will not operate.");
+  EXPECT_EQ(RegimeText(FlowRegime::LowDensity, false), " The gas density at this point is too low.");
+  EXPECT_EQ(RegimeText(FlowRegime::LowVelocity, false),
+            " The flow velocity is low, meter operation is marginal. ");
+}
+
+TEST_F(PointTest, FlowLimitTexts) {
+  SizingState& s = job();
+  SelectMeter(static_cast<cMeter>(13));
+  PointCalc();
+  EXPECT_EQ(FlowLimitText(3, 0), LRtoStr(2, 10, 200.0));
+  EXPECT_EQ(FlowLimitText(5, 0), LRtoStr(2, 10, 220.0));
+  // At base pressure and base temperature the base flow is the actual flow.
+  Enter(s.DV_Tf, "60", "F");
+  PointCalc();
+  const double atBase = std::stod(FlowLimitText(0, 3));
+  EXPECT_NEAR(atBase, 200.0, 0.01);
+  // At the maximum gauge pressure the same actual flow is many more standard cubic feet.
+  EXPECT_GT(std::stod(FlowLimitText(0, 1)), 20.0 * atBase);
+  EXPECT_GT(std::stod(FlowLimitText(0, 1)), std::stod(FlowLimitText(0, 2)));
+  EXPECT_EQ(FlowLimitText(6, 0), "");
+  const CapacityTable cells = CapacityCells();
+  EXPECT_EQ(cells[3][1], FlowLimitText(3, 0));
+  EXPECT_EQ(cells[0][0], FlowLimitText(1, 1));
+  EXPECT_EQ(cells[2][2], FlowLimitText(2, 3));
+}
+
+}  // namespace
+}  // namespace qv4::testing

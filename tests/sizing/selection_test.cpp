@@ -1,0 +1,263 @@
+#include "sizing/selection.h"
+
+#include <gtest/gtest.h>
+
+#include "sizing/catalogue.h"
+#include "sizing/operating_point.h"
+#include "sizing/prefs.h"
+#include "tests/sizing/sizing_fixture.h"
+#include "values/internal_error.h"
+
+namespace qv4::testing {
+namespace {
+
+using SelectionTest = SizingTest;
+
+int MeterNow() { return static_cast<int>(Job().meter); }
+
+TEST_F(SelectionTest, AutoSizePicksSmallestCoveringIncludedMeter) {
+  struct Case {
+    double acfm;
+    int excluded;  // -1: none
+    int meter;
+  };
+  const Case cases[] = {
+      {7.0, -1, 2},   // Korvel T10, extended 7.4 ACFM
+      {7.5, -1, 3},   // 1-inch ball bearing, extended 11 ACFM
+      {7.5, 3, 4},    // with it excluded: Korvel T11
+      {400.0, -1, 17},
+  };
+  for (const Case& c : cases) {
+    NewJob();
+    SetDefaultPrefs();
+    if (c.excluded >= 0) ExcludeMeter(c.excluded);
+    SetWorstCaseActual(c.acfm * kAcfm);
+    AutoSize();
+    EXPECT_EQ(MeterNow(), c.meter) << c.acfm << " ACFM";
+    EXPECT_EQ(Job().choice, cChoice::autoSelected);
+  }
+}
+
+TEST_F(SelectionTest, AutoSizeMovesPointToWorstCaseAndFollowsUp) {
+  SizingState& s = job();
+  AutoSize();
+  EXPECT_EQ(MeterNow(), 8);  // about 41 ACFM: Korvel T13, extended 55 ACFM
+  EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Tf), uDVgetMKS(s.DV_Tfmax));
+  EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Pfmin));
+  EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Qbmax));
+  EXPECT_NEAR(uDVgetMKS(s.DV_qv), WorstCaseActualFlow(), 1e-12);
+  EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_TubeID), 0.875 * 0.0254);
+  EXPECT_TRUE(uDVgetValid(s.DV_Pwork));
+}
+
+TEST_F(SelectionTest, AutoSizeWithoutCoverKeepsChoiceAndPoint) {
+  SizingState& s = job();
+  SetWorstCaseActual(20000.0 * kAcfm);
+  const double qb = uDVgetMKS(s.DV_Qb);
+  AutoSize();
+  EXPECT_EQ(MeterNow(), 25);
+  EXPECT_EQ(s.choice, cChoice::notSelected);
+  EXPECT_EQ(uDVgetMKS(s.DV_Qb), qb);
+}
+
+TEST_F(SelectionTest, UltrasonicAutoSizeUsesSpool) {
+  SizingState& s = job();
+  SetMeterFamily(true);
+  SetWorstCaseActual(3000.0 * kAcfm);
+  AutoSize();
+  ASSERT_GE(MeterNow(), 27);
+  EXPECT_GE(ExtActualFlow(s.meter), 3000.0 * kAcfm);
+  EXPECT_LT(ExtActualFlow(static_cast<cMeter>(MeterNow() - 1)), 3000.0 * kAcfm);
+  const double id = uDVgetMKS(s.DV_TubeID);
+  const double od = 6.625 * 0.0254;
+  if (MeterNow() == 27) EXPECT_NEAR(id, od - 2 * 0.280 * 0.0254, 1e-12);
+}
+
+TEST_F(SelectionTest, StepsSkipExcludedAndStopAtFamilyEnds) {
+  SizingState& s = job();
+  SelectMeter(static_cast<cMeter>(24));
+  BiggerSize();
+  EXPECT_EQ(MeterNow(), 25);
+  BiggerSize();  // at the end and included: stays, choice manual
+  EXPECT_EQ(MeterNow(), 25);
+  EXPECT_EQ(s.choice, cChoice::manualSelected);
+  EXPECT_TRUE(uDVgetValid(s.DV_Pwork));
+
+  ExcludeMeter(25);
+  SelectMeter(static_cast<cMeter>(24));
+  BiggerSize();  // nothing acceptable: meter stays, working pressure invalid
+  EXPECT_EQ(MeterNow(), 24);
+  EXPECT_FALSE(uDVgetValid(s.DV_Pwork));
+
+  SelectMeter(static_cast<cMeter>(4));
+  ExcludeMeter(3);
+  SmallerSize();
+  EXPECT_EQ(MeterNow(), 2);
+  SelectMeter(static_cast<cMeter>(1));
+  SmallerSize();
+  EXPECT_EQ(MeterNow(), 0);  // "No meter" is reachable
+
+  SelectMeter(static_cast<cMeter>(26));
+  BiggerSize();
+  EXPECT_EQ(MeterNow(), 27);
+  SmallerSize();
+  EXPECT_EQ(MeterNow(), 27);
+}
+
+TEST_F(SelectionTest, TurbineWorkingPressure) {
+  SizingState& s = job();
+  struct Case {
+    const char* what;
+    int meter;
+    cEndConnections end;
+    int flange;
+    double psi;
+  };
+  const Case cases[] = {
+      {"Korvel body", 13, cEndConnections::raisedFace, 0, 5000},
+      {"Trevo body", 12, cEndConnections::raisedFace, 9, 2200},
+      {"API 6B 2000", 13, cEndConnections::raisedFace, 7, 2000},
+      {"API 6B 3000 on a Trevo", 12, cEndConnections::ringTypeJoint, 8, 2200},
+      {"ANSI 300 at 100 F", 13, cEndConnections::raisedFace, 2, 720},
+      {"thread T10", 2, cEndConnections::pipeThread, 2, 5000},
+      {"thread T13", 8, cEndConnections::pipeThread, 2, 5000},
+      {"thread T16", 13, cEndConnections::pipeThread, 2, 3000},
+      {"thread T17", 16, cEndConnections::pipeThread, 2, 5000},
+      {"thread T23", 25, cEndConnections::pipeThread, 2, 5000},
+      {"thread Trevo", 10, cEndConnections::pipeThread, 2, 2200},
+      {"other end", 13, cEndConnections::other, 2, 5000},
+      {"no meter", 0, cEndConnections::raisedFace, 2, 0},
+  };
+  for (const Case& c : cases) {
+    s.endConnection = c.end;
+    s.flange = static_cast<FlangeRating>(c.flange);
+    EXPECT_NEAR(MeterWorkingPressure(static_cast<cMeter>(c.meter)), c.psi * kPsi, 1e-6) << c.what;
+  }
+  // Below -20 F no flange rating applies: the body rating stands.
+  Enter(s.DV_Tfmax, "-30", "F");
+  s.endConnection = cEndConnections::raisedFace;
+  s.flange = static_cast<FlangeRating>(2);
+  EXPECT_NEAR(MeterWorkingPressure(static_cast<cMeter>(13)), 5000 * kPsi, 1e-6);
+}
+
+TEST_F(SelectionTest, UltrasonicSpoolPressure) {
+  SizingState& s = job();
+  Enter(s.DV_Tfmax, "300", "K");
+  const cMeter u6 = static_cast<cMeter>(27);
+  const SpoolPressure b313 = UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6);
+  ASSERT_TRUE(b313.valid);
+  EXPECT_NEAR(b313.pressure / kPsi, 2.0 * 20000 * 0.280 / (6.625 - 0.224), 0.1);
+  s.crn = CRN::ASMEb311;
+  const SpoolPressure b311 = UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6);
+  EXPECT_TRUE(b311.valid);
+  EXPECT_LT(b311.pressure, b313.pressure);
+  // A special approval has no rule: the pressure is simply not defined.
+  s.crn = CRN::ASMEother;
+  EXPECT_FALSE(UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6).valid);
+  s.crn = CRN::ASMEnone;
+  EXPECT_FALSE(UlmarSWP(cPipeMaterial::Othr1, cPipeSchedule::Sch40, 15, u6).valid);
+  EXPECT_FALSE(UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::SchOthr, 15, u6).valid);
+  EXPECT_FALSE(UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, static_cast<cMeter>(13)).valid);
+  // Selecting an Ulmar-6 uses the job's schedule and material.
+  SelectMeter(u6);
+  EXPECT_TRUE(uDVgetValid(s.DV_Pwork));
+  EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Pwork), b313.pressure);
+}
+
+class RangeCheckTest : public SizingTest {
+protected:
+  std::vector<std::string> Findings() {
+    std::string text;
+    ok = InputRangesOkay(text);
+    std::vector<std::string> found;
+    for (const char* m : {kMsgZeroFlow, kMsgPressure, kMsgLowDensity, kMsgHighTemperature,
+                          kMsgLowTemperature, kMsgLiquefaction, kMsgCRN}) {
+      if (text.find(m) != std::string::npos) found.push_back(m);
+    }
+    return found;
+  }
+  bool ok = false;
+};
+
+TEST_F(RangeCheckTest, DefaultJobPassesAfterAutoSize) {
+  AutoSize();
+  EXPECT_TRUE(Findings().empty());
+  EXPECT_TRUE(ok);
+}
+
+TEST_F(RangeCheckTest, AllFindingsInOrder) {
+  SizingState& s = job();
+  SelectMeter(static_cast<cMeter>(12));  // Trevo wafer: 2200 psi, 0.64 kg/m3, 0 to 225 F
+  Enter(s.DV_Qbmin, "0", "ft3/min");
+  Enter(s.DV_PgMin, "0", "psi");
+  Enter(s.DV_PgMax, "3000", "psi");
+  Enter(s.DV_Tfmin, "-100", "F");
+  Enter(s.DV_Tfmax, "300", "F");
+  GaugeToAbsolute();
+  std::string text;
+  EXPECT_FALSE(InputRangesOkay(text));
+  const std::string expected = std::string(kMsgZeroFlow) + "\r\n" + kMsgPressure + "\r\n" +
+                               kMsgLowDensity + "\r\n" + kMsgHighTemperature + "\r\n" +
+                               kMsgLowTemperature + "\r\n" + kMsgLiquefaction + "\r\n";
+  EXPECT_EQ(text, expected);
+}
+
+TEST_F(RangeCheckTest, RangeAlertsOffPassesAnything) {
+  SizingState& s = job();
+  Enter(s.DV_Qbmin, "0", "ft3/min");
+  UPrefs().RangeAlerts = false;
+  std::string text = "left over";
+  EXPECT_TRUE(InputRangesOkay(text));
+  EXPECT_TRUE(text.empty());
+}
+
+// A finding that does not fit the caller's text still fails the check.
+TEST_F(RangeCheckTest, FindingBeyondCapacityStillFails) {
+  SizingState& s = job();
+  Enter(s.DV_Qbmin, "0", "ft3/min");
+  std::string text;
+  EXPECT_FALSE(InputRangesOkay(text, 10));
+  EXPECT_TRUE(text.empty());
+}
+
+TEST_F(RangeCheckTest, CrnFlangeApproval) {
+  SizingState& s = job();
+  struct Case {
+    int meter;
+    const char* flange;
+    CRN crn;
+    bool refused;
+  };
+  const Case cases[] = {
+      {13, "ANSI 1500", CRN::ASMEb313, false},   {13, "API 6B 2000", CRN::ASMEb313, true},
+      {13, "API 6B 2000", CRN::ASMEnone, false}, {13, "API 6B 2000", CRN::ASMEb311, false},
+      {17, "ANSI 600", CRN::ASMEb313, false},    {17, "ANSI 900", CRN::ASMEb313, true},
+      {11, "ANSI 900", CRN::ASMEb313, false},    {11, "ANSI 1500", CRN::ASMEb313, true},
+      {9, "ANSI 1500", CRN::ASMEb313, false},    {9, "other", CRN::ASMEb313, true},
+      {8, "other", CRN::ASMEb313, false},        {2, "API 6B 3000", CRN::ASMEb313, false},
+      {14, "other", CRN::ASMEb313, false},  // a Trevo: the approval rule is for Korvel meters
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 10; ++i) {
+      if (FlangeText(i) == c.flange) s.flange = static_cast<FlangeRating>(i);
+    }
+    s.crn = c.crn;
+    SelectMeter(static_cast<cMeter>(c.meter));
+    const auto found = Findings();
+    const bool refused = !found.empty() && found.back() == std::string(kMsgCRN);
+    EXPECT_EQ(refused, c.refused) << c.meter << " " << c.flange;
+  }
+}
+
+TEST_F(RangeCheckTest, LiquefactionUsesFluidCriticalPoint) {
+  SizingState& s = job();
+  SetFluid(cFluid::GasTcPc);
+  Enter(s.DV_Tc, "300", "K");
+  Enter(s.DV_Pc, "10", "bar");
+  AutoSize();
+  const auto found = Findings();
+  EXPECT_NE(std::find(found.begin(), found.end(), std::string(kMsgLiquefaction)), found.end());
+}
+
+}  // namespace
+}  // namespace qv4::testing

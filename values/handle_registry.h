@@ -1,0 +1,66 @@
+// Registry of records handed out as handles (DVal, RVal). A handle names a slot and
+// the slot's generation; killing a record bumps the generation, so every copy of the
+// old handle is recognised as dead without reading freed memory, even after the slot
+// has been reused for a new record.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace qv4 {
+
+template <class Record>
+class HandleRegistry {
+public:
+  struct Key {
+    std::uint32_t slot = 0;  // 1-based; 0 is the NIL handle
+    std::uint32_t generation = 0;
+  };
+
+  Key Add(Record record) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+      index = free_.back();
+      free_.pop_back();
+    } else {
+      index = static_cast<std::uint32_t>(slots_.size());
+      slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.live = true;
+    slot.record = std::move(record);
+    return {index + 1, slot.generation};
+  }
+
+  // The live record of a handle, or nullptr for NIL, killed and unknown handles.
+  // The pointer is valid until the next Add.
+  Record* Find(std::uint32_t slot, std::uint32_t generation) {
+    if (slot == 0 || slot > slots_.size()) return nullptr;
+    Slot& s = slots_[slot - 1];
+    return s.live && s.generation == generation ? &s.record : nullptr;
+  }
+
+  // Clears and frees the record; false when the handle is not live.
+  bool Remove(std::uint32_t slot, std::uint32_t generation) {
+    if (Find(slot, generation) == nullptr) return false;
+    Slot& s = slots_[slot - 1];
+    s.live = false;
+    s.record = Record{};
+    // A slot whose generation would wrap is retired, so no old handle can come alive.
+    if (++s.generation != std::numeric_limits<std::uint32_t>::max()) free_.push_back(slot - 1);
+    return true;
+  }
+
+private:
+  struct Slot {
+    std::uint32_t generation = 1;
+    bool live = false;
+    Record record{};
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_;
+};
+
+}  // namespace qv4

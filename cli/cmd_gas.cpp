@@ -1,0 +1,239 @@
+// qv4cli gas: one gas at one flowing point through the mixture engine, as the sizing
+// engine computes it (GERG-2008 for natural gas and air, Peng-Robinson for a generic gas).
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/command.h"
+#include "gas/components.h"
+#include "gas/generic_gas.h"
+#include "gas/gerg2008.h"
+#include "gas/gross.h"
+#include "gas/mix_engine.h"
+#include "gas/zmethods.h"
+
+namespace qv4::cli {
+namespace {
+
+// Base conditions of code 0 (60 F, 14.73 psia) and the range of the air correlation that
+// every mixture update needs its base conditions in.
+constexpr double kDefaultTbase = 288.7055555555556;
+constexpr double kDefaultPbase = 101559.77492836994;
+constexpr double kAirRangeTmin = 273.15, kAirRangeTmax = 298.15;
+constexpr double kAirRangePmin = 71705.475849, kAirRangePmax = 110316.11669;
+
+struct Options {
+  std::string slate, gcn, generic;
+  bool air = false, json = false;
+  double t = 0.0, p = 0.0;
+  std::optional<double> tbase, pbase;
+};
+
+// One block of results: tag and MKS value, in tag order.
+struct Block {
+  std::string name;
+  std::vector<std::pair<PropTag, double>> values;
+};
+
+struct Result {
+  std::string fluid, method;
+  std::vector<Block> blocks;
+  Omens omens = 0;
+  std::string omensText;
+};
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> items;
+  std::stringstream stream(text);
+  std::string item;
+  while (std::getline(stream, item, ',')) items.push_back(item);
+  if (!text.empty() && text.back() == ',') items.emplace_back();
+  return items;
+}
+
+double Number(const std::string& text, const std::string& what) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double value = std::strtod(begin, &end);
+  if (text.empty() || end == begin || *end != '\0' || !std::isfinite(value))
+    throw BadInput("gas: " + what + " is not a number: \"" + text + "\"");
+  return value;
+}
+
+std::vector<double> Numbers(const std::string& text, size_t count, const std::string& option) {
+  const std::vector<std::string> items = SplitCommas(text);
+  if (items.size() != count)
+    throw BadInput("gas: " + option + " needs " + std::to_string(count) + " comma-separated numbers");
+  std::vector<double> values;
+  for (const std::string& item : items) values.push_back(Number(item, option + " value"));
+  return values;
+}
+
+Slate ParseSlate(const std::string& text) {
+  Slate slate{};
+  std::vector<bool> seen(kComponentCount, false);
+  for (const std::string& item : SplitCommas(text)) {
+    const size_t eq = item.find('=');
+    if (eq == std::string::npos) throw BadInput("gas: --slate entry \"" + item + "\" is not SYM=X");
+    const std::string symbol = item.substr(0, eq);
+    const int c = ListIndexOf(kComponentSymbols, symbol);
+    if (c < 0) throw BadInput("gas: unknown component symbol \"" + symbol + "\"");
+    if (seen[c]) throw BadInput("gas: component " + symbol + " given twice");
+    seen[c] = true;
+    const double x = Number(item.substr(eq + 1), "fraction of " + symbol);
+    if (x < 0.0) throw BadInput("gas: fraction of " + symbol + " is negative");
+    slate[c] = x;
+  }
+  return slate;
+}
+
+void CheckPositive(double value, const char* what) {
+  if (!(value > 0.0) || !std::isfinite(value)) throw BadInput(std::string("gas: ") + what + " must be positive");
+}
+
+Block MixBlock(const char* name, int first, int last, GasValue (*reader)(PropTag, Mix), Mix mix) {
+  Block block{name, {}};
+  for (int t = first; t <= last; ++t) block.values.push_back({PropTag(t), reader(PropTag(t), mix).value});
+  return block;
+}
+
+Result MixtureResult(const Options& o, const std::string& fluid, const Slate& slate, bool estimated) {
+  InstallMethods(GergBaseZProc, GergFlowingZProc, ZMethod::GergDetailed);
+  const Mix mix = NewMix(ZMethod::GergDetailed, 0, fluid);
+  MixSetSlate(slate, mix);
+  MixSetTbase(o.tbase.value_or(kDefaultTbase), mix);
+  MixSetPbase(o.pbase.value_or(kDefaultPbase), mix);
+  if (estimated) MixUpdate(mix);
+  Result r{fluid, MixGetZmethodText(mix), {}, 0, {}};
+  r.blocks.push_back(MixBlock("ideal", 0, 7, MixGetIdeal, mix));
+  r.blocks.push_back(MixBlock("base", 17, 23, MixGetBase, mix));
+  r.blocks.push_back(MixBlock("normal", 17, 23, MixGetNormal, mix));
+  Block flowing{"flowing", {}};
+  for (int t = 17; t <= 23; ++t) flowing.values.push_back({PropTag(t), MixGetFlowing(PropTag(t), o.p, o.t, mix).value});
+  r.blocks.push_back(flowing);
+  r.blocks.push_back(MixBlock("heat", 19, 36, MixGetHeat, mix));
+  r.blocks.push_back(MixBlock("gross", 42, 50, MixGetGross, mix));
+  r.omens = MixGetFlowing(PropTag::Z, o.p, o.t, mix).omens;
+  r.omensText = MixOmensText(r.omens);
+  KillMix(mix);
+  return r;
+}
+
+Result GenericResult(const Options& o) {
+  const std::vector<double> v = Numbers(o.generic, 4, "--generic");
+  CheckPositive(v[0], "critical temperature");
+  CheckPositive(v[1], "critical pressure");
+  CheckPositive(v[3], "molar mass");
+  const GGas gas = GasNew(GasZMethod::ZPengR, 0, "generic gas");
+  GasSetIdeal(v[0], PropTag::Tc, gas);
+  GasSetIdeal(v[1], PropTag::Pc, gas);
+  GasSetIdeal(v[2], PropTag::cW, gas);
+  GasSetIdeal(v[3], PropTag::Mr, gas);
+  GasSetTbase(o.tbase.value_or(kDefaultTbase), gas);
+  GasSetPbase(o.pbase.value_or(kDefaultPbase), gas);
+  GasUpdate(gas);
+  // The update's warnings (base conditions outside the air correlation) are kept beside
+  // the flowing evaluation's, which clears bit 0 when it converges.
+  const Omens updateOmens = GasGetOmens(gas).omens;
+  Result r{"generic gas", GasGetZmethodText(gas), {}, 0, {}};
+  Block ideal{"ideal", {}}, base{"base", {}}, normal{"normal", {}}, flowing{"flowing", {}};
+  for (int t = 0; t <= 7; ++t) ideal.values.push_back({PropTag(t), GasGetIdeal(PropTag(t), gas)});
+  for (int t = 17; t <= 23; ++t) {
+    base.values.push_back({PropTag(t), GasGetBase(PropTag(t), gas)});
+    normal.values.push_back({PropTag(t), GasData(gas)->normal[t - 17]});
+    flowing.values.push_back({PropTag(t), GetGasFlowing(PropTag(t), o.p, o.t, gas)});
+  }
+  r.blocks = {ideal, base, normal, flowing};
+  r.omens = updateOmens | GasGetOmens(gas).omens;
+  r.omensText = GasOmensText(r.omens);
+  GasKill(gas);
+  return r;
+}
+
+Result Compute(const Options& o) {
+  CheckPositive(o.t, "--T");
+  CheckPositive(o.p, "--P");
+  if (o.tbase) CheckPositive(*o.tbase, "--tbase");
+  if (o.pbase) CheckPositive(*o.pbase, "--pbase");
+  if (!o.generic.empty()) return GenericResult(o);
+  // A mixture's update needs base conditions inside the air correlation's range.
+  const double tb = o.tbase.value_or(kDefaultTbase), pb = o.pbase.value_or(kDefaultPbase);
+  if (tb < kAirRangeTmin || tb > kAirRangeTmax || pb < kAirRangePmin || pb > kAirRangePmax)
+    throw BadInput("gas: base conditions must lie within 273.15-298.15 K and 71705.475849-110316.11669 Pa");
+  if (o.air) return MixtureResult(o, "air", kAirSlate, false);
+  if (!o.gcn.empty()) {
+    const std::vector<double> v = Numbers(o.gcn, 3, "--gcn");
+    CheckPositive(v[0], "gravity");
+    if (v[1] < 0.0 || v[1] > 1.0 || v[2] < 0.0 || v[2] > 1.0)
+      throw BadInput("gas: CO2 and N2 mole fractions must lie between 0 and 1");
+    Slate slate;
+    EstimateSlate(slate, v[2], v[1], v[0], 0.0, ZMethod::SgergGCN);
+    return MixtureResult(o, "natural gas (gravity, CO2, N2)", slate, true);
+  }
+  if (!o.slate.empty()) return MixtureResult(o, "natural gas", ParseSlate(o.slate), false);
+  return MixtureResult(o, "natural gas", kDefaultNaturalGasSlate, false);
+}
+
+std::string Full(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+void PrintPlain(const Result& r) {
+  std::cout << "fluid " << r.fluid << "\nmethod " << r.method << "\n";
+  for (const Block& block : r.blocks) {
+    std::cout << "[" << block.name << "]\n";
+    for (auto [tag, value] : block.values)
+      std::cout << PropTagIdentifier(tag) << " " << Full(value) << " " << PropTagUnitSI(tag) << "\n";
+  }
+  std::cout << "omens " << r.omens << " " << r.omensText << "\n";
+}
+
+void PrintJson(const Result& r) {
+  nlohmann::ordered_json out;
+  out["fluid"] = r.fluid;
+  out["method"] = r.method;
+  for (const Block& block : r.blocks) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (auto [tag, value] : block.values) values[std::string(PropTagIdentifier(tag))] = value;
+    out[block.name] = values;
+  }
+  out["omens"] = r.omens;
+  out["omens_text"] = r.omensText;
+  std::cout << out.dump(2) << "\n";
+}
+
+void Setup(CLI::App& app) {
+  auto options = std::make_shared<Options>();
+  CLI::App* cmd = app.add_subcommand("gas", "Gas properties at one flowing point");
+  auto* slate = cmd->add_option("--slate", options->slate, "Composition SYM=X,SYM=X,... (normalised by the engine)");
+  auto* air = cmd->add_flag("--air", options->air, "Dry air");
+  auto* gcn = cmd->add_option("--gcn", options->gcn, "Natural gas by gravity, CO2 and N2 mole fractions: GR,CO2,N2");
+  auto* generic = cmd->add_option("--generic", options->generic,
+                                  "Generic gas by Peng-Robinson: TC,PC,OMEGA,MR (K, Pa, -, kg/kmol)");
+  slate->excludes(air, gcn, generic);
+  air->excludes(gcn, generic);
+  gcn->excludes(generic);
+  cmd->add_option("--T", options->t, "Flowing temperature, K")->required();
+  cmd->add_option("--P", options->p, "Flowing pressure, Pa (absolute)")->required();
+  cmd->add_option("--tbase", options->tbase, "Base temperature, K (default 60 F)");
+  cmd->add_option("--pbase", options->pbase, "Base pressure, Pa (default 14.73 psia)");
+  cmd->add_flag("--json", options->json, "Write one JSON object");
+  cmd->callback([options] {
+    const Result result = Compute(*options);
+    options->json ? PrintJson(result) : PrintPlain(result);
+  });
+}
+
+const CommandRegistrar kRegistrar{Setup};
+
+}  // namespace
+}  // namespace qv4::cli

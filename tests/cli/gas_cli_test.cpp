@@ -1,0 +1,95 @@
+// qv4cli gas, run as a program.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+
+#include "gas/components.h"
+#include "gas/gerg2008.h"
+#include "gas/mix_engine.h"
+
+namespace qv4 {
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out;
+};
+
+CliRun Qv4cli(const std::string& args) {
+  const std::string command = std::string(QV4_BINARY_DIR "/qv4cli gas ") + args + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(GasCommand, DefaultNaturalGasAsJsonMatchesTheEngine) {
+  const CliRun run = Qv4cli("--T 288.15 --P 5e6 --json");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto j = nlohmann::json::parse(run.out);
+  EXPECT_EQ(j["method"], "GERG-2008");
+  for (const char* block : {"ideal", "base", "normal", "flowing", "heat", "gross"}) EXPECT_TRUE(j.contains(block)) << block;
+  EXPECT_EQ(j["flowing"].size(), 7u);
+  EXPECT_EQ(j["gross"].size(), 9u);
+  EXPECT_EQ(j["omens"], 0);
+
+  InstallMethods(GergBaseZProc, GergFlowingZProc, ZMethod::GergDetailed);
+  const Mix mix = NewMix(ZMethod::GergDetailed, 0, "natural gas");
+  MixSetSlate(kDefaultNaturalGasSlate, mix);
+  EXPECT_EQ(j["flowing"]["Z"].get<double>(), MixGetFlowing(PropTag::Z, 5e6, 288.15, mix).value);
+  EXPECT_EQ(j["base"]["RHO"].get<double>(), MixGetBase(PropTag::RHO, mix).value);
+  EXPECT_EQ(j["heat"]["Hv"].get<double>(), MixGetHeat(PropTag::Hv, mix).value);
+  KillMix(mix);
+}
+
+TEST(GasCommand, FluidKinds) {
+  const CliRun air = Qv4cli("--air --T 300 --P 1e6 --json");
+  ASSERT_EQ(air.status, 0);
+  EXPECT_NEAR(nlohmann::json::parse(air.out)["ideal"]["Mr"].get<double>(), 28.96, 0.01);
+
+  const CliRun gcn = Qv4cli("--gcn 0.6,0.01,0.02 --T 300 --P 1e6 --json");
+  ASSERT_EQ(gcn.status, 0);
+  EXPECT_NEAR(nlohmann::json::parse(gcn.out)["gross"]["co2"].get<double>(), 0.01 / 1.0, 0.002);
+
+  const CliRun slate = Qv4cli("--slate C1=9,C2=1 --T 300 --P 1e6 --tbase 288.15 --pbase 101325 --json");
+  ASSERT_EQ(slate.status, 0);
+  const auto s = nlohmann::json::parse(slate.out);
+  EXPECT_EQ(s["base"]["Tt"].get<double>(), 288.15);
+  EXPECT_NEAR(s["ideal"]["Mr"].get<double>(), 0.9 * 16.0425 + 0.1 * 30.069, 0.01);
+
+  // The generic gas has no heat and gross blocks; 300 K base is outside the air range.
+  const CliRun generic = Qv4cli("--generic 304.13,7377300,0.2239,44.0095 --T 300 --P 1e6 --tbase 300 --json");
+  ASSERT_EQ(generic.status, 0);
+  const auto g = nlohmann::json::parse(generic.out);
+  EXPECT_EQ(g["method"], "Peng-Robinson");
+  EXPECT_FALSE(g.contains("heat"));
+  EXPECT_FALSE(g.contains("gross"));
+  EXPECT_EQ(g["omens"], 1);
+}
+
+TEST(GasCommand, PlainOutputHasOneLinePerProperty) {
+  const CliRun run = Qv4cli("--T 288.15 --P 5e6");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("[flowing]\nTt 288.14999999999998 K\nPp 5000000 pa\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nHv "), std::string::npos);
+}
+
+TEST(GasCommand, BadInputExitsWithOne) {
+  for (const char* args : {"--slate C1=1,XX=2 --T 300 --P 1e6", "--slate C1=abc --T 300 --P 1e6",
+                           "--slate C1 --T 300 --P 1e6", "--slate C1=1,C1=2 --T 300 --P 1e6",
+                           "--slate C1=-1 --T 300 --P 1e6", "--air --gcn 0.6,0,0 --T 300 --P 1e6",
+                           "--gcn 0.6,0 --T 300 --P 1e6", "--generic 1,2,3 --T 300 --P 1e6",
+                           "--generic 0,1e6,0.1,20 --T 300 --P 1e6", "--T 300", "--T -1 --P 1e6",
+                           "--T nan --P 1e6", "--T 300 --P 1e6 --tbase 250", "--T 300 --P 1e6 --pbase 2e5"})
+    EXPECT_EQ(Qv4cli(args).status, 1) << args;
+}
+
+}  // namespace
+}  // namespace qv4

@@ -1,12 +1,13 @@
 // Operating-envelope classification: the flow regime of every point of a 640 x 480
 // grid of (standard flow, absolute pressure) for the default job with a Korvel T16,
 // visited coarse to fine as the Graph page renders its map (every 16th point, then
-// the points new at steps 8, 4, 2 and 1). Reports how many density roots the pass
-// needed (the mixture's flowing point moved) and how many points it classified.
+// the points new at steps 8, 4, 2 and 1). Reports how many GERG-2008 density roots
+// one pass needed.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "gas/gerg2008.h"
 #include "gas/mixture.h"
 #include "sizing/dispatch.h"
 #include "sizing/operating_point.h"
@@ -36,25 +37,20 @@ Grid DefaultJobGrid() {
   return {0.0, w / (kWidth + 1), h, h / (kHeight + 1), uDVgetMKS(s.DV_Tf)};
 }
 
-double FlowingPressure(Mix mix) { return At(MixData(mix)->flowing, PropTag::Pp); }
-
 // One coarse-to-fine pass; returns the number of density roots it needed.
 long ClassifyEnvelope(const Grid& g, std::vector<FlowRegime>& map) {
   const cMeter meter = Job().meter;
-  const Mix mix = Job().GasMix;
-  long roots = 0;
+  const auto rootsBefore = GergWorkOf(Job().GasMix)->cache.densityRoots;
   for (int step = 16; step >= 1; step /= 2) {
     for (int j = 0; j < kHeight; j += step) {
       for (int i = 0; i < kWidth; i += step) {
         if (step < 16 && i % (2 * step) == 0 && j % (2 * step) == 0) continue;  // done earlier
-        const double before = FlowingPressure(mix);
         const double pressure = g.ymax - j * g.dy;
         map[j * kWidth + i] = ClassifyPoint(meter, g.xmin + i * g.dx, pressure, g.temperature);
-        roots += FlowingPressure(mix) != before ? 1 : 0;
       }
     }
   }
-  return roots;
+  return static_cast<long>(GergWorkOf(Job().GasMix)->cache.densityRoots - rootsBefore);
 }
 
 void BM_EnvelopeT16(benchmark::State& state) {

@@ -172,7 +172,7 @@ void SetByName(const std::string& assignment) {
   }
   if (dvEntry) {
     DVal& dv = s.*dvEntry->value;
-    if (uDVgetIO(dv) == IOMode::fOUT) throw BadInput(std::string(dvEntry->name) + " is not an input");
+    if (uDVgetRecord(dv).io == IOMode::fOUT) throw BadInput(std::string(dvEntry->name) + " is not an input");
     EnterDVal(dvEntry->name, dv, text);
     const std::string_view n(dvEntry->name);
     if (n == "DV_PgMin" || n == "DV_PgMax" || n == "DV_Patm") GaugeToAbsolute();
@@ -420,8 +420,8 @@ std::vector<std::string> WarningLines(const std::string& text) {
   return lines;
 }
 
-std::string NameText(cMeter m) { return GetMeterSpec(m).name; }
-std::string SizeText(cMeter m) { return GetMeterSpec(m).size; }
+std::string NameText(cMeter m) { return std::string(GetMeterSpec(m).name); }
+std::string SizeText(cMeter m) { return std::string(GetMeterSpec(m).size); }
 bool IsPlaceholder(cMeter m) { return m == static_cast<cMeter>(0) || m == static_cast<cMeter>(26); }
 
 struct SizeResult {
@@ -436,7 +436,7 @@ Json DValJson(DVal dv) {
   return Json{{"mks", uDVgetMKS(dv)},
               {"text", uDVgetValStr(dv)},
               {"units", uDVgetUnits(dv)},
-              {"valid", uDVgetValid(dv)}};
+              {"valid", uDVgetRecord(dv).valid}};
 }
 
 Json SizeJson(const SizeResult& r) {
@@ -446,7 +446,7 @@ Json SizeJson(const SizeResult& r) {
   Json rvals = Json::object();
   for (const NamedRVal& entry : JobRVals()) {
     const RVal rv = s.*entry.value;
-    rvals[entry.name] = Json{{"value", RVgetLReal(rv)}, {"text", RVgetValStr(rv)}, {"valid", RVgetValid(rv)}};
+    rvals[entry.name] = Json{{"value", RVgetLReal(rv)}, {"text", RVgetValStr(rv)}, {"valid", RVgetRecord(rv).valid}};
   }
   Json capacity = Json::array();
   for (const auto& row : CapacityCells()) capacity.push_back(Json{row[0], row[1], row[2]});
@@ -579,9 +579,9 @@ void RunCandidates(const CLI::App& sub, const Request& request) {
     rows.push_back(Json{{"meter", m},
                         {"name", NameText(meter)},
                         {"size", SizeText(meter)},
-                        {"ext_flow", ExtActualFlow(meter)},
+                        {"ext_flow", ExtActualFlow(meter, s.schedule, s.material)},
                         {"worst_flow", worst},
-                        {"working_pressure", uDVgetValid(s.DV_Pwork) ? Json(uDVgetMKS(s.DV_Pwork)) : Json()},
+                        {"working_pressure", uDVgetRecord(s.DV_Pwork).valid ? Json(uDVgetMKS(s.DV_Pwork)) : Json()},
                         {"range_ok", ok},
                         {"warnings", list}});
   }
@@ -625,9 +625,9 @@ CommandRegistrar size_registrar([](CLI::App& app) {
   auto* sub = app.add_subcommand("size", "size a meter for a job given by options");
   auto request = std::make_shared<Request>();
   AddJobOptions(*sub, *request);
-  auto* autoFlag = sub->add_flag("--auto", "choose the meter automatically");
-  auto* biggerFlag = sub->add_flag("--bigger", "step to the next bigger included meter");
-  auto* smallerFlag = sub->add_flag("--smaller", "step to the next smaller included meter");
+  CLI::Option* autoFlag = sub->add_flag("--auto")->description("choose the meter automatically");
+  CLI::Option* biggerFlag = sub->add_flag("--bigger")->description("step to the next bigger included meter");
+  CLI::Option* smallerFlag = sub->add_flag("--smaller")->description("step to the next smaller included meter");
   autoFlag->excludes(biggerFlag)->excludes(smallerFlag);
   biggerFlag->excludes(smallerFlag);
   sub->callback([sub, request, autoFlag, biggerFlag, smallerFlag] {

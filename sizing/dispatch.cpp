@@ -3,7 +3,8 @@
 #include <array>
 
 #include "gas/generic_gas.h"
-#include "gas/estimate.h"
+#include "gas/gross.h"
+#include "gas/mix_engine.h"
 #include "gas/mixture.h"
 #include "values/internal_error.h"
 
@@ -12,11 +13,11 @@ namespace qv4 {
 namespace {
 
 // Property tags and generic-gas slots used here.
-constexpr int kTagPc = 1;
-constexpr int kTagTc = 2;
-constexpr int kTagOmega = 3;
-constexpr int kTagMr = 5;
-constexpr int kTagDensity = 19;
+constexpr PropTag kTagPc = PropTag::Pc;
+constexpr PropTag kTagTc = PropTag::Tc;
+constexpr PropTag kTagOmega = PropTag::cW;
+constexpr PropTag kTagMr = PropTag::Mr;
+constexpr PropTag kTagDensity = PropTag::RHO;
 
 Mix& MixtureOf(SizingState& s) {
   return s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix;
@@ -172,7 +173,8 @@ bool UpdateGCN(bool apply) {
   const double gravity = RVgetLReal(s.RV_Gr);
   const double xCO2 = RVgetLReal(s.RV_pCO2);
   const double xN2 = RVgetLReal(s.RV_pN2);
-  const Slate slate = EstimateSlate(xN2, xCO2, gravity, 0.0, ZMethod::SgergGCN);
+  Slate slate{};
+  EstimateSlate(slate, xN2, xCO2, gravity, 0.0, ZMethod::SgergGCN);
   if (apply) {
     MixSetSlate(slate, s.GasMix);
     MixUpdate(s.GasMix);

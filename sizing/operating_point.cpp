@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "gas/generic_gas.h"
+#include "gas/mix_engine.h"
 #include "gas/mixture.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
@@ -14,11 +15,11 @@ namespace qv4 {
 
 namespace {
 
-constexpr int kTagMr = 5;
-constexpr int kTagDensity = 19;
-constexpr int kTagMolarDensity = 21;
-constexpr int kTagZ = 23;
-constexpr int kTagGravity = 47;
+constexpr PropTag kTagMr = PropTag::Mr;
+constexpr PropTag kTagDensity = PropTag::RHO;
+constexpr PropTag kTagMolarDensity = PropTag::mD;
+constexpr PropTag kTagZ = PropTag::Z;
+constexpr PropTag kTagGravity = PropTag::gr;
 
 int MeterIndex(cMeter m) { return static_cast<int>(m); }
 bool IsTurbineValue(cMeter m) { return MeterIndex(m) >= 1 && MeterIndex(m) <= 25; }
@@ -26,7 +27,7 @@ bool IsTurbineValue(cMeter m) { return MeterIndex(m) >= 1 && MeterIndex(m) <= 25
 // Density below which pressure loss and frequency are not given: the Korvel family
 // minimum, else the Trevo one.
 double LossDensityLimit(cMeter m) {
-  return IsKorvel(m) ? kKorvelMinDensity : kTrevoMinDensity;
+  return LimitsOf(IsKorvel(m) ? MeterFamily::Korvel : MeterFamily::Trevo).minDensity;
 }
 
 std::string Cut(std::string text, std::size_t capacity) {
@@ -48,7 +49,7 @@ FluidPoint FluidAt(SizingState& s, double p, double t) {
     Mix& mix = s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix;
     MixUpdate(mix);
     Omens omens = 0;
-    auto take = [&omens](PropResult r) {
+    auto take = [&omens](GasValue r) {
       omens |= r.omens;
       return r.value;
     };
@@ -81,12 +82,12 @@ void PointCalc() {
   const double pf = uDVgetMKS(s.DV_Pf);
   const double qb = uDVgetMKS(s.DV_Qb);
   const cMeter m = s.meter;
-  const MeterSpec& row = GetMeterSpec(m);
+  const MeterSpec row = GetMeterSpec(m);
 
   const FluidPoint fluid = FluidAt(s, pf, tf);
   const double rhoF = FlowingDensity(s.fluid, pf, tf);
   const double qv = ActualFlow(qb, pf, tf);
-  double v = MeterVelocity(qv, m);
+  double v = MeterVelocity(qv, m, s.schedule, s.material);
 
   double vMin = 0.0, vMax = 0.0, vExt = 0.0;
   if (IsUlmar(m)) {
@@ -136,16 +137,16 @@ void PointCalc() {
 
 FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t) {
   if (MeterIndex(m) == 0 || MeterIndex(m) == 26) return FlowRegime::NoVelocity;
-  const cFluid fluid = Job().fluid;
-  const double rho = FlowingDensity(fluid, p, t);
-  if (FamilyMinDensity(m) > rho) return FlowRegime::LowDensity;
-  const MeterSpec& row = GetMeterSpec(m);
+  const SizingState& s = Job();
+  const double rho = FlowingDensity(s.fluid, p, t);
+  if (LimitsOf(FamilyOf(m)).minDensity > rho) return FlowRegime::LowDensity;
+  const MeterSpec row = GetMeterSpec(m);
   const double qv = ActualFlow(qb, p, t);
-  const double v = MeterVelocity(qv, m);
+  const double v = MeterVelocity(qv, m, s.schedule, s.material);
   // Past the density test the gas is at least as dense as the family minimum.
   if (IsTurbine(m) ? qv > row.r4 : (IsUlmar(m) && v > row.r3)) return FlowRegime::WreckVelocity;
   if (IsTurbine(m) ? qv > row.r3 : (IsUlmar(m) && v > row.r2)) return FlowRegime::HighVelocity;
-  return MinActualFlow(rho, m) < qv ? FlowRegime::NormalVelocity : FlowRegime::NoVelocity;
+  return MinActualFlow(rho, m, s.schedule, s.material) < qv ? FlowRegime::NormalVelocity : FlowRegime::NoVelocity;
 }
 
 std::string RegimeText(FlowRegime regime, bool turbine) {
@@ -208,9 +209,9 @@ std::string FlowLimitText(int kind, int selector) {
   if (kind < 0 || kind > 5) return "";
   double q = 0.0;
   switch (kind % 3) {
-    case 0: q = MaxActualFlow(m); break;
-    case 1: q = MinActualFlow(rhoF, m); break;
-    default: q = ExtActualFlow(m); break;
+    case 0: q = MaxActualFlow(m, s.schedule, s.material); break;
+    case 1: q = MinActualFlow(rhoF, m, s.schedule, s.material); break;
+    default: q = ExtActualFlow(m, s.schedule, s.material); break;
   }
   if (kind <= 2) {
     const double pAtm = uDVgetMKS(s.DV_Patm);

@@ -1,5 +1,6 @@
 #include "sizing/selection.h"
 
+#include "gas/mix_engine.h"
 #include "gas/mixture.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
@@ -13,8 +14,8 @@ namespace qv4 {
 namespace {
 
 constexpr double kPsiToPa = 6894.757293168361;
-constexpr int kTagPc = 1;
-constexpr int kTagTc = 2;
+constexpr PropTag kTagPc = PropTag::Pc;
+constexpr PropTag kTagTc = PropTag::Tc;
 
 constexpr int kLastTurbine = 25;
 constexpr int kFirstSonic = 27;
@@ -97,7 +98,9 @@ void AutoSize() {
   const int last = sonic ? kLastSonic : kLastTurbine;
   int chosen = -1;
   for (int m = first; m <= last && chosen < 0; ++m) {
-    if (MeterIncluded(m) && !(ExtActualFlow(static_cast<cMeter>(m)) < qMax)) chosen = m;
+    if (MeterIncluded(m) && !(ExtActualFlow(static_cast<cMeter>(m), s.schedule, s.material) < qMax)) {
+      chosen = m;
+    }
   }
   s.meter = static_cast<cMeter>(chosen >= 0 ? chosen : last);
   SizeFollowUp(sonic, s.meter, "AutoSize()");
@@ -235,11 +238,12 @@ bool InputRangesOkay(std::string& text, std::size_t capacity) {
 
   if (qbMin == 0.0) add(kMsgZeroFlow);
   if (pWork < pfMax) add(kMsgPressure);
-  if (HasFamily(m)) {
+  if (FamilyOf(m) != MeterFamily::None) {
+    const FamilyLimits limits = LimitsOf(FamilyOf(m));
     const double rhoMin = FlowingDensity(s.fluid, pfMin, tfMax);
-    if (FamilyMinDensity(m) > rhoMin) add(kMsgLowDensity);
-    if (FamilyMaxTemperature(m) < tfMax) add(kMsgHighTemperature);
-    if (FamilyMinTemperature(m) > tfMin) add(kMsgLowTemperature);
+    if (limits.minDensity > rhoMin) add(kMsgLowDensity);
+    if (limits.maxTemperature < tfMax) add(kMsgHighTemperature);
+    if (limits.minTemperature > tfMin) add(kMsgLowTemperature);
   }
   const CriticalPoint critical = FluidCriticalPoint(s);
   if (critical.tc > tfMin && pfMax > critical.pc) add(kMsgLiquefaction);

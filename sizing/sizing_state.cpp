@@ -4,6 +4,7 @@
 
 #include "gas/components.h"
 #include "gas/gerg2008.h"
+#include "gas/mix_engine.h"
 #include "gas/mixture.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
@@ -22,7 +23,7 @@ SizingState& State() {
 
 bool initialised = false;
 
-constexpr std::array<NamedDVal, 34> kDVals{{
+constexpr std::array<NamedDVal, 33> kDVals{{
     {"DV_Tbase", &SizingState::DV_Tbase, true},   {"DV_Pbase", &SizingState::DV_Pbase, true},
     {"DV_Patm", &SizingState::DV_Patm, true},     {"DV_PgMin", &SizingState::DV_PgMin, true},
     {"DV_PgMax", &SizingState::DV_PgMax, true},   {"DV_Pfmin", &SizingState::DV_Pfmin, true},
@@ -103,16 +104,16 @@ const DValSpec kDValSpecs[] = {
 void CreateValues(SizingState& s) {
   for (const DValSpec& spec : kDValSpecs) {
     DVal& dv = s.*spec.value;
-    uDVinit(spec.units, spec.initial, spec.io, dv);
+    dv = uDVinit(spec.units, spec.initial, spec.io);
     if (spec.minUnits) uDVsetMinLimit(spec.minUnits, spec.minValue, dv);
     if (spec.maxUnits) uDVsetMaxLimit(spec.maxUnits, spec.maxValue, dv);
     uDVsetPrecision(spec.digits, dv);
   }
-  RVinit(0.6, IOMode::fINOUT, s.RV_Gr);
-  RVinit(0.0, IOMode::fINOUT, s.RV_pCO2);
-  RVinit(0.0, IOMode::fINOUT, s.RV_pN2);
-  RVinit(0.0, IOMode::fINOUT, s.RV_W);
-  RVinit(1.0, IOMode::fOUT, s.RV_Zf);
+  s.RV_Gr = RVinit(0.6, IOMode::fINOUT);
+  s.RV_pCO2 = RVinit(0.0, IOMode::fINOUT);
+  s.RV_pN2 = RVinit(0.0, IOMode::fINOUT);
+  s.RV_W = RVinit(0.0, IOMode::fINOUT);
+  s.RV_Zf = RVinit(1.0, IOMode::fOUT);
   for (RVal* rv : {&s.RV_Gr, &s.RV_pCO2, &s.RV_pN2, &s.RV_W}) RVsetPrecision(5, *rv);
   RVsetToPercent(s.RV_pCO2);
   RVsetToPercent(s.RV_pN2);
@@ -139,7 +140,7 @@ std::string Cut(std::string_view text, std::size_t capacity) {
 
 SizingState& Job() { return State(); }
 
-const std::array<NamedDVal, 34>& JobDVals() { return kDVals; }
+const std::array<NamedDVal, 33>& JobDVals() { return kDVals; }
 const std::array<NamedRVal, 5>& JobRVals() { return kRVals; }
 
 void InitSizing() {
@@ -147,11 +148,11 @@ void InitSizing() {
   initialised = true;
   SizingState& s = State();
   CreateValues(s);
-  InstallGerg();
+  InstallMethods(GergBaseZProc, GergFlowingZProc, ZMethod::GergDetailed);
   s.GasMix = NewMix(ZMethod::GergDetailed, 0, "");
   s.AirMix = NewMix(ZMethod::GergDetailed, 0, "");
   MixSetSlate(kAirSlate, s.AirMix);
-  s.GenGas = GasNew(GasZMethod::PengRobinson, 0, "");
+  s.GenGas = GasNew(GasZMethod::ZPengR, 0, "");
   SetDefaultPrefs();
   NewJob();
 }
@@ -210,8 +211,12 @@ cFluid GetFluid() { return State().fluid; }
 
 void SetFluid(cFluid fluid) {
   SizingState& s = State();
-  if (s.fluid != fluid) s.GraphStale = true;
+  if (s.fluid == fluid) return;
+  s.GraphStale = true;
   s.fluid = fluid;
+  // Only the current fluid's object follows the base conditions: the one switched to
+  // takes them now, or its base densities would belong to other base conditions.
+  if (fluid <= cFluid::GasTcPc) BaseUpdate();
 }
 
 cMeter GetMeter() { return State().meter; }
@@ -357,6 +362,10 @@ ComponentPercentText ComponentPercentageText(int component) {
 }
 
 bool ParseComponentPercentage(int component, std::string_view text) {
+  // A text without a digit is not a number (tidying alone would read it as 0).
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
   double value = 0.0;
   std::string tidy(text);
   TidyNumStr(false, tidy);

@@ -96,9 +96,9 @@ void NewJob();
 struct NamedDVal {
   const char* name;
   DVal SizingState::*value;
-  bool stored;  // part of the DVALS section of the sizing file
+  bool stored;  // part of the DVALS section of the sizing file (32 values)
 };
-const std::array<NamedDVal, 34>& JobDVals();
+const std::array<NamedDVal, 33>& JobDVals();
 
 struct NamedRVal {
   const char* name;

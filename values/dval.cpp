@@ -92,20 +92,46 @@ bool StoreChecked(bool& changed, bool beepOnRefusal, double mks, double v, DValR
 }
 
 // A value given in other units: converted to MKS, checked for the record's dimension
-// and converted back into the record's units; stored without beeping.
-bool StoreInOtherUnits(std::string_view units, double v, bool converted, DValRecord& r) {
+// and converted back into the record's units, then stored with the limit test.
+// Without beepOnRefusal nothing beeps.
+bool StoreInOtherUnits(bool& changed, bool beepOnRefusal, std::string_view units, double v, bool converted,
+                       DValRecord& r) {
   UnitFlags flags = 0;
   bool formulaic = false;
   DimVector dims = kZeroDims;
   double mks = v;
   ConvertUnits(flags, formulaic, dims, units, mks, true, v);
-  if (flags != 0 || !DimsEqual(dims, r.dims) || !converted) return false;
-  DimVector back = kZeroDims;
+  bool usable = flags == 0 && DimsEqual(dims, r.dims) && converted;
   double val = mks;
-  ConvertUnits(flags, formulaic, back, r.units, val, false, mks);
-  if (flags != 0) return false;  // outside the range of the record's formulaic units
-  bool changed = false;
-  return StoreChecked(changed, false, mks, val, r);
+  if (usable) {
+    DimVector back = kZeroDims;
+    ConvertUnits(flags, formulaic, back, r.units, val, false, mks);
+    usable = flags == 0;  // else outside the range of the record's formulaic units
+  }
+  if (!usable) {
+    if (beepOnRefusal) BeepIfSet(r);
+    return false;
+  }
+  return StoreChecked(changed, beepOnRefusal, mks, val, r);
+}
+
+// Splits a typed entry such as "50 bar", "14.7psi" or "1.5E+3" into its number and
+// the units text that follows it (blanks trimmed; empty when there is none). An E
+// directly after a digit or point and before a digit or signed digit is an exponent.
+void SplitEntry(std::string_view text, std::string_view& number, std::string_view& units) {
+  auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (digit(i) || c == '+' || c == '-' || c == '.' || c == ',' || c == ' ') continue;
+    const bool exponent = (c == 'E' || c == 'e') && i > 0 && (digit(i - 1) || text[i - 1] == '.') &&
+                          (digit(i + 1) || ((i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-')) &&
+                                            digit(i + 2)));
+    if (!exponent) break;
+  }
+  number = text.substr(0, i);
+  units = text.substr(i);
+  while (!units.empty() && units.back() == ' ') units.remove_suffix(1);
 }
 
 // Units texts the record can hold and the text form can carry.
@@ -258,18 +284,21 @@ bool uDVsetValStr(std::string_view text, DVal dv) {
   DValRecord& r = Live(dv, "FUM.uDVsetValStr() UNINITIALIZED DVAL");
   CheckWritable(r, "FUM.uDVsetValStr() INVALID DVAL WRITE");
   if (text == r.valText) return true;  // re-entering what is shown
+  std::string_view number, units;
+  SplitEntry(text, number, units);
   double v = 0.0;
-  if (!ReadNumber(text, v)) {
+  if (!ReadNumber(number, v)) {
     BeepIfSet(r);
     return false;
   }
   r.valid = true;
+  bool changed = false;
+  if (!units.empty() && units != r.units) return StoreInOtherUnits(changed, true, units, v, true, r);
   double mks = 0.0;
   if (!CandidateMKS(r, v, mks)) {
     BeepIfSet(r);
     return false;
   }
-  bool changed = false;
   return StoreChecked(changed, true, mks, v, r);
 }
 
@@ -280,7 +309,8 @@ bool uDVsetValStrTempUnits(std::string_view units, std::string_view text, DVal d
   double v = 0.0;
   const bool converted = ReadNumber(text, v);
   r.valid = true;
-  return StoreInOtherUnits(units, v, converted, r);
+  bool changed = false;
+  return StoreInOtherUnits(changed, false, units, v, converted, r);
 }
 
 bool uDVsetValTempUnits(std::string_view units, double value, DVal dv) {
@@ -288,22 +318,27 @@ bool uDVsetValTempUnits(std::string_view units, double value, DVal dv) {
   CheckWritable(r, "FUM.uDVsetValTempUnits() INVALID DVAL WRITE");
   if (value == r.val && units == r.units) return true;
   r.valid = true;
-  return StoreInOtherUnits(units, value, true, r);
+  bool changed = false;
+  return StoreInOtherUnits(changed, false, units, value, true, r);
 }
 
 bool uDVsetValStrDelta(bool& changed, std::string_view text, DVal dv) {
   changed = false;
   DValRecord& r = Live(dv, "FUM.uDVsetValStrDelta() UNINITIALIZED DVAL");
   CheckWritable(r, "FUM.uDVsetValStrDelta() INVALID DVAL WRITE");
-  std::string tidy(text);
+  std::string_view number, units;
+  SplitEntry(text, number, units);
+  const bool otherUnits = !units.empty() && units != r.units;
+  std::string tidy(number);
   TidyNumStr(true, tidy);
-  if (tidy == r.valText) return true;
+  if (!otherUnits && tidy == r.valText) return true;
   double v = 0.0;
   if (!StrToReal(tidy, v)) {
     BeepIfSet(r);
     return false;
   }
   r.valid = true;
+  if (otherUnits) return StoreInOtherUnits(changed, false, units, v, true, r);
   double mks = 0.0;
   if (!CandidateMKS(r, v, mks)) {
     BeepIfSet(r);

@@ -83,6 +83,8 @@ void uDVsetBeep(bool beep, DVal dv);
 void uDVsetValid(bool valid, DVal dv);
 
 // ---- Entering values (true when the value was accepted)
+// A number in the display units, or a number followed by a units text ("50 bar"),
+// which is entered as with uDVsetValStrTempUnits but beeps on refusal.
 bool uDVsetValStr(std::string_view text, DVal dv);
 bool uDVsetValStrTempUnits(std::string_view units, std::string_view text, DVal dv);
 bool uDVsetValTempUnits(std::string_view units, double value, DVal dv);

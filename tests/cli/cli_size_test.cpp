@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Run {
+struct CliRun {
   int status = -1;
   std::string out;
   std::string err;
@@ -22,12 +22,12 @@ std::string Quote(const std::string& arg) {
   return quoted + "'";
 }
 
-Run Cli(std::initializer_list<std::string> args) {
+CliRun Cli(std::initializer_list<std::string> args) {
   const std::string errFile = std::string(QV4_BINARY_DIR) + "/cli_size_test.err";
   std::string command = std::string(QV4_BINARY_DIR) + "/qv4cli";
   for (const std::string& a : args) command += " " + Quote(a);
   command += " 2>" + Quote(errFile);
-  Run run;
+  CliRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
@@ -42,7 +42,7 @@ Run Cli(std::initializer_list<std::string> args) {
   return run;
 }
 
-nlohmann::json Json(const Run& run) {
+nlohmann::json Json(const CliRun& run) {
   EXPECT_EQ(run.status, 0) << run.err;
   return nlohmann::json::parse(run.out);
 }
@@ -59,7 +59,7 @@ TEST(CliSize, AutoSelectionOfTheDefaultJob) {
   EXPECT_EQ(j["regime"], "NormalVelocity");
   EXPECT_DOUBLE_EQ(j["dvals"]["DV_Qb"]["mks"].get<double>(), j["dvals"]["DV_Qbmax"]["mks"].get<double>());
   EXPECT_EQ(j["dvals"]["DV_Qb"]["units"], "ft3/min");
-  EXPECT_EQ(j["dvals"].size(), 34u);
+  EXPECT_EQ(j["dvals"].size(), 33u);
   EXPECT_EQ(j["rvals"].size(), 5u);
   ASSERT_EQ(j["capacity"].size(), 4u);
   EXPECT_EQ(j["capacity"][3].size(), 3u);
@@ -81,7 +81,7 @@ TEST(CliSize, OptionsApplyInOrderAsThePagesDo) {
 }
 
 TEST(CliSize, NumbersCarrySeventeenDigits) {
-  const Run run = Cli({"size", "--json"});
+  const CliRun run = Cli({"size", "--json"});
   // 14.696 psi in Pa is not a short decimal: all 17 digits are written.
   EXPECT_NE(run.out.find("\"mks\":101325.35318040"), std::string::npos) << run.out.substr(0, 400);
 }
@@ -107,7 +107,7 @@ TEST(CliSize, RefusedEntriesAreErrors) {
       {{"size", "--slate", "Xe=0.5"}, "Xe"},
   };
   for (const Case& c : cases) {
-    const Run run = Cli(c.args);
+    const CliRun run = Cli(c.args);
     EXPECT_EQ(run.status, 1) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
@@ -152,7 +152,7 @@ TEST(CliSize, UltrasonicFamilyAndFlangeRules) {
 }
 
 TEST(CliSize, PlainTextShowsTheDetails) {
-  const Run run = Cli({"size", "--auto"});
+  const CliRun run = Cli({"size", "--auto"});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* text : {"Korvel T13", "auto", "Range check: passed", "Frequency", "Rotor speed",
                            "Actual flowrate", "within the meter's normal operating limits"}) {
@@ -173,7 +173,9 @@ TEST(CliCandidates, IncludedMetersOfTheFamilyInOrder) {
   EXPECT_EQ(rows[0]["name"], "Trevo ball bearing");
   // About 41 ACFM worst case: too much for the small meters, fine for the T13.
   for (const auto& row : rows) {
-    if (row["meter"] == 1) EXPECT_LT(row["ext_flow"].get<double>(), row["worst_flow"].get<double>());
+    if (row["meter"] == 1) {
+      EXPECT_LT(row["ext_flow"].get<double>(), row["worst_flow"].get<double>());
+    }
     if (row["meter"] == 13) {
       EXPECT_EQ(row["range_ok"], true);
       EXPECT_NEAR(row["working_pressure"].get<double>(), 720 * kPsi, 1.0);  // ANSI 300 flanges
@@ -185,7 +187,7 @@ TEST(CliCandidates, IncludedMetersOfTheFamilyInOrder) {
   EXPECT_TRUE(sonic[0]["working_pressure"].is_null());
   EXPECT_EQ(sonic[0]["range_ok"], false);
 
-  const Run text = Cli({"candidates"});
+  const CliRun text = Cli({"candidates"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("Korvel T23"), std::string::npos);
 }

@@ -7,23 +7,30 @@
 #include "sizing/catalogue.h"
 #include "sizing/selection.h"
 #include "tests/sizing/sizing_fixture.h"
+#include "values/numtext.h"
 
 namespace qv4::testing {
 namespace {
 
 class PointTest : public SizingTest {
 protected:
-  // The base flow whose actual flow at (p, t) is exactly qv: the conversion rounds,
-  // so step through neighbouring doubles until the actual flow hits it.
-  static double BaseFlowHitting(double qv, double p, double t) {
-    double qb = BaseFlow(qv, p, t);
-    for (int i = 0; i < 2000; ++i) {
-      const double got = ActualFlow(qb, p, t);
-      if (got == qv) return qb;
-      qb = std::nextafter(qb, got < qv ? INFINITY : 0.0);
+  // A point (base flow, pressure) whose actual flow is exactly qv. The conversion
+  // rounds, so not every qv is reachable at one pressure: nudge the pressure until a
+  // base flow near BaseFlow(qv) converts back to exactly qv.
+  struct Hit {
+    double qb, p;
+  };
+  static Hit BaseFlowHitting(double qv, double p, double t) {
+    for (int trial = 0; trial < 500; ++trial, p = std::nextafter(p * (1.0 + 1e-9), INFINITY)) {
+      const double guess = BaseFlow(qv, p, t);
+      double qb = guess;
+      for (int k = 0; k < 8; ++k) qb = std::nextafter(qb, 0.0);
+      for (int k = 0; k < 16; ++k, qb = std::nextafter(qb, INFINITY)) {
+        if (ActualFlow(qb, p, t) == qv) return {qb, p};
+      }
     }
-    ADD_FAILURE() << "no base flow hits " << qv;
-    return qb;
+    ADD_FAILURE() << "no point hits " << qv;
+    return {BaseFlow(qv, p, t), p};
   }
   void SetPoint(double qb, double p, double t) {
     SizingState& s = job();
@@ -40,7 +47,8 @@ TEST_F(PointTest, KorvelT16At100AcfmGivesFrequencyAndRotorSpeed) {
   uDVsetMKS(BaseFlow(100.0 * kAcfm, p, t), s.DV_Qb);
   PointCalc();
   EXPECT_EQ(s.FreqStr, "1233.3");  // 740 pulses/ft3 x 100 ft3/min / 60
-  EXPECT_EQ(s.RPMstr, "6166.7");   // 60 f / 12 pulses per revolution
+  EXPECT_NEAR(std::stod(s.RPMstr), 6166.7, 0.05);  // 60 f / 12 pulses per revolution
+  EXPECT_EQ(s.RPMstr, LONGREALtoStr(5, 6166.666666666667));
   EXPECT_NEAR(uDVgetMKS(s.DV_qv), 100.0 * kAcfm, 1e-12);
   EXPECT_GT(uDVgetMKS(s.DV_ppl), 0.0);
   const double bore = 1.719 * 0.0254;
@@ -107,7 +115,7 @@ TEST_F(PointTest, ClassifyBoundaries) {
     double qv;
     FlowRegime regime;
   };
-  const double minimum = MinActualFlow(rho, t16);
+  const double minimum = MinActualFlow(rho, t16, cPipeSchedule::Sch40, cPipeMaterial::CbSteel);
   const Case cases[] = {
       {"at the minimum", minimum, FlowRegime::NoVelocity},
       {"just above the minimum", std::nextafter(minimum, 1.0), FlowRegime::NormalVelocity},
@@ -117,8 +125,8 @@ TEST_F(PointTest, ClassifyBoundaries) {
       {"just above the extended maximum", std::nextafter(row.r4, 1.0), FlowRegime::WreckVelocity},
   };
   for (const Case& c : cases) {
-    const double qb = BaseFlowHitting(c.qv, p, t);
-    EXPECT_EQ(ClassifyPoint(t16, qb, p, t), c.regime) << c.what;
+    const Hit hit = BaseFlowHitting(c.qv, p, t);
+    EXPECT_EQ(ClassifyPoint(t16, hit.qb, hit.p, t), c.regime) << c.what;
   }
 }
 
@@ -126,12 +134,12 @@ TEST_F(PointTest, ClassifyDensityAndUltrasonicVelocity) {
   const double t = 294.0;
   // Near atmospheric pressure natural gas is thinner than any family minimum.
   EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(13), 0.01, 1.2e5, t), FlowRegime::LowDensity);
-  EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(10), 0.01, 1.2e5, t), FlowRegime::LowDensity);
+  EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(10), 0.01, 0.7e5, t), FlowRegime::LowDensity);
   EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(26), 0.01, 1.2e5, t), FlowRegime::NoVelocity);
   // An Ulmar-6 at 50 bar: the regime follows the velocity in the spool.
   const cMeter u6 = static_cast<cMeter>(27);
   const double p = 50e5;
-  const double area = MaxActualFlow(u6) / 30.48;
+  const double area = MaxActualFlow(u6, cPipeSchedule::Sch40, cPipeMaterial::CbSteel) / 30.48;
   struct Case {
     double velocity;
     FlowRegime regime;

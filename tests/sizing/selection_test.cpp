@@ -14,6 +14,7 @@ namespace {
 using SelectionTest = SizingTest;
 
 int MeterNow() { return static_cast<int>(Job().meter); }
+bool Valid(DVal dv) { return uDVgetRecord(dv).valid; }
 
 TEST_F(SelectionTest, AutoSizePicksSmallestCoveringIncludedMeter) {
   struct Case {
@@ -47,7 +48,7 @@ TEST_F(SelectionTest, AutoSizeMovesPointToWorstCaseAndFollowsUp) {
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Qbmax));
   EXPECT_NEAR(uDVgetMKS(s.DV_qv), WorstCaseActualFlow(), 1e-12);
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_TubeID), 0.875 * 0.0254);
-  EXPECT_TRUE(uDVgetValid(s.DV_Pwork));
+  EXPECT_TRUE(Valid(s.DV_Pwork));
 }
 
 TEST_F(SelectionTest, AutoSizeWithoutCoverKeepsChoiceAndPoint) {
@@ -66,11 +67,13 @@ TEST_F(SelectionTest, UltrasonicAutoSizeUsesSpool) {
   SetWorstCaseActual(3000.0 * kAcfm);
   AutoSize();
   ASSERT_GE(MeterNow(), 27);
-  EXPECT_GE(ExtActualFlow(s.meter), 3000.0 * kAcfm);
-  EXPECT_LT(ExtActualFlow(static_cast<cMeter>(MeterNow() - 1)), 3000.0 * kAcfm);
+  EXPECT_GE(ExtActualFlow(s.meter, s.schedule, s.material), 3000.0 * kAcfm);
+  EXPECT_LT(ExtActualFlow(static_cast<cMeter>(MeterNow() - 1), s.schedule, s.material), 3000.0 * kAcfm);
   const double id = uDVgetMKS(s.DV_TubeID);
   const double od = 6.625 * 0.0254;
-  if (MeterNow() == 27) EXPECT_NEAR(id, od - 2 * 0.280 * 0.0254, 1e-12);
+  if (MeterNow() == 27) {
+    EXPECT_NEAR(id, od - 2 * 0.280 * 0.0254, 1e-12);
+  }
 }
 
 TEST_F(SelectionTest, StepsSkipExcludedAndStopAtFamilyEnds) {
@@ -81,13 +84,13 @@ TEST_F(SelectionTest, StepsSkipExcludedAndStopAtFamilyEnds) {
   BiggerSize();  // at the end and included: stays, choice manual
   EXPECT_EQ(MeterNow(), 25);
   EXPECT_EQ(s.choice, cChoice::manualSelected);
-  EXPECT_TRUE(uDVgetValid(s.DV_Pwork));
+  EXPECT_TRUE(Valid(s.DV_Pwork));
 
   ExcludeMeter(25);
   SelectMeter(static_cast<cMeter>(24));
   BiggerSize();  // nothing acceptable: meter stays, working pressure invalid
   EXPECT_EQ(MeterNow(), 24);
-  EXPECT_FALSE(uDVgetValid(s.DV_Pwork));
+  EXPECT_FALSE(Valid(s.DV_Pwork));
 
   SelectMeter(static_cast<cMeter>(4));
   ExcludeMeter(3);
@@ -160,7 +163,7 @@ TEST_F(SelectionTest, UltrasonicSpoolPressure) {
   EXPECT_FALSE(UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, static_cast<cMeter>(13)).valid);
   // Selecting an Ulmar-6 uses the job's schedule and material.
   SelectMeter(u6);
-  EXPECT_TRUE(uDVgetValid(s.DV_Pwork));
+  EXPECT_TRUE(Valid(s.DV_Pwork));
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Pwork), b313.pressure);
 }
 
@@ -191,7 +194,7 @@ TEST_F(RangeCheckTest, AllFindingsInOrder) {
   Enter(s.DV_Qbmin, "0", "ft3/min");
   Enter(s.DV_PgMin, "0", "psi");
   Enter(s.DV_PgMax, "3000", "psi");
-  Enter(s.DV_Tfmin, "-100", "F");
+  Enter(s.DV_Tfmin, "-150", "F");
   Enter(s.DV_Tfmax, "300", "F");
   GaugeToAbsolute();
   std::string text;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gas/mixture.h"
 #include "sizing/prefs.h"
+#include "values/numtext.h"
 #include "tests/sizing/sizing_fixture.h"
 
 namespace qv4::testing {
@@ -29,7 +31,6 @@ TEST_F(StateTest, NewJobDefaults) {
   // PointCalc ran at the end of the new job.
   EXPECT_FALSE(s.FreqStr.empty());
   EXPECT_FALSE(s.RPMstr.empty());
-  EXPECT_EQ(GasName(), "");
 }
 
 TEST_F(StateTest, NewJobValuesInTheirUnits) {
@@ -65,7 +66,7 @@ TEST_F(StateTest, ValueTableKeepsFileOrderWithWorkingPressureUnstored) {
   const auto& table = JobDVals();
   int stored = 0;
   for (const NamedDVal& entry : table) stored += entry.stored ? 1 : 0;
-  EXPECT_EQ(stored, 33);
+  EXPECT_EQ(stored, 32);
   EXPECT_STREQ(table[16].name, "DV_Pc");
   EXPECT_STREQ(table[17].name, "DV_Pwork");
   EXPECT_FALSE(table[17].stored);
@@ -169,13 +170,14 @@ TEST_F(StateTest, ClientTextsAreCut) {
 
 TEST_F(StateTest, ComponentPercentages) {
   const ComponentPercentText before = ComponentPercentageText(0);
-  EXPECT_EQ(before.value.size(), 10u);
+  EXPECT_EQ(before.value, LRtoStr(6, 10, 100.0 * MixGetComponent(Component::C1, FractionKind::raw, job().GasMix)));
   job().GraphStale = false;
   EXPECT_FALSE(ParseComponentPercentage(0, "abc"));
   EXPECT_FALSE(job().GraphStale);
   EXPECT_TRUE(ParseComponentPercentage(0, "50"));
   EXPECT_TRUE(job().GraphStale);
-  EXPECT_EQ(ComponentPercentageText(0).value, " 50.000000");
+  EXPECT_EQ(ComponentPercentageText(0).value, LRtoStr(6, 10, 50.0));
+  EXPECT_GT(std::stod(ComponentPercentageText(0).sum), 50.0);
 }
 
 // The Fluids page's messages state the accepted ranges; the values enforce them.

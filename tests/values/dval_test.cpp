@@ -118,6 +118,44 @@ TEST_F(DValTest, EnteringRespectsLimitsAndBeeps) {
   EXPECT_DOUBLE_EQ(uDVgetMKS(dv), 16 * kPsi);
 }
 
+TEST_F(DValTest, EnteringANumberFollowedByUnits) {
+  const DVal p = Make("psi", 140.0, IOMode::fIN);
+  uDVsetBeep(true, p);
+  struct Case {
+    const char* text;
+    bool accepted;
+    double mks;  // after the entry
+  };
+  const std::vector<Case> cases = {
+      {"50 bar", true, 5e6},
+      {"100kpa", true, 1e5},
+      {"1.5E+1 psi", true, 15 * kPsi},
+      {"2e1psi", true, 20 * kPsi},
+      {"3 atm ", true, 3 * 101325.0},
+      {"14.7 psig", false, 3 * 101325.0},  // undefined units
+      {"20 ft", false, 3 * 101325.0},      // another dimension
+      {"abc", false, 3 * 101325.0},
+      {"1,234.5", true, 1234.5 * kPsi},
+  };
+  int refusals = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(uDVsetValStr(c.text, p), c.accepted) << c.text;
+    refusals += !c.accepted;
+    EXPECT_NEAR(uDVgetMKS(p), c.mks, 1e-6 * c.mks) << c.text;
+    EXPECT_EQ(uDVgetUnits(p), "psi");
+  }
+  EXPECT_EQ(beeps, refusals);
+  const DVal t = Make("F", 60.0, IOMode::fIN);
+  EXPECT_TRUE(uDVsetValStr("100 C", t));
+  EXPECT_EQ(uDVgetValStr(t), "212.0");
+  EXPECT_TRUE(uDVsetValStr("70 F", t));
+  EXPECT_EQ(uDVgetRecord(t).val, 70.0);
+  bool changed = false;
+  EXPECT_TRUE(uDVsetValStrDelta(changed, "21.11111 C", t));
+  EXPECT_TRUE(changed);
+  EXPECT_NEAR(uDVgetRecord(t).val, 70.0, 1e-4);
+}
+
 TEST_F(DValTest, ReenteringTheShownTextChangesNothing) {
   const DVal dv = Pressure();
   uDVsetValid(false, dv);

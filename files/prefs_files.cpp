@@ -176,11 +176,17 @@ std::string WindowPrefsPath() { return MakeAppDataFspec("QV4config", "WPref"); }
 bool LoadUserPrefs() { return LoadUserPrefsFile(UserPrefsPath()); }
 
 bool LoadUserPrefsFile(std::string_view path) {
+  std::ifstream in{std::string(path), std::ios::binary};
+  if (!in) return false;
   UPrefsBytes bytes{};
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return LoadUserPrefsImage(std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(in.gcount())));
+}
+
+bool LoadUserPrefsImage(std::span<const std::uint8_t> bytes) {
   // A foreign file is recognised by its first byte before anything is taken from it.
-  if (!ReadWholeRecord(path, std::span<std::uint8_t>(bytes.data(), 1)) || bytes[0] != 'a') return false;
-  if (!ReadWholeRecord(path, bytes)) return false;
-  UPrefs() = DecodeUPrefs(bytes);
+  if (bytes.empty() || bytes[0] != 'a' || bytes.size() < kUPrefsFileSize) return false;
+  UPrefs() = DecodeUPrefs(bytes.first<kUPrefsFileSize>());
   return ApplyUPrefs();
 }
 

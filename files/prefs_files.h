@@ -59,6 +59,8 @@ std::string WindowPrefsPath();  // <application data>/WPref.QV4config
 // and every setting was accepted. A missing, foreign or short file changes nothing.
 bool LoadUserPrefs();
 bool LoadUserPrefsFile(std::string_view path);
+// The same from the bytes of a file (at least the 920 of the record).
+bool LoadUserPrefsImage(std::span<const std::uint8_t> bytes);
 // Applies UPrefs to the job's DVals (the chain above); true when all were accepted.
 bool ApplyUPrefs();
 // Copies the job's base temperature, base pressure and atmospheric pressure into UPrefs

@@ -19,6 +19,9 @@ constexpr std::string_view kOlderZMethodIdentifiers =
     "IdealGasLaw,SKatz,PengR,RKwong,SgergGCN,SgergHCN,SgergGHC,SgergGHN,AGA8detailed,"
     "AGA8primary,AGA8turbo,Gerg04detailed,NX19m,";
 constexpr std::string_view kFlagNames = "NO,YES,";
+// Format marks of the two records (the line before GMIX_START and GGAS_START).
+constexpr char kMixRecordFormat = '4';
+constexpr char kGasRecordFormat = '0';
 
 // US value per MKS value, by MKS unit text (K is handled apart: it has an offset).
 struct UnitPair {
@@ -250,7 +253,7 @@ bool WriteMixCSV(Mix mix, std::ostream& out) {
   const MixRecord* rec = MixData(mix);
   if (!rec) return false;
   const MixRecord& m = *rec;
-  FmtToFile(out, "\\n%c\\nGMIX_START\\n", m.version);
+  FmtToFile(out, "\\n%c\\nGMIX_START\\n", kMixRecordFormat);
   FmtToFile(out,
             "Tbase,Pbase,Z method,H method,Gas data source,Z rounding,Wet basis heating value,"
             "HTcOverride,ThermoEnable,SgergRtp\\n");
@@ -343,7 +346,7 @@ bool WriteGasCSV(GGas gas, std::ostream& out) {
   const GGasRecord* rec = GasData(gas);
   if (!rec) return false;
   const GGasRecord& g = *rec;
-  FmtToFile(out, "\\n%c\\nGGAS_START\\n", g.version);
+  FmtToFile(out, "\\n%c\\nGGAS_START\\n", kGasRecordFormat);
   FmtToFile(out, "IDENT\\n");
   FmtToFile(out, ",GasSymbol,%s\\n", Text(g.symbol));
   FmtToFile(out, ",GasCASnum,%s\\n", Text(g.cas));

@@ -1,5 +1,6 @@
 #include "sizing/operating_point.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "gas/generic_gas.h"
@@ -121,6 +122,13 @@ void PointCalc() {
   uDVsetMKS(vExt, s.DV_Vext);
   RVsetLReal(fluid.gravity, s.RV_Gr);
   RVsetLReal(fluid.z, s.RV_Zf);
+  // Where the equation of state finds no density (it reports -1) the flowing results
+  // cannot be computed: they are marked invalid and shown as "--", not as negatives.
+  const bool computed = rhoF > 0.0 && std::isfinite(rhoF) && std::isfinite(qv);
+  for (DVal dv : {s.DV_Rhof, s.DV_Md, s.DV_qv, s.DV_qm, s.DV_ppl, s.DV_Vop}) {
+    uDVsetValid(computed, dv);
+  }
+  RVsetValid(computed, s.RV_Zf);
 
   double frequency = 0.0;
   if (!IsUlmar(m)) {

@@ -81,6 +81,11 @@ void SelectMeter(cMeter m) {
   SizeFollowUp(GetMeterSpec(m).IsSonic, m, "SelectMeter()");
 }
 
+void MeterFollowUp() {
+  const cMeter m = Job().meter;
+  SizeFollowUp(GetMeterSpec(m).IsSonic, m, "MeterFollowUp()");
+}
+
 void BiggerSize() { StepSize(true, "BiggerSize()"); }
 void SmallerSize() { StepSize(false, "SmallerSize()"); }
 

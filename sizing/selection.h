@@ -18,6 +18,9 @@ void AutoSize();
 // A meter chosen by hand: the meter and a manual choice, then the follow-up of every
 // selection (inside diameter and working pressure).
 void SelectMeter(cMeter m);
+// The follow-up alone for the current meter (a new job's meter gets its inside
+// diameter and working pressure this way).
+void MeterFollowUp();
 
 // The turbine meter's maximum working pressure (Pa) at the maximum temperature.
 double MeterWorkingPressure(cMeter m);

@@ -10,6 +10,7 @@
 #include "sizing/dispatch.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
+#include "sizing/selection.h"
 #include "values/numtext.h"
 
 namespace qv4 {
@@ -202,6 +203,9 @@ void NewJob() {
   BaseUpdate();
   GaugeToAbsolute();
   UpdateFluidProperties();
+  // The new job's meter gets its inside diameter and working pressure, as a selected
+  // meter does; otherwise the working pressure would read 0 until the first selection.
+  MeterFollowUp();
   PointCalc();
 }
 

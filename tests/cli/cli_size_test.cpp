@@ -1,6 +1,7 @@
 // qv4cli size and candidates, run as the user runs them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -23,7 +24,10 @@ std::string Quote(const std::string& arg) {
 }
 
 CliRun Cli(std::initializer_list<std::string> args) {
-  const std::string errFile = std::string(QV4_BINARY_DIR) + "/cli_size_test.err";
+  // One error file per process and call: ctest runs the tests in parallel.
+  static int calls = 0;
+  const std::string errFile = std::string(QV4_BINARY_DIR) + "/cli_size_test." +
+                              std::to_string(getpid()) + "." + std::to_string(++calls) + ".err";
   std::string command = std::string(QV4_BINARY_DIR) + "/qv4cli";
   for (const std::string& a : args) command += " " + Quote(a);
   command += " 2>" + Quote(errFile);
@@ -39,6 +43,7 @@ CliRun Cli(std::initializer_list<std::string> args) {
   std::stringstream text;
   text << err.rdbuf();
   run.err = text.str();
+  std::remove(errFile.c_str());
   return run;
 }
 

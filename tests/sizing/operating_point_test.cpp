@@ -96,6 +96,20 @@ TEST_F(PointTest, BelowCatalogueMinimumNoLossFrequencyOrSpeed) {
   EXPECT_EQ(s.RPMstr, LONGREALtoStr(5, 0.0));
 }
 
+TEST_F(PointTest, PointWithoutDensityShowsDashes) {
+  SizingState& s = job();
+  Enter(s.DV_Tf, "-250", "F");  // liquid region: the equation of state finds no gas root
+  PointCalc();
+  EXPECT_EQ(uDVgetValStr(s.DV_Rhof), "--");
+  EXPECT_EQ(uDVgetValStr(s.DV_qv), "--");
+  EXPECT_EQ(RVgetValStr(s.RV_Zf), "--");
+  EXPECT_EQ(s.FreqStr, LRtoStr(1, 10, 0.0));
+  Enter(s.DV_Tf, "70", "F");
+  PointCalc();
+  EXPECT_NE(uDVgetValStr(s.DV_Rhof), "--");
+  EXPECT_GT(uDVgetMKS(s.DV_Rhof), 0.0);
+}
+
 TEST_F(PointTest, GenericGasReadsRelativeDensityOne) {
   SizingState& s = job();
   SetFluid(cFluid::GasTcPc);

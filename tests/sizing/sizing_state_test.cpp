@@ -28,6 +28,10 @@ TEST_F(StateTest, NewJobDefaults) {
   EXPECT_EQ(s.Revision, 0u);
   EXPECT_TRUE(s.Notes.empty());
   EXPECT_TRUE(s.GraphStale);
+  // The meter has its bore and working pressure (ANSI 300 flanges at 100 F: 720 psi).
+  EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_TubeID), 0.875 * 0.0254);
+  EXPECT_NEAR(uDVgetMKS(s.DV_Pwork), 720.0 * kPsi, 1e-6);
+  EXPECT_TRUE(uDVgetRecord(s.DV_Pwork).valid);
   // PointCalc ran at the end of the new job.
   EXPECT_FALSE(s.FreqStr.empty());
   EXPECT_FALSE(s.RPMstr.empty());

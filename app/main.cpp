@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   const QSize pixels = MainWindowSize(dx, dy);
 
   // 4.-5. The main window, which reads the preferences, and its pages in tab order.
-  PlaceholderPreferenceStore prefs;
+  FilePreferenceStore prefs;
   auto* window = new MainWindow(QSize(int(pixels.width() / ratio), int(pixels.height() / ratio)), prefs,
                                 MakeProgramPage);
   QObject::connect(window, &QObject::destroyed, &app, [] { QCoreApplication::exit(kExitClosed); });

@@ -7,12 +7,14 @@
 #include "ui/application.h"
 #include "ui/help.h"
 
+#include "files/sizing_file.h"
 #include "sizing/catalogue.h"
 #include "sizing/sizing_state.h"
 #include "values/internal_error.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -376,6 +378,41 @@ private slots:
     QCOMPARE(store_.loaded.size(), std::size_t(1));
     QVERIFY(messages_.empty());
     QCOMPARE(page->Text(kEndUser), QString("name of company"));
+  }
+
+  void filesModuleLoadsWhatTheProgramSaved() {
+    QTemporaryDir dir;
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());  // no preference files of the user's
+    Job().strEndUsr = "Saved Utility";
+    SetMaterial(cPipeMaterial::Othr1, "Monel");
+    const QString saved = QDir(dir.path()).filePath("saved job.QV4size");
+    QVERIFY(SaveSizingFile(saved.toStdString()));
+    NewJob();
+    KeepCommandLineArgument(("\"" + saved + "\"").toStdString());
+    FilePreferenceStore files;
+    window_ = OpenMainWindow(files, 0);
+    Page* page = window_->PageAt(0);
+    QCOMPARE(page->Text(kEndUser), QString("Saved Utility"));
+    QCOMPARE(page->Text(kPipeMaterial), QString("Monel"));
+    // A file that is no sizing file: the warning, and the job stays as it was.
+    const QString foreign = QDir(dir.path()).filePath("foreign.QV4size");
+    QFile file(foreign);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("b\r\nnot a sizing file\r\n");
+    file.close();
+    QTimer::singleShot(0, this, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      dialog->selectFile(foreign);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    Click(page, kOpen);
+    QCOMPARE(messages_.size(), std::size_t(1));
+    QCOMPARE(messages_[0].text, QString("Warning\nError loading file - please check software version"));
+    QCOMPARE(Job().strEndUsr, std::string("Saved Utility"));
+    QCOMPARE(page->Text(kEndUser), QString("Saved Utility"));
   }
 
   void internalErrorInAnEventShowsItsBoxAndThePageGoesOn() {

@@ -10,6 +10,9 @@
 #include "ui/help.h"
 #include "ui/main_window.h"
 
+#include "sizing/sizing_state.h"
+#include "values/dval.h"
+
 #include <QScreen>
 #include <QTimer>
 
@@ -29,7 +32,8 @@ constexpr int kExitNoDisplay = 2;
 int main(int argc, char** argv) {
   using namespace qv4::ui;
 
-  // 1. Module initialisation: the engine modules that need it register here as they come.
+  // 1. Module initialisation: the job's values, gas objects and preferences, and a new job.
+  qv4::InitSizing();
 
   // 2. The first argument, kept for the Start page's first showing.
   KeepCommandLineArgument(argc > 1 ? argv[1] : "");
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
 
   Application app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
+  qv4::SetValueBeepHook(&QApplication::beep);  // refused entries beep
 
   // 3. The application name.
   QApplication::setApplicationName(QStringLiteral("QV4"));
@@ -58,9 +63,9 @@ int main(int argc, char** argv) {
   const QSize pixels = MainWindowSize(dx, dy);
 
   // 4.-5. The main window, which reads the preferences, and its pages in tab order.
-  PlaceholderPreferenceStore prefs;
+  FilePreferenceStore prefs;
   auto* window = new MainWindow(QSize(int(pixels.width() / ratio), int(pixels.height() / ratio)), prefs,
-                                MakePlaceholderPage);
+                                MakeProgramPage);
   QObject::connect(window, &QObject::destroyed, &app, [] { QCoreApplication::exit(kExitClosed); });
   CloseOnTerminationSignal(window);
   window->show();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/job_files.h"
 #include "gas/components.h"
 #include "gas/mixture.h"
 #include "sizing/catalogue.h"
@@ -255,6 +256,7 @@ std::vector<int> MeterList(const std::string& text, const std::string& option) {
 struct Request {
   bool json = false;
   std::string endConnectionText;
+  FileOptions files;
 };
 
 void ApplyOption(const std::string& option, const std::string& value, const Request& request) {
@@ -346,6 +348,7 @@ void AddJobOptions(CLI::App& sub, Request& request) {
 
 void StartJob(const CLI::App& sub, const Request& request) {
   InitSizing();
+  ReadJobFiles(request.files);
   std::map<const CLI::Option*, std::size_t> used;
   for (const CLI::Option* opt : sub.parse_order()) {
     const std::string name = "--" + opt->get_single_name();
@@ -557,6 +560,7 @@ void RunSize(const CLI::App& sub, const Request& request, int action) {
   } else {
     WriteSizeText(std::cout, r);
   }
+  WriteJobFiles(request.files);
 }
 
 void RunCandidates(const CLI::App& sub, const Request& request) {
@@ -625,6 +629,7 @@ CommandRegistrar size_registrar([](CLI::App& app) {
   auto* sub = app.add_subcommand("size", "size a meter for a job given by options");
   auto request = std::make_shared<Request>();
   AddJobOptions(*sub, *request);
+  AddFileOptions(*sub, request->files);
   CLI::Option* autoFlag = sub->add_flag("--auto")->description("choose the meter automatically");
   CLI::Option* biggerFlag = sub->add_flag("--bigger")->description("step to the next bigger included meter");
   CLI::Option* smallerFlag = sub->add_flag("--smaller")->description("step to the next smaller included meter");

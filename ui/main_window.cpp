@@ -65,6 +65,16 @@ void Quit() {
   if (QWidget* main = WizardPage(0)) main->close();
 }
 
+MainWindow* TheMainWindow() { return dynamic_cast<MainWindow*>(WizardPage(0)); }
+
+Page* MakeProgramPage(int index, QWidget* parent) {
+  switch (index) {
+    case 0: return MakeStartPage(parent);
+    case 1: return MakeFluidsPage(parent);
+    default: return MakePlaceholderPage(index, parent);
+  }
+}
+
 MainWindow::MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pages)
     : prefs_(prefs) {
   setWindowTitle(QStringLiteral("Qarvel 4"));

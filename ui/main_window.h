@@ -36,6 +36,10 @@ void GoToPage(int number);
 // Asks the main window to close, as its close box does.
 void Quit();
 
+class MainWindow;
+// The main window (wizard number 0); null before it is made and after it is gone.
+MainWindow* TheMainWindow();
+
 class MainWindow : public QWidget {
 public:
   // Makes the page of tab index (0 to 7), parented to parent.
@@ -48,6 +52,10 @@ public:
 
   QTabWidget* tabs() const { return tabs_; }
   Page* PageAt(int index) const;
+  // The files the window reads and writes, and the window record read at start-up
+  // (its last-used folder is where the file dialogs start).
+  PreferenceStore& prefs() const { return prefs_; }
+  WindowRecord& windowRecord() { return record_; }
   void SelectPage(QWidget* page);
 
   // Saves a picture of every page as "<dir>/<caption>.png"; false when one could not be written.
@@ -66,7 +74,13 @@ private:
   bool shownOnce_ = false;
 };
 
-// The placeholder pages, one per tab, built from their descriptor tables.
+// The pages of the program, one per tab (index 0 to 7): Start and Fluids, and
+// placeholders for the pages that are not ready yet.
+Page* MakeProgramPage(int index, QWidget* parent);
+// The placeholder pages of the tabs that have no page of their own yet (index 2 to 7).
 Page* MakePlaceholderPage(int index, QWidget* parent);
+// The Start page (wizard page 1) and the Fluids page (wizard page 2).
+Page* MakeStartPage(QWidget* parent);
+Page* MakeFluidsPage(QWidget* parent);
 
 }  // namespace qv4::ui

@@ -25,6 +25,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QValidator>
 
 #include <cmath>
 
@@ -94,6 +95,19 @@ QFont PageFont() {
   return font;
 }
 
+// ---- Texts ----
+
+std::string ToJobText(const QString& text, std::size_t capacity) {
+  const QByteArray utf8 = text.toUtf8();
+  std::size_t end = std::min(std::size_t(utf8.size()), capacity);
+  // Back off to the start of a character when the cut falls inside one.
+  if (end < std::size_t(utf8.size()))
+    while (end > 0 && (static_cast<unsigned char>(utf8[qsizetype(end)]) & 0xC0) == 0x80) --end;
+  return std::string(utf8.constData(), end);
+}
+
+QString FromJobText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
 // ---- Page ----
 
 namespace {
@@ -147,6 +161,19 @@ protected:
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(caption, Qt::AlignCenter, title());
   }
+};
+
+// The length limit of an editable combo box holds for typed text only, as in a dialog:
+// a longer item chosen from the list, or a longer text the page writes, shows whole.
+class TypedLengthLimit : public QValidator {
+public:
+  TypedLengthLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+  State validate(QString& input, int&) const override {
+    return input.size() <= limit_ ? Acceptable : Invalid;
+  }
+
+private:
+  int limit_;
 };
 
 bool TakesFocusEvents(ControlKind kind) {
@@ -251,7 +278,7 @@ QWidget* Page::MakeControl(const ControlDesc& d, QWidget* parent, QPoint origin)
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
-        if (d.limit > 0) combo->lineEdit()->setMaxLength(d.limit);
+        if (d.limit > 0) combo->lineEdit()->setValidator(new TypedLengthLimit(d.limit, combo));
       }
       combo->setMaxVisibleItems(std::max(5, (d.h - kFieldHeight) / kItemHeight));
       area.setHeight(std::max(units_.ToPixelsY(kFieldHeight), std::min(area.height(), combo->sizeHint().height())));

@@ -17,6 +17,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 
 class QPainter;
 
@@ -147,6 +148,11 @@ private:
 
 // The font every page is laid out in.
 QFont PageFont();
+
+// Texts between the controls and the job. The job holds UTF-8; an entry longer than a
+// job field is cut at the last whole character that fits in capacity bytes.
+std::string ToJobText(const QString& text, std::size_t capacity);
+QString FromJobText(std::string_view text);
 
 enum class PageEvent { Created, Shown, Close, Control };
 // "Changed" exists for completeness; the framework never delivers it since pages ignore it.

@@ -1,5 +1,6 @@
 // Placeholder pages: each tab's bottom-row buttons and a note that the page is not
-// ready yet. Each page's own source replaces its placeholder here.
+// ready yet. Each page's own source replaces its placeholder here (Start and Fluids
+// have).
 #include "ui/dialogs.h"
 #include "ui/help.h"
 #include "ui/main_window.h"
@@ -33,26 +34,6 @@ struct PlaceholderSpec {
 };
 
 constexpr int kNoteX = 10, kNoteY = 110, kNoteW = 395, kNoteH = 12;
-
-constexpr ControlDesc kStartTable[] = {
-    Label(kNoId, "The Start page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
-    Push(153, "Quit", 345, 235, 50, 20),
-    Push(100, "Help", 15, 235, 50, 20),
-    Push(152, "< Back", 150, 235, 50, 20).Disabled(),
-    Push(151, "Next >", 210, 235, 50, 20),
-};
-constexpr ButtonRole kStartButtons[] = {
-    {153, Role::Quit}, {100, Role::Help}, {152, Role::Back}, {151, Role::Next}};
-
-constexpr ControlDesc kFluidsTable[] = {
-    Label(kNoId, "The Fluids page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
-    Push(364, "Quit", 345, 235, 50, 20),
-    Push(361, "Help", 15, 235, 50, 20),
-    Push(363, "< Back", 150, 235, 50, 20),
-    Push(362, "Next >", 210, 235, 50, 20),
-};
-constexpr ButtonRole kFluidsButtons[] = {
-    {364, Role::Quit}, {361, Role::Help}, {363, Role::Back}, {362, Role::Next}};
 
 constexpr ControlDesc kMeterTable[] = {
     Label(kNoId, "The Meter page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
@@ -110,9 +91,9 @@ constexpr ControlDesc kUnitsTable[] = {
 };
 constexpr ButtonRole kUnitsButtons[] = {{100, Role::Help}, {116, Role::SavePrefs}};
 
-constexpr PlaceholderSpec kSpecs[kPageCount] = {
-    {"QVadminWndProc", 1, kHelpStart, 0, 2, kStartButtons, kStartTable},
-    {"QVfluidsWndProc", 2, kHelpFluids, 1, 3, kFluidsButtons, kFluidsTable},
+// Tabs 2 to 7 (Start and Fluids have their own pages).
+constexpr int kFirstPlaceholder = 2;
+constexpr PlaceholderSpec kSpecs[kPageCount - kFirstPlaceholder] = {
     {"QVmeterWndProc", 3, kHelpMeter, 2, 4, kMeterButtons, kMeterTable},
     {"QVgraphWndProc", 4, kHelpGraph, 3, 5, kGraphButtons, kGraphTable},
     {"QVdetailsWndProc", 5, kHelpDetails, 4, 6, kDetailsButtons, kDetailsTable},
@@ -160,8 +141,9 @@ private:
 }  // namespace
 
 Page* MakePlaceholderPage(int index, QWidget* parent) {
-  if (index < 0 || index >= kPageCount) throw qv4::InternalError("MakePlaceholderPage() invalid page");
-  return new PlaceholderPage(kSpecs[index], parent);
+  if (index < kFirstPlaceholder || index >= kPageCount)
+    throw qv4::InternalError("MakePlaceholderPage() invalid page");
+  return new PlaceholderPage(kSpecs[index - kFirstPlaceholder], parent);
 }
 
 }  // namespace qv4::ui

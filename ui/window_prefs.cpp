@@ -1,11 +1,38 @@
 #include "ui/window_prefs.h"
 
+#include "files/prefs_files.h"
+#include "files/sizing_file.h"
+
 namespace qv4::ui {
 
-bool PlaceholderPreferenceStore::LoadWindowFile(WindowRecord& record) {
-  if (!saved_) return false;
-  record = *saved_;
-  return true;
+bool FilePreferenceStore::LoadUserPrefs() { return qv4::LoadUserPrefs(); }
+
+bool FilePreferenceStore::LoadWindowFile(WindowRecord& record) {
+  WindowPrefs window;
+  const bool found = qv4::LoadWindowFile(window);
+  if (found) {
+    record.left = window.left;
+    record.top = window.top;
+    record.width = window.width;
+    record.height = window.height;
+    record.showState = window.showState;
+  }
+  record.lastFolder = LastUsedFolder(window);
+  return found;
 }
+
+void FilePreferenceStore::SaveWindowFile(const WindowRecord& record) {
+  WindowPrefs window;
+  window.left = record.left;
+  window.top = record.top;
+  window.width = record.width;
+  window.height = record.height;
+  window.showState = std::uint8_t(record.showState);
+  if (!record.lastFolder.empty())
+    SetLastUsedFolder(window, record.lastFolder.back() == '/' ? record.lastFolder : record.lastFolder + "/");
+  qv4::SaveWindowFile(window);  // a file that cannot be written is not reported at shut-down
+}
+
+bool FilePreferenceStore::LoadSizingFile(const std::string& path) { return LoadQV4file(path); }
 
 }  // namespace qv4::ui

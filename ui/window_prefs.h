@@ -1,10 +1,9 @@
-// What the main window needs of the preference files: reading the user preferences
-// and reading and writing the window record. The preference-file module implements
-// PreferenceStore; until it is installed a placeholder keeps the window record in
-// memory for the run and reports the user preferences as unreadable.
+// What the window needs of the files module: reading the user preferences, reading and
+// writing the window record, and loading a sizing file into the job. The program uses
+// FilePreferenceStore, which reads and writes the preference files of the user's
+// application-data folder; tests put in a store of their own.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace qv4::ui {
@@ -29,17 +28,20 @@ public:
   virtual bool LoadWindowFile(WindowRecord& record) = 0;
   // Writes the window file.
   virtual void SaveWindowFile(const WindowRecord& record) = 0;
+  // Loads the sizing file at path into the job; false when it could not be loaded
+  // (the job is then whatever the loader left).
+  virtual bool LoadSizingFile(const std::string& path) = 0;
 };
 
-// Keeps the window record of this run in memory; no user preferences.
-class PlaceholderPreferenceStore : public PreferenceStore {
+// The preference files of the files module ("UPref.QV4config", "WPref.QV4config") and
+// its sizing-file loader.
+class FilePreferenceStore : public PreferenceStore {
 public:
-  bool LoadUserPrefs() override { return false; }
+  bool LoadUserPrefs() override;
+  // Also when the file is missing, the last-used folder is then the application-data folder.
   bool LoadWindowFile(WindowRecord& record) override;
-  void SaveWindowFile(const WindowRecord& record) override { saved_ = record; }
-
-private:
-  std::optional<WindowRecord> saved_;
+  void SaveWindowFile(const WindowRecord& record) override;
+  bool LoadSizingFile(const std::string& path) override;
 };
 
 }  // namespace qv4::ui

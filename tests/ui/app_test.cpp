@@ -1,7 +1,12 @@
 // The QV4 program itself, started offscreen: it ends with status 127 after its window
-// closes (here on SIGTERM, which closes it as the close box does), writes a picture
+// closes (here on SIGTERM, which closes it as the close box does) and has then written
+// its window file, it opens a sizing file named on its command line, writes a picture
 // per page on request, ends with 0 outside 70 to 135 pixels per inch, and says so
 // plainly when there is no display.
+#include "files/prefs_files.h"
+#include "files/sizing_file.h"
+#include "sizing/sizing_state.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,11 +19,18 @@ namespace {
 
 const QString kProgram = QStringLiteral(QV4_BINARY_DIR "/QV4");
 
+// The preference files of every run go to a folder of this test program's own.
+QTemporaryDir& ConfigHome() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
 QProcessEnvironment OffscreenEnvironment(const QString& platform = "offscreen") {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("DISPLAY");
   env.remove("WAYLAND_DISPLAY");
   env.insert("QT_QPA_PLATFORM", platform);
+  env.insert("XDG_CONFIG_HOME", ConfigHome().path());
   return env;
 }
 
@@ -30,6 +42,19 @@ bool CatchesTerm(qint64 pid) {
     if (line.startsWith("SigCgt:"))
       return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
   return false;
+}
+
+// Starts QV4 with the arguments, waits until it can be closed and closes it as the close
+// box does; true when it ended normally with status 127.
+bool RunAndClose(const QStringList& arguments) {
+  QProcess qv4;
+  qv4.setProcessEnvironment(OffscreenEnvironment());
+  qv4.start(kProgram, arguments);
+  if (!qv4.waitForStarted()) return false;
+  if (!QTest::qWaitFor([&] { return CatchesTerm(qv4.processId()); }, 10000)) return false;
+  QTest::qWait(300);  // the first showing of the Start page, which loads the argument's file
+  ::kill(pid_t(qv4.processId()), SIGTERM);
+  return qv4.waitForFinished(10000) && qv4.exitStatus() == QProcess::NormalExit && qv4.exitCode() == 127;
 }
 
 }  // namespace
@@ -48,6 +73,31 @@ private slots:
     QVERIFY(qv4.waitForFinished(10000));
     QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
     QCOMPARE(qv4.exitCode(), 127);
+  }
+
+  void sizingFileArgumentRunEndsWith127AndWritesTheWindowFile() {
+    // A sizing file as the program writes it, named with surrounding quotes.
+    QTemporaryDir jobs;
+    qv4::InitSizing();
+    qv4::Job().strEndUsr = "Argument Utility";
+    const QString job = QDir(jobs.path()).filePath("site 1.QV4size");
+    QVERIFY(qv4::SaveSizingFile(job.toStdString()));
+    const QString windowFile = QDir(ConfigHome().path()).filePath("QV4/WPref.QV4config");
+    QFile::remove(windowFile);
+
+    QVERIFY(RunAndClose({"\"" + job + "\""}));
+    QFile written(windowFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QCOMPARE(bytes.size(), qsizetype(qv4::kWindowFileSize));
+    qv4::WindowBytes record{};
+    std::copy(bytes.begin(), bytes.end(), record.begin());
+    const qv4::WindowPrefs window = qv4::DecodeWindowPrefs(record);
+    QVERIFY2(window.width >= 640 && window.height >= 480,
+             qPrintable(QString("%1 x %2").arg(window.width).arg(window.height)));
+    // The next run reads it and writes it again.
+    QVERIFY(RunAndClose({}));
+    QVERIFY(QFile::exists(windowFile));
   }
 
   void screenshotModeWritesEveryPage() {

@@ -7,6 +7,8 @@
 #include "ui/main_window.h"
 #include "ui/page.h"
 
+#include "sizing/sizing_state.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
@@ -39,6 +41,7 @@ public:
     return window.has_value();
   }
   void SaveWindowFile(const WindowRecord& record) override { saved.push_back(record); }
+  bool LoadSizingFile(const std::string&) override { return false; }
 };
 
 constexpr ControlDesc kCountingTable[] = {Push(1, "Button", 10, 10, 50, 20)};
@@ -70,7 +73,7 @@ private:
   FakeStore store_;
   QPointer<MainWindow> window_;
 
-  MainWindow* Open(const MainWindow::PageFactory& pages = MakePlaceholderPage) {
+  MainWindow* Open(const MainWindow::PageFactory& pages = MakeProgramPage) {
     SetAppName("QV4");
     window_ = new MainWindow(QSize(640, 480), store_, pages);
     window_->show();
@@ -78,7 +81,10 @@ private:
   }
 
 private slots:
-  void initTestCase() { SetHelpFolder(QV4_BINARY_DIR "/help"); }
+  void initTestCase() {
+    qv4::InitSizing();
+    SetHelpFolder(QV4_BINARY_DIR "/help");
+  }
   void init() {
     messages_.clear();
     store_ = FakeStore();

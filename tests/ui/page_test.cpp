@@ -171,7 +171,15 @@ private slots:
     QVERIFY(!page_->IsEnabled(151));
     QCOMPARE(page_->Control(108)->toolTip(), QString("Device type"));
     QCOMPARE(static_cast<QLineEdit*>(page_->Control(112))->maxLength(), 5);
-    QCOMPARE(static_cast<QComboBox*>(page_->Control(105))->lineEdit()->maxLength(), 30);
+    // An editable combo limits what is typed, not the items it shows.
+    auto* combo = static_cast<QComboBox*>(page_->Control(105));
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    QTest::keyClicks(combo->lineEdit(), QString(40, 'x'));
+    QCOMPARE(page_->Text(105), QString(30, 'x'));
+    page_->SetItems(105, {QString(45, 'i')});
+    page_->SetSelection(105, 0);
+    QCOMPARE(page_->Text(105), QString(45, 'i'));
     QCOMPARE(page_->created, 1);
   }
 

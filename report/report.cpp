@@ -1,0 +1,292 @@
+#include "report/report.h"
+
+#include <ostream>
+#include <string>
+
+#include "files/atomic_write.h"
+#include "sizing/catalogue.h"
+#include "sizing/dispatch.h"
+#include "sizing/operating_point.h"
+#include "sizing/prefs.h"
+#include "sizing/sizing_state.h"
+#include "values/fmt.h"
+#include "values/internal_error.h"
+#include "values/text.h"
+
+namespace qv4 {
+
+namespace {
+
+const std::string kSeparator(100, '_');
+
+// Component pairs of the mole-percent table: left label, component, right label, component.
+struct ComponentRow {
+  std::string_view format;
+  int left, right;
+};
+constexpr ComponentRow kComponentRows[] = {
+    {"                 Methane (C1)  %-5s                Hexane (nC6)  %-5s", 0, 14},
+    {"                Nitrogen (N2)  %-5s               Heptane (nC7)  %-5s", 1, 15},
+    {"          Carbon dioxide(CO2)  %-5s                Octane (nC8)  %-5s", 2, 16},
+    {"                  Ethane (C2)  %-5s               Hydrogen (H2)  %-5s", 3, 7},
+    {"                 Propane (C3)  %-5s                 Oxygen (O2)  %-5s", 4, 9},
+    {"          Normal butane (nC4)  %-5s        Carbon monoxide (CO)  %-5s", 11, 8},
+    {"              Isobutane (iC4)  %-5s                 Water (H2O)  %-5s", 10, 5},
+    {"         Normal pentane (nC5)  %-5s                 Helium (He)  %-5s", 13, 19},
+    {"             Isopentane (iC5)  %-5s                  Argon (Ar)  %-5s", 12, 20},
+};
+
+constexpr std::string_view kLegend[] = {
+    "    ",
+    "Legend:",
+    "Dark grey    =  meter's operating envelope",
+    "Medium grey  =  meter's extended range",
+    "Light grey   =  outside the operating envelope",
+    "Rectangle    =  desired operating range",
+    "   Green      =  good",
+    "   Yellow     =  caution: marginal/no operation",
+    "   Pink       =  underrange (low velocity)",
+};
+
+class ReportWriter {
+public:
+  ReportWriter(ReportMode mode, std::ostream& out) : mode_(mode), out_(out) {}
+
+  // One template line: expanded (at most 600 characters), transformed, then a line break.
+  template <typename... Args>
+  void Line(std::string_view format, const Args&... args) {
+    const std::array<FmtArg, sizeof...(Args)> list{MakeFmtArg(args)...};
+    std::string text;
+    FmtExpand(list, format, text, kReportLineMax);
+    Put(std::move(text));
+  }
+
+  // A text written as one line without expansion (the notes).
+  void Put(std::string text) {
+    if (mode_ == ReportMode::Text) {
+      ThinBlankRuns(text);
+    } else {
+      ToDelimited(',', text);
+      if (text.size() >= 2 && text[0] == ' ' && text[1] != ' ') text.erase(0, 1);
+    }
+    out_ << text << "\r\n";
+  }
+
+  void Separator() {
+    if (mode_ == ReportMode::Text) Put(kSeparator);
+  }
+
+  bool Csv() const { return mode_ == ReportMode::Csv; }
+
+private:
+  ReportMode mode_;
+  std::ostream& out_;
+};
+
+// Value and unit texts of a DVal.
+struct Shown {
+  std::string value, units;
+  explicit Shown(DVal dv) : value(uDVgetValStr(dv)), units(uDVgetUnits(dv)) {}
+};
+
+void ClientLines(ReportWriter& w, const SizingState& s) {
+  w.Separator();
+  w.Line("  ");
+  w.Line("Client information ");
+  w.Line("              Tag number  %s", s.strTagNum);
+  w.Line("                End user  %s", s.strEndUsr);
+  w.Line("                Location  %s", s.strlocatn);
+  w.Line("  Engineering Contractor  %s", s.strEPC);
+  w.Line("    Job reference number  %s", s.strJobRef);
+  w.Line("            Quote number  %s", s.strQuote);
+  w.Line("                 Contact  %s", s.strContact);
+}
+
+void RangeLine(ReportWriter& w, std::string_view format, DVal low, DVal high) {
+  w.Line(format, uDVgetValStr(low), uDVgetValStr(high), uDVgetUnits(low));
+}
+
+void OperatingLines(ReportWriter& w, const SizingState& s, const std::string& gas) {
+  w.Separator();
+  w.Line("Operating conditions ");
+  w.Line("                 Service  %s", gas);
+  RangeLine(w, "      Standard flow rate  %s  to  %s  %s", s.DV_Qbmin, s.DV_Qbmax);
+  RangeLine(w, "             Temperature  %s  to  %s  %s", s.DV_Tfmin, s.DV_Tfmax);
+  RangeLine(w, "          Gauge pressure  %s  to  %s  %s", s.DV_PgMin, s.DV_PgMax);
+  RangeLine(w, "       Absolute pressure  %s  to  %s  %s", s.DV_Pfmin, s.DV_Pfmax);
+}
+
+void FluidLines(ReportWriter& w, const SizingState& s, const std::string& gas) {
+  w.Separator();
+  w.Line("Fluid data ");
+  w.Line("                 Service  %s", gas);
+  const Shown rhob(s.DV_Rhob), mr(s.DV_Mr);
+  w.Line("            Density base  %s  %s", rhob.value, rhob.units);
+  w.Line("              Molar mass  %s  %s", mr.value, mr.units);
+  switch (s.fluid) {
+    case cFluid::GasGCN:
+      w.Line("    Real gas relative density  %s", RVgetValStr(s.RV_Gr));
+      w.Line("               Carbon dioxide\\%  %s", RVgetValStr(s.RV_pCO2));
+      w.Line("                     Nitrogen\\%  %s", RVgetValStr(s.RV_pN2));
+      break;
+    case cFluid::GasMF:
+      w.Line("                 Composition - mole percent");
+      for (const ComponentRow& row : kComponentRows)
+        w.Line(row.format, ComponentPercentageText(row.left).value,
+               ComponentPercentageText(row.right).value);
+      break;
+    case cFluid::GasAir:
+      w.Line("          Base density  %s  %s", rhob.value, rhob.units);
+      break;
+    case cFluid::GasTcPc: {
+      const Shown tc(s.DV_Tc), pc(s.DV_Pc);
+      w.Line("  Critical temperature  %s  %s  Critical pressure  %s  %s", tc.value, tc.units,
+             pc.value, pc.units);
+      w.Line("  Pitzer acentric factor  %s ", RVgetValStr(s.RV_W));
+      break;
+    }
+    default:
+      throw InternalError("QVreport.SaveReport() invalid fluid");
+  }
+}
+
+void CapacityLines(ReportWriter& w, const SizingState& s) {
+  const CapacityTable cells = CapacityCells();
+  const std::string flowUnit = uDVgetUnits(s.DV_Qb);
+  auto cellText = [&cells](int row) {
+    return FmtText("       %8s       %8s       %8s", cells[row][0], cells[row][1], cells[row][2]);
+  };
+  w.Line("Range: Minimum        Maximum        Extended  ");
+  const DVal pressures[] = {s.DV_PgMax, s.DV_PgMin};
+  for (int row = 0; row < 2; ++row) {
+    const std::string caption =
+        FmtText(" std %s at %s %s gauge", flowUnit, uDVgetValStrFwPr(pressures[row], 2, 10),
+                uDVgetUnits(pressures[row]));
+    w.Line("%s %s", cellText(row), caption);
+  }
+  const std::string base = FmtText(" std %s at %s %s absolute", flowUnit,
+                                   uDVgetValStrFwPr(s.DV_Pbase, 2, 10), uDVgetUnits(s.DV_Pbase));
+  w.Line("%s %s", cellText(2), base);
+  w.Line("%s actual %s", cellText(3), flowUnit);
+}
+
+void MeterLines(ReportWriter& w, const SizingState& s) {
+  const MeterSpec spec = GetMeterSpec(s.meter);
+  w.Separator();
+  w.Line("Meter specifications ");
+  w.Line("             Meter model  %s", spec.name);
+  w.Line("         Meter selection  %s", ChoiceText());
+  const double rho = FlowingDensity(s.fluid, uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax));
+  w.Line("      Nominal flow range  %s", FlowRangeText(rho, s.meter, s.schedule, s.material));
+  w.Line("\\n");
+  CapacityLines(w, s);
+
+  w.Line("                Material  %s", MaterialText(false));
+  w.Line("       Nominal pipe size  %s", spec.size);
+  if (spec.IsSonic == 1) w.Line("           Pipe schedule  %s", ScheduleText());
+  w.Line("             Connections  %s", EndConnectionText(false));
+  if (s.endConnection == cEndConnections::other)
+    w.Line("                   Class  n/a");
+  else
+    w.Line("                   Class  %s", FlangeText(static_cast<int>(s.flange)));
+  const Shown tube(s.DV_TubeID);
+  w.Line("         Inside diameter  %s  %s", tube.value, tube.units);
+
+  switch (spec.IsSonic) {
+    case 0:
+      w.Line("        Nominal K factor  %s", KText(s.meter));
+      w.Line("                   Speed  %s",
+             RatingTexts(s.meter, DisplayUnit{uDVgetFactor(s.DV_Qbmax), uDVgetUnits(s.DV_Qbmax)}));
+      break;
+    case 1: {
+      const Shown vmin(s.DV_Vmin), vmax(s.DV_Vmax), vext(s.DV_Vext);
+      w.Line("        Minimum velocity  %s  %s", vmin.value, vmin.units);
+      w.Line("        Maximum velocity  %s  %s", vmax.value, vmax.units);
+      w.Line("          Extended range  %s  %s", vext.value, vext.units);
+      break;
+    }
+    default:
+      throw InternalError("QVreport.SaveReport() invalid meter type");
+  }
+  const Shown pwork(s.DV_Pwork);
+  w.Line("        Working pressure  %s  %s", pwork.value, pwork.units);
+
+  auto flag = [](bool on, std::string_view text) { return std::string(on ? text : ""); };
+  if (s.Hydro || s.Xray || s.HardTest || s.PWHT || s.NACE || s.Fcal || s.Mcerts) {
+    w.Line("                 Testing  %s  %s  %s  %s  %s ", flag(s.Hydro, " hydrostatic"),
+           flag(s.Xray, " full X-ray"), flag(s.NACE, " NACE materials"),
+           flag(s.HardTest, " hardness test"), flag(s.PWHT, " post-weld heat treat"));
+    w.Line("                          %s  %s ", flag(s.Fcal, " flow lab calibration"),
+           flag(s.Mcerts, " positive material identification"));
+  }
+  if (s.crn != CRN::ASMEnone) w.Line("            Construction  %s", CRNText());
+}
+
+void ClosingLines(ReportWriter& w, const SizingState& s) {
+  const Shown tbase(s.DV_Tbase), pbase(s.DV_Pbase), patm(s.DV_Patm);
+  w.Separator();
+  w.Line("Reference conditions ");
+  w.Line("        Base temperature  %s  %s", tbase.value, tbase.units);
+  w.Line("           Base pressure  %s  %s", pbase.value, pbase.units);
+  w.Line("    Atmospheric pressure  %s  %s", patm.value, patm.units);
+  w.Separator();
+  w.Line("Notes: ");
+  w.Put(s.Notes);
+  w.Separator();
+  w.Line("  Norvane Measurement Systems ");
+  w.Line("  Prepared by %s", UPrefs().UserName);
+  w.Line("  Rev. %u", s.Revision);
+  w.Line("\\n  The above information is for advisement purposes only.\\n  QV4  %s", kReportVersion);
+}
+
+void DetailLines(ReportWriter& w, const SizingState& s, std::string_view pictureName) {
+  w.Separator();
+  w.Line("  ");
+  w.Line("Detailed operation ");
+  if (w.Csv() || !pictureName.empty())
+    w.Line("             Operating envelope - see:  %s", pictureName);
+  else
+    w.Line("             Operating envelope - see next page ");
+  w.Line("Conditions at the crosshair:");
+  const std::pair<std::string_view, DVal> rows[] = {
+      {"             Temperature  %s  %s", s.DV_Tf},  {"       Absolute pressure  %s  %s", s.DV_Pf},
+      {"      Standard flow rate  %s  %s", s.DV_Qb},  {"         Flowing density  %s  %s", s.DV_Rhof},
+      {"            Base density  %s  %s", s.DV_Rhob}, {"        Actual flow rate  %s  %s", s.DV_qv},
+      {"          Mass flow rate  %s  %s", s.DV_qm},  {"           Pressure loss  %s  %s", s.DV_ppl},
+      {"            Velocity  %s  %s", s.DV_Vop},
+  };
+  for (const auto& [format, dv] : rows) {
+    const Shown v(dv);
+    w.Line(format, v.value, v.units);
+  }
+  for (std::string_view line : kLegend) w.Line(line);
+  if (IsTurbine(s.meter))
+    w.Line("   Red        =  overrange (meter damage)");
+  else
+    w.Line("   Red        =  overrange");
+}
+
+}  // namespace
+
+void WriteReport(ReportMode mode, std::string_view pictureName, std::ostream& out) {
+  const SizingState& s = Job();
+  ReportWriter w(mode, out);
+  const std::string gas = GasName();
+  ClientLines(w, s);
+  OperatingLines(w, s, gas);
+  FluidLines(w, s, gas);
+  MeterLines(w, s);
+  ClosingLines(w, s);
+  if (mode == ReportMode::Text) w.Line("\\f");
+  DetailLines(w, s, pictureName);
+}
+
+void SaveReport(ReportMode mode, std::string_view pictureName, std::string_view path) {
+  const bool written = WriteFileAtomically(path, [&](std::ostream& out) {
+    WriteReport(mode, pictureName, out);
+    return static_cast<bool>(out);
+  });
+  if (!written) throw InternalError("SaveReport() error");
+}
+
+}  // namespace qv4

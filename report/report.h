@@ -1,0 +1,28 @@
+// Module QVreport: the sizing report of the current job as a file of lines, in text
+// mode (the report the print program prints) and in CSV mode (the ".csv" written beside
+// the sizing file). Both modes build the same lines from the same templates; text mode
+// thins every run of blanks by one, CSV mode turns every run of two or more blanks into
+// a comma. Values are the display texts of the job's DVals and RVals.
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+
+namespace qv4 {
+
+enum class ReportMode : int { Text = 0, Csv = 1 };
+
+inline constexpr std::string_view kReportVersion = "4.0.4.3";
+inline constexpr std::size_t kReportLineMax = 600;
+
+// Writes the report lines to a stream. pictureName is the file name of the graph
+// picture or empty. Raises InternalError "QVreport.SaveReport() invalid fluid" or
+// "QVreport.SaveReport() invalid meter type" for a job outside the report's cases.
+void WriteReport(ReportMode mode, std::string_view pictureName, std::ostream& out);
+
+// Creates or replaces the file at path with the report (the previous file stays until
+// the new one is complete). Raises InternalError "SaveReport() error" when the file
+// cannot be written.
+void SaveReport(ReportMode mode, std::string_view pictureName, std::string_view path);
+
+}  // namespace qv4

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "files_fixture.h"
+#include "gas/gas_records.h"
+#include "gas/mix_engine.h"
+#include "values/fmt.h"
+#include "values/internal_error.h"
+
+namespace qv4::testing {
+namespace {
+
+class GasRecordsTest : public FilesTest {
+protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    gas_ = NewMix(ZMethod::GergDetailed, 0, "natural gas");
+    MixSetSlate(kDefaultNaturalGasSlate, gas_);
+    MixUpdate(gas_);
+    other_ = NewMix(ZMethod::PengR, 1, "other");
+  }
+  void TearDown() override {
+    KillMix(gas_);
+    KillMix(other_);
+  }
+
+  static std::string MixText(Mix mix) {
+    std::ostringstream out;
+    EXPECT_TRUE(WriteMixCSV(mix, out));
+    return out.str();
+  }
+  // Replaces the first occurrence of from in text.
+  static std::string Edited(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  }
+  Mix gas_{};
+  Mix other_{};
+};
+
+TEST_F(GasRecordsTest, MixtureRecordRoundTripRestoresEveryInput) {
+  const Mix mix = gas_;
+  MixSetName("Gulf, coast", mix);
+  MixSetTbase(288.15, mix);
+  MixSetPbase(101325.0, mix);
+  MixSetZrounding(true, mix);
+  MixSetDataSource(GasDataSource::ISO_6976, mix);
+  MixSetSgergRefTP(SgergRefTP::EUrefTP, mix);
+  MixUpdate(mix);
+  MixGetFlowing(PropTag::Z, 2.0e6, 300.0, mix);
+
+  std::istringstream in(MixText(mix));
+  ASSERT_TRUE(ReadMixCSV(other_, in));
+  const MixRecord& a = *MixData(mix);
+  const MixRecord& b = *MixData(other_);
+  EXPECT_EQ(MixGetName(other_), "Gulf, coast");
+  EXPECT_EQ(At(b.base, PropTag::Tt), 288.15);
+  EXPECT_EQ(At(b.base, PropTag::Pp), 101325.0);
+  EXPECT_EQ(b.z_method, ZMethod::GergDetailed);
+  EXPECT_EQ(b.h_method, a.h_method);
+  EXPECT_EQ(b.data_source, GasDataSource::ISO_6976);
+  EXPECT_EQ(b.reference_code, SgergRefTP::EUrefTP);
+  EXPECT_FALSE(b.wet_basis);
+  EXPECT_TRUE(b.z_rounding);
+  EXPECT_EQ(b.htc_override, a.htc_override);
+  EXPECT_EQ(b.thermo_enable, a.thermo_enable);
+  EXPECT_EQ(b.raw, a.raw);
+  EXPECT_EQ(b.gross, a.gross);
+  EXPECT_EQ(b.reference, a.reference);
+  EXPECT_EQ(At(b.flowing, PropTag::Tt), 300.0);
+  EXPECT_EQ(At(b.flowing, PropTag::Pp), 2.0e6);
+  EXPECT_EQ(At(b.flowing, PropTag::Z), At(a.flowing, PropTag::Z));
+  EXPECT_EQ(MixText(other_), MixText(mix));
+}
+
+TEST_F(GasRecordsTest, MixtureRecordLinesFollowTheFormat) {
+  const std::string text = MixText(gas_);
+  EXPECT_EQ(text.rfind("\r\n4\r\nGMIX_START\r\nTbase,Pbase,Z method,", 0), 0u);
+  EXPECT_NE(text.find(",GergDetailed,"), std::string::npos);
+  // Neopentane has no GERG species of its own.
+  EXPECT_NE(text.find("\r\nNeopentane,neoC5,"), std::string::npos);
+  const auto neo = text.find("\r\nNeopentane,neoC5,");
+  const std::string line = text.substr(neo + 2, text.find("\r\n", neo + 2) - neo - 2);
+  EXPECT_EQ(line.substr(line.size() - 7), ",0.0,NO");
+  EXPECT_NE(text.find("\r\nGerg08 Species gX[]\r\n,xC1,"), std::string::npos);
+  EXPECT_NE(text.find("\r\nEOS_INTERNAL\r\n,gTau,"), std::string::npos);
+  EXPECT_NE(text.find(",pPc,"), std::string::npos);
+  EXPECT_NE(text.find(",Omens,"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 10), "GMIX_END\r\n");
+  for (const char* section : {"OVRRD", "GROSS", "IDEAL", "AIR", "BASE", "NORMAL", "FLOWING", "SREF",
+                              "HEAT", "THERMO"})
+    EXPECT_NE(text.find(std::string("\r\n") + section + "\r\n"), std::string::npos) << section;
+}
+
+TEST_F(GasRecordsTest, UsValuesUseTheRecordsUnitPairs) {
+  struct Case {
+    PropTag tag;
+    double mks, us;
+  } cases[] = {
+      {PropTag::Hv, 3.7e7, 3.7e7 * 2.6839191993183404e-05},
+      {PropTag::Tt, 288.15, 288.15 * 1.8 - 459.67},
+      {PropTag::Pp, 101325.0, 101325.0 * 0.00014503773773020924},
+      {PropTag::Mut, 1.1e-5, 1.1e-2},
+      {PropTag::RHO, 0.8, 0.8 * 0.06242796057614},
+      {PropTag::Z, 0.99, 0.99},
+      {PropTag::TUjt, 1e-5, 1e-5 * 12410.563127702999},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(PropertyToUS(c.tag, c.mks), c.us) << PropTagIdentifier(c.tag);
+  const Mix mix = gas_;
+  const double hv = At(MixData(mix)->heat, PropTag::Hv);
+  std::string us;
+  FmtToStr(us, ",H[Hv],%r,j/m3,%r,btu/ft3", hv, hv * 2.6839191993183404e-05);
+  EXPECT_NE(MixText(mix).find(us), std::string::npos) << us;
+}
+
+TEST_F(GasRecordsTest, OlderGergIdentifierLoadsAndUninstalledMethodsRaise) {
+  const std::string text = MixText(gas_);
+  std::istringstream older(Edited(text, ",GergDetailed,", ",Gerg04detailed,"));
+  ASSERT_TRUE(ReadMixCSV(other_, older));
+  EXPECT_EQ(MixData(other_)->z_method, ZMethod::GergDetailed);
+
+  for (const char* method : {"AGA8detailed", "Nonsense", "AGA8turbo"}) {
+    std::istringstream in(Edited(text, ",GergDetailed,", std::string(",") + method + ","));
+    try {
+      ReadMixCSV(other_, in);
+      ADD_FAILURE() << method;
+    } catch (const InternalError& e) {
+      EXPECT_EQ(e.text(), "GAS1.ReadMixCSV() method not installed");
+      EXPECT_EQ(e.module(), "GAS1");
+      EXPECT_EQ(e.number(), 10);
+    }
+  }
+}
+
+TEST_F(GasRecordsTest, UnknownValuesLineTextsEndTheRecordBeforeAnythingChanges) {
+  const std::string text = MixText(gas_);
+  const std::string before = MixText(other_);
+  const std::pair<const char*, const char*> edits[] = {
+      {",AGA5method,", ",AGA6method,"},
+      {",GPAcurrentUS,", ",GPAfuture,"},
+      {"NO ,NO ,NO ,NO ,", "NO ,MAYBE,NO ,NO ,"},
+      {"NO ,NO ,NO ,NO ,USrefTP", "NO ,NO ,NO ,NO ,XXrefTP"},
+  };
+  for (const auto& [from, to] : edits) {
+    std::istringstream in(Edited(text, from, to));
+    EXPECT_THROW(ReadMixCSV(other_, in), InternalError) << to;
+    EXPECT_EQ(MixText(other_), before) << to;
+  }
+  // The flag text as written ("NO " with its blank) and without the blank both read.
+  std::istringstream plain(Edited(text, "NO ,NO ,NO ,NO ,", "NO,YES,NO,NO,"));
+  ASSERT_TRUE(ReadMixCSV(other_, plain));
+  EXPECT_TRUE(MixData(other_)->wet_basis);
+}
+
+TEST_F(GasRecordsTest, MissingSectionRaisesItsScanError) {
+  const std::string text = MixText(gas_);
+  std::istringstream in(text.substr(0, text.find("SREF")));
+  try {
+    ReadMixCSV(other_, in);
+    FAIL();
+  } catch (const InternalError& e) {
+    EXPECT_EQ(e.text(), "GAS1.ReadMixCSV.ScanFor() file error -- missing SREF");
+    EXPECT_EQ(e.number(), 9);
+  }
+  EXPECT_TRUE(in.fail());
+  std::istringstream empty("");
+  EXPECT_THROW(GasReadCSV(Job().GenGas, empty), InternalError);
+}
+
+TEST_F(GasRecordsTest, NumberThatDoesNotConvertKeepsTheValueAndReportsIt) {
+  const Mix mix = gas_;
+  const std::string text = MixText(mix);
+  const double oldTbase = At(MixData(other_)->base, PropTag::Tt);
+  const auto line = text.find("GMIX_START\r\n") + 12;
+  const auto values = text.find("\r\n", line) + 2;
+  std::string edited = text;
+  edited.replace(values, text.find(',', values) - values, "sixty");
+  std::istringstream in(edited);
+  EXPECT_FALSE(ReadMixCSV(other_, in));
+  EXPECT_EQ(At(MixData(other_)->base, PropTag::Tt), oldTbase);
+}
+
+TEST_F(GasRecordsTest, OverlongLinesAreCutNotOverrun) {
+  std::string text = MixText(gas_);
+  const auto name = text.find("Name,");
+  text.insert(name + 5, std::string(200000, 'x'));
+  std::istringstream in(text);
+  ASSERT_TRUE(ReadMixCSV(other_, in));
+  EXPECT_EQ(MixGetName(other_), std::string(kMixNameLength, 'x'));
+
+  std::istringstream lines("short\r\n" + std::string(5000, 'y') + "\nlast");
+  std::string line;
+  ASSERT_TRUE(ReadRecordLine(lines, line));
+  EXPECT_EQ(line, "short");
+  ASSERT_TRUE(ReadRecordLine(lines, line));
+  EXPECT_EQ(line.size(), kRecordLineMax);
+  ASSERT_TRUE(ReadRecordLine(lines, line));
+  EXPECT_EQ(line, "last");
+  EXPECT_FALSE(ReadRecordLine(lines, line));
+}
+
+TEST_F(GasRecordsTest, GenericGasRecordRoundTripKeepsIdentityAndInputs) {
+  const GGas gas = Job().GenGas;
+  GGasRecord& g = *GasData(gas);
+  GasSetName("Refrigerant, blend", gas);
+  const std::string synonyms = "methylpropane, 2-methylpropane";
+  std::copy(synonyms.begin(), synonyms.end(), g.synonyms.begin());
+  GasSetIdeal(300.0, PropTag::Tc, gas);
+  GasSetIdeal(4.0e6, PropTag::Pc, gas);
+  GasSetIdeal(0.1, PropTag::cW, gas);
+  GasSetIdeal(30.0, PropTag::Mr, gas);
+  GetGasFlowing(PropTag::Z, 2.0e6, 320.0, gas);
+
+  std::ostringstream out;
+  ASSERT_TRUE(WriteGasCSV(gas, out));
+  const std::string text = out.str();
+  EXPECT_EQ(text.rfind("\r\n0\r\nGGAS_START\r\nIDENT\r\n,GasSymbol,", 0), 0u);
+  EXPECT_NE(text.find("\r\n,EqnOfState,Peng-Robinson\r\n,Thermo, \r\nIDEAL\r\n"), std::string::npos);
+
+  const GGas copy = GasNew(GasZMethod::ZPengR, 1, "copy");
+  std::istringstream in(text);
+  ASSERT_TRUE(GasReadCSV(copy, in));
+  const GGasRecord& c = *GasData(copy);
+  EXPECT_EQ(GasGetName(copy), "Refrigerant, blend");
+  EXPECT_EQ(GasGetIdentifier(6, copy), synonyms);
+  EXPECT_EQ(c.ideal, g.ideal);
+  EXPECT_EQ(c.base, g.base);
+  EXPECT_EQ(c.flowing, g.flowing);
+  EXPECT_EQ(GasGetZmethod(copy), GasZMethod::ZPengR);
+  GasKill(copy);
+
+  std::istringstream unknown(
+      text.substr(0, text.find("Peng-Robinson")) + "Van der Waals" +
+      text.substr(text.find("Peng-Robinson") + 13));
+  try {
+    GasReadCSV(gas, unknown);
+    FAIL();
+  } catch (const InternalError& e) {
+    EXPECT_EQ(e.text(), "GAS2.GasDecodeZmethodStr() invalid string");
+  }
+}
+
+}  // namespace
+}  // namespace qv4::testing

@@ -1,0 +1,108 @@
+// Driving the program's pages as a user does, for the page tests: a main window with
+// the program's pages over a preference store the test controls, typing into a field
+// and leaving it, picking a list item, clicking a button.
+#pragma once
+
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/page.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv4::ui::testing {
+
+// A preference store whose answers the test sets and whose calls it counts.
+class FakeStore : public PreferenceStore {
+public:
+  bool userPrefs = true;
+  std::optional<WindowRecord> window;
+  std::function<bool(const std::string&)> loader = [](const std::string&) { return false; };
+  int userPrefsReads = 0;
+  int windowReads = 0;
+  std::vector<std::string> loaded;  // the paths given to LoadSizingFile
+
+  bool LoadUserPrefs() override {
+    ++userPrefsReads;
+    return userPrefs;
+  }
+  bool LoadWindowFile(WindowRecord& record) override {
+    ++windowReads;
+    if (window) record = *window;
+    return window.has_value();
+  }
+  void SaveWindowFile(const WindowRecord&) override {}
+  bool LoadSizingFile(const std::string& path) override {
+    loaded.push_back(path);
+    return loader(path);
+  }
+};
+
+// The main window with the program's pages, shown and active, on tab `tab`.
+inline MainWindow* OpenMainWindow(PreferenceStore& store, int tab) {
+  auto* window = new MainWindow(QSize(640, 480), store, MakeProgramPage);
+  window->show();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) return window;
+  window->tabs()->setCurrentIndex(tab);
+  QCoreApplication::processEvents();
+  return window;
+}
+
+inline void Focus(QWidget* w) {
+  if (!w->window()->isActiveWindow()) {  // a dialog that has closed may leave no window active
+    w->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+  }
+  w->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Replaces the text of an edit or editable combo as typed, then moves the focus on.
+inline void TypeAndLeave(Page* page, std::uint32_t id, const QString& text) {
+  QWidget* w = page->Control(id);
+  QLineEdit* line = qobject_cast<QLineEdit*>(w);
+  if (auto* combo = qobject_cast<QComboBox*>(w)) line = combo->lineEdit();
+  QVERIFY(line);
+  Focus(w);
+  line->selectAll();
+  QTest::keyClick(line, Qt::Key_Delete);
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80)
+      QTest::keyClick(line, c.toLatin1());
+    else  // a character no key of the test keyboard has: sent as typed text
+      QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  QTest::keyClick(line, Qt::Key_Tab);
+}
+
+// Opens a list and chooses item `index` with the keyboard.
+inline void Pick(Page* page, std::uint32_t id, int index) {
+  auto* combo = qobject_cast<QComboBox*>(page->Control(id));
+  QVERIFY(combo);
+  Focus(combo);
+  combo->showPopup();
+  QTRY_VERIFY(combo->view()->isVisible());
+  combo->view()->setCurrentIndex(combo->model()->index(index, 0));
+  QTest::keyClick(combo->view(), Qt::Key_Return);
+  QTRY_VERIFY(!combo->view()->isVisible());
+}
+
+inline void Click(Page* page, std::uint32_t id) {
+  auto* button = qobject_cast<QAbstractButton*>(page->Control(id));
+  QVERIFY(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+}  // namespace qv4::ui::testing

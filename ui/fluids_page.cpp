@@ -1,0 +1,253 @@
+// The Fluids page (wizard page 2, QVfluidsWndProc): the kind of gas and what that kind
+// needs — relative density with CO2 and N2, a composition in mole percent, nothing for
+// air, or the critical properties of a generic gas. It writes into the job's fluid
+// fields, its mixture and its generic gas; the property calculation itself runs
+// elsewhere.
+#include "ui/dialogs.h"
+#include "ui/help.h"
+#include "ui/main_window.h"
+#include "ui/page.h"
+
+#include "sizing/dispatch.h"
+#include "sizing/sizing_state.h"
+
+#include <array>
+
+namespace qv4::ui {
+
+namespace {
+
+enum : std::uint32_t {
+  kFluidGroup = 461, kFluidList = 301, kDescription = 302,
+  kGcnGroup = 464, kGravity = 311, kCo2 = 312, kN2 = 313,
+  kGenericGroup = 462, kCriticalT = 322, kCriticalP = 323, kAcentric = 324, kMolarMass = 325,
+  kCriticalTUnit = 326, kCriticalPUnit = 327,
+  kMoleFractionGroup = 464,  // shares its identifier with the natural-gas group
+  kFirstComponent = 331, kLastComponent = 351, kSum = 352,
+  kQuit = 364, kHelp = 361, kBack = 363, kNext = 362,
+};
+
+constexpr ControlDesc RowLabel(const char* text, int y) { return Label(kNoId, text, 5, y, 75, 12, kAlignRight); }
+
+constexpr ControlDesc kFluidControls[] = {
+    DropList(kFluidList, 10, 2, 150, 95),
+    Label(kNoId, "Description", 0, 18, 43, 12, kAlignRight),
+    Edit(kDescription, 45, 18, 115, 12, 31),
+};
+
+constexpr ControlDesc kGcnControls[] = {
+    RowLabel("Gravity", 5), Edit(kGravity, 85, 5, 50, 12, 16),
+    RowLabel("%CO2", 19),   Edit(kCo2, 85, 19, 50, 12, 16),
+    RowLabel("%N2", 33),    Edit(kN2, 85, 33, 50, 12, 16),
+};
+
+constexpr ControlDesc kGenericControls[] = {
+    RowLabel("Critical temperature", 3), Edit(kCriticalT, 85, 3, 50, 12, 16).Disabled(),
+    Label(kCriticalTUnit, "", 140, 3, 40, 12).Disabled(),
+    RowLabel("Critical pressure", 17),   Edit(kCriticalP, 85, 17, 50, 12, 16).Disabled(),
+    Label(kCriticalPUnit, "", 140, 17, 40, 12).Disabled(),
+    RowLabel("Acentric factor", 31),     Edit(kAcentric, 85, 31, 50, 12, 16).Disabled(),
+    RowLabel("Molar mass", 45),
+    Edit(kMolarMass, 85, 45, 50, 12, 16).Disabled().Tip("A.K.A. \"Molecular Weight\""),
+};
+
+// Component rows: edit 331 + k for component k, 11 units apart; the Sum row closes them.
+constexpr int ComponentRowY(int row) { return 3 + 11 * row; }
+constexpr ControlDesc ComponentLabel(const char* text, int row) {
+  return Label(kNoId, text, 5, ComponentRowY(row), 72, 12, kAlignRight);
+}
+constexpr ControlDesc ComponentEdit(int component, int row) {
+  return Edit(kFirstComponent + std::uint32_t(component), 80, ComponentRowY(row), 50, 12, 16);
+}
+
+constexpr ControlDesc kMoleFractionControls[] = {
+    ComponentLabel("Methane C1", 0),          ComponentEdit(0, 0),
+    ComponentLabel("Nitrogen N2", 1),         ComponentEdit(1, 1),
+    ComponentLabel("Carbon Dioxide CO2", 2),  ComponentEdit(2, 2),
+    ComponentLabel("Ethane C2", 3),           ComponentEdit(3, 3),
+    ComponentLabel("Propane C3", 4),          ComponentEdit(4, 4),
+    ComponentLabel("Water H2O", 5),           ComponentEdit(5, 5),
+    ComponentLabel("Hydrogen H2", 6),         ComponentEdit(7, 6),
+    ComponentLabel("Carbon Monoxide CO", 7),  ComponentEdit(8, 7),
+    ComponentLabel("Oxygen O2", 8),           ComponentEdit(9, 8),
+    ComponentLabel("Isobutane iC4", 9),       ComponentEdit(10, 9),
+    ComponentLabel("Normal butane nC4", 10),  ComponentEdit(11, 10),
+    ComponentLabel("Isopentane iC5", 11),     ComponentEdit(12, 11),
+    ComponentLabel("Normal pentane nC5", 12), ComponentEdit(13, 12),
+    ComponentLabel("Hexane nC6", 13),         ComponentEdit(14, 13),
+    ComponentLabel("Heptane nC7", 14),        ComponentEdit(15, 14),
+    ComponentLabel("Octane nC8", 15),         ComponentEdit(16, 15),
+    ComponentLabel("Helium He", 16),          ComponentEdit(19, 16),
+    ComponentLabel("Argon Ar", 17),           ComponentEdit(20, 17),
+    ComponentLabel("Sum", 18),
+    Label(kSum, "", 80, ComponentRowY(18), 50, 12),
+};
+
+constexpr ControlDesc kFluidsTable[] = {
+    Group(kFluidGroup, "Fluid select", 10, 5, 200, 45, kFluidControls),
+    Group(kGcnGroup, "Natural gas (GCN)", 10, 60, 200, 60, kGcnControls),
+    Group(kGenericGroup, "Generic gas", 10, 125, 200, 84, kGenericControls),
+    Group(kMoleFractionGroup, "Mole fractions ", 220, 4, 190, 225, kMoleFractionControls)
+        .Tip("AKA molecular weight"),
+    Push(kQuit, "Quit", 345, 235, 50, 20),
+    Push(kHelp, "Help", 15, 235, 50, 20),
+    Push(kBack, "< Back", 150, 235, 50, 20),
+    Push(kNext, "Next >", 210, 235, 50, 20),
+};
+
+// The fluid list: item n stands for cFluid n.
+const QStringList kFluidItems = {"Natural gas (Gravity-CO2-N2)", "Natural gas (mole fractions)", "Air",
+                                 "Gas, critical properties"};
+
+constexpr int kComponentEdits = int(kLastComponent - kFirstComponent) + 1;  // components 0 to 20
+constexpr std::size_t kGasNameLen = 31;
+
+// The three natural-gas entries: their RVal and the warning a refused entry gives.
+struct GcnEntry {
+  std::uint32_t id;
+  RVal SizingState::*value;
+  const char* refusal;
+};
+constexpr std::array<GcnEntry, 3> kGcnEntries = {{
+    {kGravity, &SizingState::RV_Gr, "Gas gravity must be between 0.55 and 1.1"},
+    {kCo2, &SizingState::RV_pCO2, "%CO2 must be between 0 and 30"},
+    {kN2, &SizingState::RV_pN2, "%N2 must be between 0 and 50"},
+}};
+
+// The generic-gas entries that are DVals, and the unit label beside each (0 for none).
+struct DValEntry {
+  std::uint32_t id;
+  DVal SizingState::*value;
+  std::uint32_t unitLabel;
+};
+constexpr std::array<DValEntry, 3> kDValEntries = {{
+    {kCriticalT, &SizingState::DV_Tc, kCriticalTUnit},
+    {kCriticalP, &SizingState::DV_Pc, kCriticalPUnit},
+    {kMolarMass, &SizingState::DV_Mr, kNoId},
+}};
+
+class FluidsPage : public Page {
+public:
+  explicit FluidsPage(QWidget* parent) : Page("QVfluidsWndProc", kFluidsTable, parent) {}
+
+protected:
+  void OnCreated() override {
+    RegisterWizardPage(2, this);
+    SetItems(kFluidList, kFluidItems);
+    SetSelection(kFluidList, 0);
+    SetText(kDescription, QStringLiteral(" "));
+  }
+
+  void OnShown() override {
+    const SizingState& job = Job();
+    for (const GcnEntry& entry : kGcnEntries) SetText(entry.id, FromJobText(RVgetValStr(job.*entry.value)));
+    SetText(kDescription, FromJobText(GasName()));
+    for (const DValEntry& entry : kDValEntries) ShowDVal(entry);
+    SetText(kAcentric, FromJobText(RVgetValStr(job.RV_W)));
+    // Kinds without an item (steam, spare) show no selection.
+    const int kind = int(GetFluid());
+    SetSelection(kFluidList, kind < kFluidItems.size() ? kind : -1);
+    ApplyEnablingRules();
+    RefreshComponents();
+  }
+
+  void OnControl(std::uint32_t id, ControlEvent event) override {
+    if (id >= kFirstComponent && id <= kLastComponent && Has(id)) {
+      if (event == ControlEvent::LostFocus) StoreComponent(int(id - kFirstComponent));
+      return;
+    }
+    switch (id) {
+      case kFluidList:
+        if (event != ControlEvent::SelectionChanged) break;
+        if (const int item = Selection(kFluidList); item >= 0) SetFluid(cFluid(item));
+        ApplyEnablingRules();
+        break;
+      case kDescription:
+        if (event == ControlEvent::LostFocus) SetCurrentGasName(ToJobText(Text(kDescription), kGasNameLen));
+        break;
+      case kGravity: case kCo2: case kN2:
+        if (event == ControlEvent::LostFocus) StoreGcnEntry(id);
+        break;
+      case kCriticalT: case kCriticalP: case kMolarMass:
+        if (event == ControlEvent::LostFocus) StoreDVal(id);
+        break;
+      case kAcentric:
+        if (event != ControlEvent::LostFocus) break;
+        RVsetValStr(Text(kAcentric).toStdString(), Job().RV_W);
+        SetText(kAcentric, FromJobText(RVgetValStr(Job().RV_W)));
+        break;
+      case kHelp:
+        if (event == ControlEvent::Clicked) ShowHelpTopic(kHelpFluids);
+        break;
+      case kBack:
+        if (event == ControlEvent::Clicked) GoToPage(1);
+        break;
+      case kNext:
+        if (event == ControlEvent::Clicked) GoToPage(3);
+        break;
+      case kQuit:
+        if (event == ControlEvent::Clicked) Quit();
+        break;
+      default:
+        InvalidControl();
+    }
+  }
+
+private:
+  void ApplyEnablingRules() {
+    const cFluid fluid = GetFluid();
+    for (const GcnEntry& entry : kGcnEntries) Enable(entry.id, fluid == cFluid::GasGCN);
+    for (std::uint32_t id = kCriticalT; id <= kCriticalPUnit; ++id) Enable(id, fluid == cFluid::GasTcPc);
+    for (std::uint32_t id = kFirstComponent; id <= kSum; ++id)
+      if (Has(id)) Enable(id, fluid == cFluid::GasMF);
+  }
+
+  void RefreshComponents() {
+    for (int k = 0; k < kComponentEdits; ++k) ShowComponent(k);
+  }
+
+  // Writes component k's percentage into its edit (where the page has one) and the sum.
+  void ShowComponent(int k) {
+    const ComponentPercentText text = ComponentPercentageText(k);
+    if (const std::uint32_t id = kFirstComponent + std::uint32_t(k); Has(id)) SetText(id, FromJobText(text.value));
+    SetText(kSum, FromJobText(text.sum));
+  }
+
+  void ShowDVal(const DValEntry& entry) {
+    const DVal value = Job().*entry.value;
+    SetText(entry.id, FromJobText(uDVgetValStr(value)));
+    if (entry.unitLabel != kNoId) SetText(entry.unitLabel, FromJobText(uDVgetUnits(value)));
+  }
+
+  void StoreGcnEntry(std::uint32_t id) {
+    for (const GcnEntry& entry : kGcnEntries) {
+      if (entry.id != id) continue;
+      const RVal value = Job().*entry.value;
+      if (!RVsetValStr(Text(id).toStdString(), value)) {
+        MessageBox(MsgKind::Warning, QString::fromUtf8(entry.refusal));
+      } else if (UpdateGCN(false)) {
+        UpdateGCN(true);
+        RefreshComponents();
+      }
+      SetText(id, FromJobText(RVgetValStr(value)));
+    }
+  }
+
+  void StoreDVal(std::uint32_t id) {
+    for (const DValEntry& entry : kDValEntries) {
+      if (entry.id != id) continue;
+      uDVsetValStr(Text(id).toStdString(), Job().*entry.value);
+      ShowDVal(entry);
+    }
+  }
+
+  void StoreComponent(int k) {
+    if (ParseComponentPercentage(k, Text(kFirstComponent + std::uint32_t(k)).toStdString())) ShowComponent(k);
+  }
+};
+
+}  // namespace
+
+Page* MakeFluidsPage(QWidget* parent) { return new FluidsPage(parent); }
+
+}  // namespace qv4::ui

@@ -10,6 +10,7 @@
 #include "sizing/dispatch.h"
 #include "values/internal_error.h"
 #include "values/numtext.h"
+#include "values/text.h"
 #include "values/units.h"
 
 namespace qv4 {
@@ -29,11 +30,6 @@ bool IsTurbineValue(cMeter m) { return MeterIndex(m) >= 1 && MeterIndex(m) <= 25
 // minimum, else the Trevo one.
 double LossDensityLimit(cMeter m) {
   return LimitsOf(IsKorvel(m) ? MeterFamily::Korvel : MeterFamily::Trevo).minDensity;
-}
-
-std::string Cut(std::string text, std::size_t capacity) {
-  if (text.size() > capacity) text.resize(capacity);
-  return text;
 }
 
 struct FluidPoint {
@@ -136,11 +132,11 @@ void PointCalc() {
     const double qv2 = ActualFlow(qb, pf, tf);
     if (rho2 >= rhoLimit && qv2 >= row.r2) frequency = row.K * qv2;
   }
-  s.FreqStr = Cut(LRtoStr(1, 10, frequency), kResultTextLen);
+  s.FreqStr = CutText(LRtoStr(1, 10, frequency), kResultTextLen);
 
   double rpm = 0.0;
   if (IsTurbineValue(m) && row.PPR > 0 && qv >= row.r2) rpm = 60.0 * frequency / row.PPR;
-  s.RPMstr = Cut(LONGREALtoStr(5, rpm), kResultTextLen);
+  s.RPMstr = CutText(LONGREALtoStr(5, rpm), kResultTextLen);
 }
 
 FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t) {
@@ -206,8 +202,8 @@ void PointTexts(std::string& regimeText, std::string& positionText, std::size_t 
   } else {
     position += " within the pressure range specified under the Meter tab.";
   }
-  positionText = Cut(std::move(position), capacity);
-  regimeText = Cut(regimeText + RegimeText(regime, IsTurbine(s.meter)), capacity);
+  positionText = CutText(position, capacity);
+  regimeText = CutText(regimeText + RegimeText(regime, IsTurbine(s.meter)), capacity);
 }
 
 std::string FlowLimitText(int kind, int selector) {

@@ -12,6 +12,7 @@
 #include "sizing/prefs.h"
 #include "sizing/selection.h"
 #include "values/numtext.h"
+#include "values/text.h"
 
 namespace qv4 {
 
@@ -133,10 +134,6 @@ void SetDVal(DVal dv, const char* text, const char* units) {
   uDVsetValStrTempUnits(units, text, dv);
 }
 
-std::string Cut(std::string_view text, std::size_t capacity) {
-  return std::string(text.substr(0, std::min(text.size(), capacity)));
-}
-
 }  // namespace
 
 SizingState& Job() { return State(); }
@@ -237,7 +234,7 @@ bool MeterIsSonic() { return IsSonic(State().meter); }
 void SetMaterial(cPipeMaterial material, std::string_view text) {
   SizingState& s = State();
   s.material = material;
-  s.cPipeMaterialStr = Cut(text, kFreeTextLen);
+  s.cPipeMaterialStr = CutText(text, kFreeTextLen);
 }
 
 std::string MaterialText(bool qualified) {
@@ -278,7 +275,7 @@ std::string ScheduleText() { return ScheduleText(static_cast<int>(State().schedu
 void SetEndConnection(cEndConnections value, std::string_view text) {
   SizingState& s = State();
   s.endConnection = value;
-  if (value == cEndConnections::other) s.cEndConnectionStr = Cut(text, kFreeTextLen);
+  if (value == cEndConnections::other) s.cEndConnectionStr = CutText(text, kFreeTextLen);
 }
 
 std::string EndConnectionText(bool qualified) {
@@ -380,8 +377,8 @@ bool ParseComponentPercentage(int component, std::string_view text) {
   return true;
 }
 
-void SetClientText(std::string& field, std::string_view text) { field = Cut(text, kClientTextLen); }
-void SetNotes(std::string_view text) { State().Notes = Cut(text, kNotesLen); }
+void SetClientText(std::string& field, std::string_view text) { field = CutText(text, kClientTextLen); }
+void SetNotes(std::string_view text) { State().Notes = CutText(text, kNotesLen); }
 
 namespace {
 

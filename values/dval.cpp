@@ -24,14 +24,7 @@ BeepHook beepHook = SilentBeep;
 [[noreturn]] void Raise(const std::string& text) { throw InternalError(text); }
 
 DValRecord& Live(DVal dv, const char* text) {
-  DValRecord* record = Registry().Find(dv.slot, dv.generation);
-  if (record == nullptr) Raise(text);
-  return *record;
-}
-
-std::string Cut(std::string text, std::size_t capacity) {
-  if (text.size() > capacity) text.resize(capacity);
-  return text;
+  return Registry().FindOrRaise(dv.slot, dv.generation, text);
 }
 
 std::uint8_t ToByte(int n) { return static_cast<std::uint8_t>(std::clamp(n, 0, 255)); }
@@ -42,8 +35,8 @@ void BeepIfSet(const DValRecord& r) {
 
 // valText from val: significant digits when set, else places and width.
 void Refresh(DValRecord& r) {
-  r.valText = Cut(r.sigDigits != 0 ? LONGREALtoStr(r.sigDigits, r.val) : LRtoStr(r.places, r.width, r.val),
-                  kDValTextCapacity);
+  r.valText = CutText(r.sigDigits != 0 ? LONGREALtoStr(r.sigDigits, r.val) : LRtoStr(r.places, r.width, r.val),
+                      kDValTextCapacity);
 }
 
 // The display value of an MKS value in the record's units (flags of a formulaic unit ignored).
@@ -235,7 +228,7 @@ DVal uDVinit(std::string_view units, double value, IOMode io) {
   DValRecord r;
   r.units = units.empty() ? std::string(" ") : std::string(units);
   r.val = value;
-  r.valText = Cut(LRtoStr(6, 12, value), kDValTextCapacity);
+  r.valText = CutText(LRtoStr(6, 12, value), kDValTextCapacity);
   r.io = io;
   UnitFlags flags = 0;
   if (r.units.size() > kDValUnitsCapacity) {
@@ -247,7 +240,7 @@ DVal uDVinit(std::string_view units, double value, IOMode io) {
     ConvertUnits(flags, r.formulaic, r.dims, r.units, r.factor, true, 1.0);
     r.mks = r.factor * value;
   }
-  if (flags != 0) Raise(Cut("FUM.uDVinit() " + UnitErrorText(flags) + r.units, 61));
+  if (flags != 0) Raise(CutText("FUM.uDVinit() " + UnitErrorText(flags) + r.units, 61));
   const auto key = Registry().Add(std::move(r));
   return {key.slot, key.generation};
 }
@@ -265,7 +258,7 @@ void uDVsetMaxLimit(std::string_view units, double value, DVal dv) { SetLimit(tr
 void uDVsetPrecision(int sigDigits, DVal dv) {
   DValRecord& r = Live(dv, "FUM.uDVsetPrecision() UNINITIALIZED DVAL");
   r.sigDigits = ToByte(sigDigits);
-  r.valText = Cut(LONGREALtoStr(r.sigDigits, r.val), kDValTextCapacity);  // 0: the 17-digit form
+  r.valText = CutText(LONGREALtoStr(r.sigDigits, r.val), kDValTextCapacity);  // 0: the 17-digit form
 }
 
 void uDVsetFwPr(int places, int width, DVal dv) {
@@ -490,8 +483,8 @@ void uCDTstrToDV(std::string& name, std::string_view text, DVal dv) {
   if (!ReadByte(fields.Get(19, present), next.places) || !present) Raise(kConversion);
   const std::string valText = fields.Get(20, present);
   if (!present) Raise(kConversion);
-  next.valText = Cut(valText, kDValTextCapacity);
-  next.units = Cut(fields.Get(21), kDValUnitsCapacity);
+  next.valText = CutText(valText, kDValTextCapacity);
+  next.units = CutText(fields.Get(21), kDValUnitsCapacity);
   fields.Get(22, present);
   if (present) ReadByte(fields.Get(23), next.sigDigits);  // older texts end after the units
   r = std::move(next);

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "values/internal_error.h"
 
 namespace qv4 {
 
@@ -40,6 +43,14 @@ public:
     if (slot == 0 || slot > slots_.size()) return nullptr;
     Slot& s = slots_[slot - 1];
     return s.live && s.generation == generation ? &s.record : nullptr;
+  }
+
+  // The live record of a handle; raises InternalError(text) for NIL, killed and unknown
+  // handles. The reference is valid until the next Add.
+  Record& FindOrRaise(std::uint32_t slot, std::uint32_t generation, const std::string& text) {
+    Record* record = Find(slot, generation);
+    if (record == nullptr) throw InternalError(text);
+    return *record;
   }
 
   // Clears and frees the record; false when the handle is not live.

@@ -21,14 +21,7 @@ HandleRegistry<RValRecord>& Registry() {
 [[noreturn]] void Raise(const std::string& text) { throw InternalError(text); }
 
 RValRecord& Live(RVal rv, const char* text) {
-  RValRecord* record = Registry().Find(rv.slot, rv.generation);
-  if (record == nullptr) Raise(text);
-  return *record;
-}
-
-std::string Cut(std::string text, std::size_t capacity) {
-  if (text.size() > capacity) text.resize(capacity);
-  return text;
+  return Registry().FindOrRaise(rv.slot, rv.generation, text);
 }
 
 std::uint8_t ToByte(int n) { return static_cast<std::uint8_t>(std::clamp(n, 0, 255)); }
@@ -54,7 +47,7 @@ void Refresh(RValRecord& r) {
   } else {
     text = LRtoStr(r.places, r.width, Scaled(r));
   }
-  r.valText = Cut(std::move(text), kRValTextCapacity);
+  r.valText = CutText(text, kRValTextCapacity);
 }
 
 void BeepIfSet(const RValRecord& r) {
@@ -141,7 +134,7 @@ RVal RVinit(double value, IOMode io) {
   RValRecord r;
   r.value = value;
   r.io = io;
-  r.valText = Cut(LRtoStr(6, 12, value), kRValTextCapacity);
+  r.valText = CutText(LRtoStr(6, 12, value), kRValTextCapacity);
   const auto key = Registry().Add(std::move(r));
   return {key.slot, key.generation};
 }
@@ -161,7 +154,7 @@ void RVsetPrecision(int sigDigits, RVal rv) {
   if (r.kind == RVKind::DHMS) {
     Refresh(r);
   } else {
-    r.valText = Cut(LONGREALtoStr(r.sigDigits, Scaled(r)), kRValTextCapacity);  // 0: the 17-digit form
+    r.valText = CutText(LONGREALtoStr(r.sigDigits, Scaled(r)), kRValTextCapacity);  // 0: the 17-digit form
   }
 }
 
@@ -307,7 +300,7 @@ void CDTstrToRV(std::string& name, std::string_view text, RVal rv) {
   RValRecord next = r;
   int passed = 0;
   auto fail = [&]() {
-    Raise(Cut("FI.CSVstrToRV() INVALID CONVERSION=" + std::to_string(passed) + " = " + std::string(text), 61));
+    Raise(CutText("FI.CSVstrToRV() INVALID CONVERSION=" + std::to_string(passed) + " = " + std::string(text), 61));
   };
   for (double* target : {&next.value, &next.min, &next.max}) {
     const std::string f = Field(text, 1 + passed, present);
@@ -316,7 +309,7 @@ void CDTstrToRV(std::string& name, std::string_view text, RVal rv) {
   }
   const std::string valText = Field(text, 4, present);
   if (!present) fail();
-  next.valText = Cut(valText, kRValTextCapacity);
+  next.valText = CutText(valText, kRValTextCapacity);
   ++passed;
   next.hasMin = Field(text, 5, present) == "YES";
   next.hasMax = Field(text, 6, present) == "YES";

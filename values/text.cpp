@@ -58,6 +58,10 @@ bool FieldIndexOf(int& index, std::string_view separators, std::string_view key,
   }
 }
 
+std::string CutText(std::string_view text, std::size_t capacity) {
+  return std::string(text.substr(0, std::min(text.size(), capacity)));
+}
+
 void RemoveChars(std::string_view set, std::string& text) {
   std::erase_if(text, [set](char c) { return set.find(c) != std::string_view::npos; });
 }

@@ -22,6 +22,10 @@ std::string NthField(std::size_t n, std::string_view separators, std::string_vie
 bool FieldIndexOf(int& index, std::string_view separators, std::string_view key,
                   std::string_view list);
 
+// The first capacity characters of text (all of it when shorter): fixed-size fields
+// are cut, never overrun.
+std::string CutText(std::string_view text, std::size_t capacity);
+
 // Deletes every character of set from text.
 void RemoveChars(std::string_view set, std::string& text);
 // Keeps only the characters of set.

@@ -44,6 +44,13 @@ TEST(FieldIndexOf, CountsOnlyFieldsFollowedByASeparator) {
   EXPECT_EQ(index, 42);
 }
 
+TEST(CutText, KeepsAtMostTheCapacity) {
+  EXPECT_EQ(CutText("1234.5 kPa", 6), "1234.5");
+  EXPECT_EQ(CutText("kPa", 3), "kPa");
+  EXPECT_EQ(CutText("kPa", 32), "kPa");
+  EXPECT_EQ(CutText("kPa", 0), "");
+}
+
 TEST(CharacterFilters, RemoveKeepReplace) {
   std::string s = "1,234.5 kPa";
   RemoveChars(", ", s);

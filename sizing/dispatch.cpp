@@ -19,14 +19,6 @@ constexpr PropTag kTagOmega = PropTag::cW;
 constexpr PropTag kTagMr = PropTag::Mr;
 constexpr PropTag kTagDensity = PropTag::RHO;
 
-Mix& MixtureOf(SizingState& s) {
-  return s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix;
-}
-
-bool IsNaturalGasOrAir(cFluid fluid) {
-  return fluid == cFluid::GasGCN || fluid == cFluid::GasMF || fluid == cFluid::GasAir;
-}
-
 // Pushes the user's critical properties, acentric factor and molar mass into the
 // generic gas. The molar mass is pushed too: without it the gas keeps the molar mass
 // it was created with (nitrogen) whatever the user enters; a value that is not
@@ -41,6 +33,12 @@ void PushGenericProperties(SizingState& s) {
 }
 
 }  // namespace
+
+bool IsNaturalGasOrAir(cFluid fluid) {
+  return fluid == cFluid::GasGCN || fluid == cFluid::GasMF || fluid == cFluid::GasAir;
+}
+
+Mix& MixtureOf(SizingState& s) { return s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix; }
 
 void UpdateFluidProperties() {
   SizingState& s = Job();

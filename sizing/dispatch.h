@@ -11,6 +11,11 @@
 
 namespace qv4 {
 
+// Whether a mixture carries the fluid (natural gas by analysis or by composition, air),
+// and the job's mixture for its fluid: AirMix for air, else GasMix.
+bool IsNaturalGasOrAir(cFluid fluid);
+Mix& MixtureOf(SizingState& s);
+
 void UpdateFluidProperties();
 double BaseDensity(cFluid fluid);
 double FlowingDensity(cFluid fluid, double pressure, double temperature);

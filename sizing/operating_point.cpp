@@ -42,8 +42,8 @@ struct FluidPoint {
 
 FluidPoint FluidAt(SizingState& s, double p, double t) {
   FluidPoint f;
-  if (s.fluid == cFluid::GasGCN || s.fluid == cFluid::GasMF || s.fluid == cFluid::GasAir) {
-    Mix& mix = s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix;
+  if (IsNaturalGasOrAir(s.fluid)) {
+    Mix& mix = MixtureOf(s);
     MixUpdate(mix);
     Omens omens = 0;
     auto take = [&omens](GasValue r) {

@@ -9,40 +9,18 @@
 #include <vector>
 
 #include "values/internal_error.h"
+#include "values_fixture.h"
 
 namespace qv4 {
 namespace {
 
-// Expects fn to raise InternalError with exactly text.
-void ExpectRaises(const std::function<void()>& fn, const std::string& text) {
-  try {
-    fn();
-    ADD_FAILURE() << "no InternalError, expected: " << text;
-  } catch (const InternalError& e) {
-    EXPECT_EQ(e.text(), text);
-  }
-}
-
-int beeps = 0;
-void CountBeep() { ++beeps; }
+using testing::beeps;
+using testing::ExpectRaises;
 
 // Creates DVals and kills the ones still live at the end of the test.
-class DValTest : public ::testing::Test {
+class DValTest : public testing::ValueTest<DVal, uDVisLive, uDVkill> {
 protected:
-  void SetUp() override {
-    beeps = 0;
-    SetValueBeepHook(CountBeep);
-  }
-  void TearDown() override {
-    for (DVal& dv : made_) {
-      if (uDVisLive(dv)) uDVkill(dv);
-    }
-    SetValueBeepHook(nullptr);
-  }
-  DVal Make(std::string_view units, double value, IOMode io) {
-    made_.push_back(uDVinit(units, value, io));
-    return made_.back();
-  }
+  DVal Make(std::string_view units, double value, IOMode io) { return Keep(uDVinit(units, value, io)); }
   // The pressure of the edge cases: 14.696 psi, limits 8 and 16 psi, beeping.
   DVal Pressure() {
     DVal dv = Make("psi", 14.696, IOMode::fIN);
@@ -51,9 +29,6 @@ protected:
     uDVsetBeep(true, dv);
     return dv;
   }
-
-private:
-  std::vector<DVal> made_;
 };
 
 constexpr double kPsi = 6894.757293168361;

@@ -8,38 +8,17 @@
 #include <vector>
 
 #include "values/internal_error.h"
+#include "values_fixture.h"
 
 namespace qv4 {
 namespace {
 
-void ExpectRaises(const std::function<void()>& fn, const std::string& text) {
-  try {
-    fn();
-    ADD_FAILURE() << "no InternalError, expected: " << text;
-  } catch (const InternalError& e) {
-    EXPECT_EQ(e.text(), text);
-  }
-}
+using testing::beeps;
+using testing::ExpectRaises;
 
-int beeps = 0;
-void CountBeep() { ++beeps; }
-
-class RValTest : public ::testing::Test {
+class RValTest : public testing::ValueTest<RVal, RVisLive, RVkill> {
 protected:
-  void SetUp() override {
-    beeps = 0;
-    SetValueBeepHook(CountBeep);
-  }
-  void TearDown() override {
-    for (RVal& rv : made_) {
-      if (RVisLive(rv)) RVkill(rv);
-    }
-    SetValueBeepHook(nullptr);
-  }
-  RVal Make(double value, IOMode io) {
-    made_.push_back(RVinit(value, io));
-    return made_.back();
-  }
+  RVal Make(double value, IOMode io) { return Keep(RVinit(value, io)); }
   // A CO2 fraction shown as percent, 0 to 30 %.
   RVal Percent(double value) {
     const RVal rv = Make(value, IOMode::fINOUT);
@@ -49,9 +28,6 @@ protected:
     RVsetBeep(rv);
     return rv;
   }
-
-private:
-  std::vector<RVal> made_;
 };
 
 TEST_F(RValTest, InitAndPrecision) {

@@ -1,33 +1,19 @@
 // qv4cli new and the file options of qv4cli size, run as the user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "run_cli.h"
+
 namespace {
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-};
+using qv4::testing::CliRun;
 
-CliResult Cli(const std::string& args) {
-  const std::string command = std::string(QV4_BINARY_DIR) + "/qv4cli " + args + " 2>/dev/null";
-  CliResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+CliRun Cli(const std::string& args) { return qv4::testing::RunCliLine(args); }
 
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -43,7 +29,7 @@ TEST(CliFiles, NewLoadSaveReportCsvAndName) {
   ASSERT_EQ(Cli("new " + d + "new.QV4size").status, 0);
   EXPECT_EQ(ReadAll(d + "new.QV4size").rfind("a\r\nSTRINGS\r\n", 0), 0u);
 
-  const CliResult run = Cli("size --load " + d + "new.QV4size --set 'Qbmax=500 ft3/min' --auto --save " + d +
+  const CliRun run = Cli("size --load " + d + "new.QV4size --set 'Qbmax=500 ft3/min' --auto --save " + d +
                       "b.QV4size --report " + d + "r.txt --csv " + d + "r.csv --name");
   ASSERT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("TM_nameofcompany_wherethedevicewillbe_\n"), std::string::npos);
@@ -56,7 +42,7 @@ TEST(CliFiles, NewLoadSaveReportCsvAndName) {
   EXPECT_NE(csv.find(".bmp\r\n"), std::string::npos);
 
   // Loading first, then the options: the saved maximum flow comes back.
-  const CliResult again = Cli("size --load " + d + "b.QV4size --save " + d + "c.QV4size");
+  const CliRun again = Cli("size --load " + d + "b.QV4size --save " + d + "c.QV4size");
   ASSERT_EQ(again.status, 0);
   EXPECT_NE(ReadAll(d + "c.QV4size").find("\r\nRevision,0\r\n"), std::string::npos);
   EXPECT_NE(ReadAll(d + "c.QV4size").find("\r\nDV_Qbmax,2.3597372"), std::string::npos);

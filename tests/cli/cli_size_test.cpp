@@ -1,51 +1,17 @@
 // qv4cli size and candidates, run as the user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "run_cli.h"
 
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using qv4::testing::CliRun;
 
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-CliRun Cli(std::initializer_list<std::string> args) {
-  // One error file per process and call: ctest runs the tests in parallel.
-  static int calls = 0;
-  const std::string errFile = std::string(QV4_BINARY_DIR) + "/cli_size_test." +
-                              std::to_string(getpid()) + "." + std::to_string(++calls) + ".err";
-  std::string command = std::string(QV4_BINARY_DIR) + "/qv4cli";
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " 2>" + Quote(errFile);
-  CliRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
-  std::remove(errFile.c_str());
-  return run;
-}
+CliRun Cli(std::initializer_list<std::string> args) { return qv4::testing::RunCli(args); }
 
 nlohmann::json Json(const CliRun& run) {
   EXPECT_EQ(run.status, 0) << run.err;

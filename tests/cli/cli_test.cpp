@@ -1,47 +1,16 @@
 // Runs the built qv4cli and checks its output and exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
+
+#include "run_cli.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs qv4cli with args (each passed as one word) and collects its output.
-Outcome RunCli(std::initializer_list<std::string> args) {
-  const std::filesystem::path binary = QV4_BINARY_DIR "/qv4cli";
-  const auto dir = std::filesystem::temp_directory_path() / ("qv4cli_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::string command = "'" + binary.string() + "'";
-  for (const auto& arg : args) command += " '" + arg + "'";  // no test argument holds a quote
-  command += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-  const int raw = std::system(command.c_str());
-  Outcome outcome;
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = ReadFile(dir / "out");
-  outcome.err = ReadFile(dir / "err");
-  std::filesystem::remove_all(dir);
-  return outcome;
-}
+using Outcome = qv4::testing::CliRun;
+using qv4::testing::RunCli;
 
 class QvCli : public ::testing::Test {
 protected:

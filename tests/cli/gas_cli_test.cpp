@@ -1,34 +1,20 @@
 // qv4cli gas, run as a program.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 
 #include "gas/components.h"
 #include "gas/gerg2008.h"
 #include "gas/mix_engine.h"
+#include "run_cli.h"
 
 namespace qv4 {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-};
+using testing::CliRun;
 
-CliRun Qv4cli(const std::string& args) {
-  const std::string command = std::string(QV4_BINARY_DIR "/qv4cli gas ") + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+CliRun Qv4cli(const std::string& args) { return testing::RunCliLine("gas " + args); }
 
 TEST(GasCommand, DefaultNaturalGasAsJsonMatchesTheEngine) {
   const CliRun run = Qv4cli("--T 288.15 --P 5e6 --json");

@@ -41,38 +41,19 @@ void SetRawComposition(std::initializer_list<std::pair<Component, double>> fract
 
 }  // namespace
 
-class FluidsPageTest : public QObject {
+class FluidsPageTest : public QObject, private PageTestFixture {
   Q_OBJECT
 
-private:
-  FakeStore store_;
-  QPointer<MainWindow> window_;
-  std::vector<MessageRecord> messages_;
+public:
+  FluidsPageTest() : PageTestFixture(1) {}
 
-  Page* Fluids() {
-    window_ = OpenMainWindow(store_, 1);
-    return window_->PageAt(1);
-  }
-  // Shows another tab and comes back: a full refresh from the job.
-  void Reshow() {
-    window_->tabs()->setCurrentIndex(0);
-    window_->tabs()->setCurrentIndex(1);
-  }
+private:
+  Page* Fluids() { return OpenPage(); }
 
 private slots:
   void initTestCase() { InitSizing(); }
-  void init() {
-    KeepCommandLineArgument("");
-    NewJob();
-    store_ = FakeStore();
-    messages_.clear();
-    SetMessageHook([this](const MessageRecord& m) { messages_.push_back(m); });
-  }
-  void cleanup() {
-    delete window_.data();
-    CloseHelp();
-    SetMessageHook({});
-  }
+  void init() { BeginCase(); }
+  void cleanup() { EndCase(); }
 
   void fluidKindRulesWhichInputsAreEnabled_data() {
     QTest::addColumn<int>("item");

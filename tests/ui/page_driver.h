@@ -3,9 +3,13 @@
 // and leaving it, picking a list item, clicking a button.
 #pragma once
 
+#include "ui/application.h"
 #include "ui/dialogs.h"
+#include "ui/help.h"
 #include "ui/main_window.h"
 #include "ui/page.h"
+
+#include "sizing/sizing_state.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -59,6 +63,46 @@ inline MainWindow* OpenMainWindow(PreferenceStore& store, int tab) {
   QCoreApplication::processEvents();
   return window;
 }
+
+// What a test of one wizard page keeps from case to case: the preference store, the
+// main window opened on the page's tab and the messages the program showed. The test
+// class derives from QObject and this, and calls BeginCase() from its init() slot and
+// EndCase() from its cleanup() slot.
+class PageTestFixture {
+protected:
+  explicit PageTestFixture(int tab) : tab_(tab) {}
+
+  // Opens the main window on the page's tab and returns the page.
+  Page* OpenPage() {
+    window_ = OpenMainWindow(store_, tab_);
+    return window_->PageAt(tab_);
+  }
+  // Shows another tab and comes back: a full refresh from the job.
+  void Reshow() {
+    window_->tabs()->setCurrentIndex(tab_ == 0 ? 1 : 0);
+    window_->tabs()->setCurrentIndex(tab_);
+  }
+  // A new job, no file named on the command line, a fresh store, messages recorded.
+  void BeginCase() {
+    KeepCommandLineArgument("");
+    NewJob();
+    store_ = FakeStore();
+    messages_.clear();
+    SetMessageHook([this](const MessageRecord& m) { messages_.push_back(m); });
+  }
+  void EndCase() {
+    delete window_.data();
+    CloseHelp();
+    SetMessageHook({});
+  }
+
+  FakeStore store_;
+  QPointer<MainWindow> window_;
+  std::vector<MessageRecord> messages_;
+
+private:
+  int tab_;
+};
 
 inline void Focus(QWidget* w) {
   if (!w->window()->isActiveWindow()) {  // a dialog that has closed may leave no window active

@@ -47,40 +47,23 @@ bool LoadSampleJob(const std::string&) {
 
 }  // namespace
 
-class StartPageTest : public QObject {
+class StartPageTest : public QObject, private PageTestFixture {
   Q_OBJECT
 
-private:
-  FakeStore store_;
-  QPointer<MainWindow> window_;
-  std::vector<MessageRecord> messages_;
+public:
+  StartPageTest() : PageTestFixture(0) {}
 
-  Page* Start() {
-    window_ = OpenMainWindow(store_, 0);
-    return window_->PageAt(0);
-  }
-  // Shows another tab and comes back: a full refresh from the job.
-  void Reshow() {
-    window_->tabs()->setCurrentIndex(1);
-    window_->tabs()->setCurrentIndex(0);
-  }
+private:
+  Page* Start() { return OpenPage(); }
 
 private slots:
   void initTestCase() { InitSizing(); }
   void init() {
-    KeepCommandLineArgument("");
-    NewJob();
+    BeginCase();
     Job().crn = CRN::ASMEnone;
     Job().Mcerts = false;
-    store_ = FakeStore();
-    messages_.clear();
-    SetMessageHook([this](const MessageRecord& m) { messages_.push_back(m); });
   }
-  void cleanup() {
-    delete window_.data();
-    CloseHelp();
-    SetMessageHook({});
-  }
+  void cleanup() { EndCase(); }
 
   void afterStartUpThePageShowsTheNewJob() {
     Page* page = Start();

@@ -126,6 +126,8 @@ constexpr std::array<DValEntry, 3> kDValEntries = {{
     {kMolarMass, &SizingState::DV_Mr, kNoId},
 }};
 
+constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpFluids, 1, 3};
+
 class FluidsPage : public Page {
 public:
   explicit FluidsPage(QWidget* parent) : Page("QVfluidsWndProc", kFluidsTable, parent) {}
@@ -152,6 +154,7 @@ protected:
   }
 
   void OnControl(std::uint32_t id, ControlEvent event) override {
+    if (WizardButtonEvent(kButtons, id, event)) return;
     if (id >= kFirstComponent && id <= kLastComponent && Has(id)) {
       if (event == ControlEvent::LostFocus) StoreComponent(int(id - kFirstComponent));
       return;
@@ -175,18 +178,6 @@ protected:
         if (event != ControlEvent::LostFocus) break;
         RVsetValStr(Text(kAcentric).toStdString(), Job().RV_W);
         SetText(kAcentric, FromJobText(RVgetValStr(Job().RV_W)));
-        break;
-      case kHelp:
-        if (event == ControlEvent::Clicked) ShowHelpTopic(kHelpFluids);
-        break;
-      case kBack:
-        if (event == ControlEvent::Clicked) GoToPage(1);
-        break;
-      case kNext:
-        if (event == ControlEvent::Clicked) GoToPage(3);
-        break;
-      case kQuit:
-        if (event == ControlEvent::Clicked) Quit();
         break;
       default:
         InvalidControl();

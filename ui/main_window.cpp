@@ -65,6 +65,22 @@ void Quit() {
   if (QWidget* main = WizardPage(0)) main->close();
 }
 
+bool WizardButtonEvent(const WizardButtons& buttons, std::uint32_t id, ControlEvent event) {
+  if (id == kNoId || (id != buttons.help && id != buttons.back && id != buttons.next && id != buttons.quit))
+    return false;
+  if (event != ControlEvent::Clicked) return true;
+  if (id == buttons.help) {
+    ShowHelpTopic(buttons.helpTopic);
+  } else if (id == buttons.back) {
+    if (buttons.backPage > 0) GoToPage(buttons.backPage);
+  } else if (id == buttons.next) {
+    if (buttons.nextPage > 0) GoToPage(buttons.nextPage);
+  } else {
+    Quit();
+  }
+  return true;
+}
+
 MainWindow* TheMainWindow() { return dynamic_cast<MainWindow*>(WizardPage(0)); }
 
 Page* MakeProgramPage(int index, QWidget* parent) {

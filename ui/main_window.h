@@ -2,6 +2,7 @@
 // screen resolution, start-up reading of the preferences, and wizard navigation.
 #pragma once
 
+#include "ui/page.h"
 #include "ui/window_prefs.h"
 
 #include <QSize>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class QTabWidget;
@@ -35,6 +37,21 @@ QWidget* WizardPage(int number);  // null when not registered
 void GoToPage(int number);
 // Asks the main window to close, as its close box does.
 void Quit();
+
+// The buttons at the foot of a wizard page: Help shows the page's help topic, "< Back"
+// and "Next >" select the neighbouring wizard pages (page 0: the button does nothing),
+// Quit closes the main window.
+struct WizardButtons {
+  std::uint32_t help = kNoId;
+  std::uint32_t back = kNoId;
+  std::uint32_t next = kNoId;
+  std::uint32_t quit = kNoId;
+  int helpTopic = 0;
+  int backPage = 0;
+  int nextPage = 0;
+};
+// Acts on a click of one of the buttons; false when id is none of them.
+bool WizardButtonEvent(const WizardButtons& buttons, std::uint32_t id, ControlEvent event);
 
 class MainWindow;
 // The main window (wizard number 0); null before it is made and after it is gone.

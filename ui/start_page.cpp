@@ -133,6 +133,9 @@ constexpr std::array<TestFlag, 7> kTestFlags = {{
     {kPmi, &SizingState::Mcerts},
 }};
 
+// The first page: "< Back" is never enabled and does nothing.
+constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpStart, 0, 2};
+
 class StartPage : public Page {
 public:
   explicit StartPage(QWidget* parent) : Page("QVadminWndProc", kStartTable, parent) {}
@@ -164,6 +167,7 @@ protected:
   }
 
   void OnControl(std::uint32_t id, ControlEvent event) override {
+    if (WizardButtonEvent(kButtons, id, event)) return;
     switch (id) {
       case kEndUser: case kLocation: case kContractor: case kJobRef: case kTagNumber: case kContact:
       case kQuotation:
@@ -205,17 +209,6 @@ protected:
         break;
       case kOpen:
         if (event == ControlEvent::Clicked) OpenClicked();
-        break;
-      case kHelp:
-        if (event == ControlEvent::Clicked) ShowHelpTopic(kHelpStart);
-        break;
-      case kNext:
-        if (event == ControlEvent::Clicked) GoToPage(2);
-        break;
-      case kBack:
-        break;  // never enabled
-      case kQuit:
-        if (event == ControlEvent::Clicked) Quit();
         break;
       default:
         InvalidControl();

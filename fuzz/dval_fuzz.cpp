@@ -2,13 +2,12 @@
 // and temporary-units entries, uDVsetUnits) and the comma-delimited form
 // (uCDTstrToDV). Afterwards the DVal's own text form must read back into a twin to
 // the same record. InternalError is an allowed outcome of the text-form reader.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "values/dval.h"
 #include "values/internal_error.h"
 
@@ -21,14 +20,8 @@ struct Start {
 constexpr Start kStarts[] = {{"psi", 14.7}, {"F", 60.0},      {"ssu", 40.0}, {"awg", 10.0},
                              {"api", 40.0}, {"ft3/min", 60.0}, {"", 1.0},     {"lphk", 8.0}};
 
-bool SameReal(double a, double b) {
-  if (!std::isfinite(a)) return !std::isfinite(b) || std::isnan(a);
-  return std::memcmp(&a, &b, sizeof a) == 0 || (a == 0.0 && b == 0.0);
-}
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using qv4::fuzz::Check;
+using qv4::fuzz::SameReal;
 
 }  // namespace
 

@@ -2,28 +2,17 @@
 // comma-delimited form (CDTstrToRV). Afterwards the RVal's own text form must read
 // back into a twin with the same fields. InternalError is an allowed outcome of the
 // text-form reader.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "values/internal_error.h"
 #include "values/rval.h"
 
-namespace {
-
-bool SameReal(double a, double b) {
-  if (!std::isfinite(a)) return !std::isfinite(b) || std::isnan(a);
-  return std::memcmp(&a, &b, sizeof a) == 0 || (a == 0.0 && b == 0.0);
-}
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-}  // namespace
+using qv4::fuzz::Check;
+using qv4::fuzz::SameReal;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

@@ -168,27 +168,9 @@ void SetLimit(bool isMax, std::string_view units, double value, DVal dv) {
   }
 }
 
-const char* IOName(IOMode io) {
-  switch (io) {
-    case IOMode::fOUT: return "fOUT";
-    case IOMode::fINOUT: return "fINOUT";
-    case IOMode::fIN: break;
-  }
-  return "fIN";
-}
-
 const char* YesNo(bool b) { return b ? "YES" : "NO"; }
 
 // ---- Reading the text form
-
-// A real of the text form; "Infinite" is how the writer shows a non-finite value.
-bool ReadReal(std::string_view text, double& value) {
-  if (text == "Infinite") {
-    value = HUGE_VAL;
-    return true;
-  }
-  return StrToReal(text, value);
-}
 
 template <class Int>
 bool ReadInteger(std::string_view text, Int& value) {
@@ -220,6 +202,15 @@ struct Fields {
 };
 
 }  // namespace
+
+const char* IOName(IOMode io) {
+  switch (io) {
+    case IOMode::fOUT: return "fOUT";
+    case IOMode::fINOUT: return "fINOUT";
+    case IOMode::fIN: break;
+  }
+  return "fIN";
+}
 
 void SetValueBeepHook(BeepHook hook) { beepHook = hook ? hook : SilentBeep; }
 void ValueBeep() { beepHook(); }
@@ -461,7 +452,7 @@ void uCDTstrToDV(std::string& name, std::string_view text, DVal dv) {
   double* reals[] = {&next.mks, &next.val, &next.factor, &next.minMKS, &next.maxMKS};
   for (int i = 0; i < 5; ++i) {
     const std::string f = fields.Get(1 + i, present);
-    if (!present || !ReadReal(f, *reals[i])) Raise(kConversion);
+    if (!present || !FullFormToReal(f, *reals[i])) Raise(kConversion);
   }
   bool dimsMatch = true;
   for (int i = 0; i < kDimCount; ++i) {

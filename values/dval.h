@@ -21,6 +21,8 @@ namespace qv4 {
 
 // Direction of a value: typed by the user, computed by the engine, or both.
 enum class IOMode : std::uint8_t { fIN = 0, fOUT = 1, fINOUT = 2 };
+// "fIN", "fOUT", "fINOUT": the names of the text forms.
+const char* IOName(IOMode io);
 
 // Handle of a DVal: a registry slot (0 = NIL) and the slot's generation.
 struct DVal {

@@ -435,4 +435,12 @@ bool StrToReal(std::string_view text, double& value) {
   return true;
 }
 
+bool FullFormToReal(std::string_view text, double& value) {
+  if (text == kInfiniteText) {
+    value = HUGE_VAL;
+    return true;
+  }
+  return StrToReal(text, value);
+}
+
 }  // namespace qv4

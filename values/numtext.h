@@ -60,5 +60,8 @@ std::string SecondsToDHMS(int places, double seconds);
 // point, optional exponent. False (value untouched) for anything else, including
 // an empty text, trailing characters, infinities and values beyond the double range.
 bool StrToReal(std::string_view text, double& value);
+// Reads a FullForm text back: StrToReal, and "Infinite" (how FullForm writes a value
+// that is not finite) as HUGE_VAL.
+bool FullFormToReal(std::string_view text, double& value);
 
 }  // namespace qv4

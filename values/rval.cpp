@@ -87,15 +87,6 @@ void SetKind(RVKind kind, RVal rv, const char* text) {
   Refresh(r);
 }
 
-const char* IOName(IOMode io) {
-  switch (io) {
-    case IOMode::fOUT: return "fOUT";
-    case IOMode::fINOUT: return "fINOUT";
-    case IOMode::fIN: break;
-  }
-  return "fIN";
-}
-
 const char* KindName(RVKind kind) {
   switch (kind) {
     case RVKind::PCT: return "PCT";
@@ -104,14 +95,6 @@ const char* KindName(RVKind kind) {
     case RVKind::FRAC: break;
   }
   return "FRAC";
-}
-
-bool ReadReal(std::string_view text, double& value) {
-  if (text == "Infinite") {  // how FullForm writes a non-finite value
-    value = HUGE_VAL;
-    return true;
-  }
-  return StrToReal(text, value);
 }
 
 bool ReadByte(std::string_view text, std::uint8_t& value) {
@@ -304,7 +287,7 @@ void CDTstrToRV(std::string& name, std::string_view text, RVal rv) {
   };
   for (double* target : {&next.value, &next.min, &next.max}) {
     const std::string f = Field(text, 1 + passed, present);
-    if (!present || !ReadReal(f, *target)) fail();
+    if (!present || !FullFormToReal(f, *target)) fail();
     ++passed;
   }
   const std::string valText = Field(text, 4, present);

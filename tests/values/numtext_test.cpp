@@ -233,5 +233,17 @@ TEST(StrToReal, AcceptsOnlyWholeNumbers) {
   }
 }
 
+TEST(FullFormToReal, ReadsBackWhatFullFormWrites) {
+  for (double v : {14.696, -0.0, 1e-300, std::numeric_limits<double>::infinity()}) {
+    double x = 7;
+    EXPECT_TRUE(FullFormToReal(FullForm(v, 17), x)) << v;
+    EXPECT_EQ(x, v);
+  }
+  double x = 7;
+  EXPECT_FALSE(FullFormToReal("inf", x));
+  EXPECT_FALSE(FullFormToReal("Infinite ", x));
+  EXPECT_EQ(x, 7);
+}
+
 }  // namespace
 }  // namespace qv4

@@ -2,7 +2,8 @@
 # Installs, with apt-get, the Debian packages the build needs that are not installed yet.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
-          libcli11-dev nlohmann-json3-dev qt6-base-dev libgl-dev xvfb xauth)
+          libcli11-dev nlohmann-json3-dev qt6-base-dev libgl-dev xvfb xauth
+          poppler-utils fonts-liberation2)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

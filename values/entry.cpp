@@ -1,0 +1,220 @@
+#include "values/entry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "values/numtext.h"
+#include "values/units.h"
+
+namespace qv4 {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsUnitStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '$'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The number at the start of text: returns its length (0 when there is none) and its
+// digits without thousands separators in plain. Commas must group whole threes.
+std::size_t ScanNumber(std::string_view text, std::string& plain) {
+  std::size_t i = 0;
+  plain.clear();
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
+  std::size_t intDigits = 0, group = 0;
+  bool grouped = false;
+  while (i < text.size()) {
+    if (IsDigit(text[i])) {
+      plain += text[i++];
+      ++intDigits;
+      ++group;
+    } else if (text[i] == ',') {
+      // A separator follows one to three digits (or a whole group) and precedes three.
+      if (intDigits == 0 || (grouped ? group != 3 : group > 3)) return 0;
+      for (std::size_t k = 1; k <= 3; ++k)
+        if (i + k >= text.size() || !IsDigit(text[i + k])) return 0;
+      grouped = true;
+      group = 0;
+      ++i;
+    } else {
+      break;
+    }
+  }
+  if (grouped && group != 3) return 0;
+  std::size_t fracDigits = 0;
+  if (i < text.size() && text[i] == '.') {
+    plain += text[i++];
+    while (i < text.size() && IsDigit(text[i])) {
+      plain += text[i++];
+      ++fracDigits;
+    }
+  }
+  if (intDigits + fracDigits == 0) return 0;
+  // An exponent only when digits follow; otherwise the letter starts a unit.
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      plain += text.substr(i, j - i);
+      i = j;
+      while (i < text.size() && IsDigit(text[i])) plain += text[i++];
+    }
+  }
+  return i;
+}
+
+std::string NotANumber(std::string_view text, bool unitAllowed) {
+  if (text.find(',') != std::string_view::npos)
+    return Quoted(text) + " is not a number. Enter a number such as 1.5; a comma is not a decimal mark"
+           " (use it only to group thousands, as in 12,500).";
+  return Quoted(text) + " is not a number. Enter a number such as 1.5 or 2.5e3" +
+         (unitAllowed ? ", optionally followed by a unit." : ".");
+}
+
+// A short number for messages: six significant digits, tidied.
+std::string Short(double x) {
+  std::string text = LONGREALtoStr(6, x);
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+  return text;
+}
+
+std::string RangeSentence(double low, bool lowExclusive, double high, std::string_view units) {
+  const std::string u = units.empty() || units == " " ? "" : " " + std::string(units);
+  const bool hasLow = std::isfinite(low), hasHigh = std::isfinite(high);
+  if (hasLow && hasHigh && !lowExclusive) return "the value must be between " + Short(low) + " and " + Short(high) + u + ".";
+  if (hasLow && hasHigh) return "the value must be above " + Short(low) + " and at most " + Short(high) + u + ".";
+  if (hasLow) return "the value must be " + std::string(lowExclusive ? "above " : "at least ") + Short(low) + u + ".";
+  return "the value must be at most " + Short(high) + u + ".";
+}
+
+std::string DimensionName(const DimVector& dims) {
+  for (const UnitHelpGroup& g : UnitHelpGroups()) {
+    if (!DimsEqual(g.dims, dims)) continue;
+    std::string_view h = g.heading;
+    while (!h.empty() && (h.front() == '-')) h.remove_prefix(1);
+    while (!h.empty() && (h.back() == '-' || h.back() == ' ')) h.remove_suffix(1);
+    std::string name(h);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return "a unit of " + name;
+  }
+  return "a unit of this value";
+}
+
+// The effective range: the field's range within the value's own limits.
+struct Bounds {
+  double low, high;
+  bool lowExclusive;
+};
+Bounds Combine(const EntryRange& range, bool hasMin, double min, bool hasMax, double max) {
+  Bounds b{range.low, range.high, range.lowExclusive};
+  if (hasMin && min > b.low) b = {min, b.high, false};
+  if (hasMax && max < b.high) b.high = max;
+  return b;
+}
+bool Inside(const Bounds& b, double x) {
+  return !(x < b.low || (b.lowExclusive && x <= b.low) || x > b.high);
+}
+
+double FromMKS(std::string_view units, double mks) {
+  UnitFlags flags = 0;
+  bool formulaic = false;
+  DimVector dims = kZeroDims;
+  double out = mks;
+  ConvertUnits(flags, formulaic, dims, units, out, false, mks);
+  return out;
+}
+
+}  // namespace
+
+std::optional<EntryText> ReadEntryText(std::string_view text, bool unitAllowed, std::string* problem) {
+  auto refuse = [&](std::string why) -> std::optional<EntryText> {
+    if (problem) *problem = std::move(why);
+    return std::nullopt;
+  };
+  const std::string_view t = Trim(text);
+  if (t.empty()) return refuse("the field is empty. Enter a number such as 1.5.");
+  std::string plain;
+  const std::size_t n = ScanNumber(t, plain);
+  if (n == 0) return refuse(NotANumber(t, unitAllowed));
+  const std::string_view rest = Trim(t.substr(n));
+  if (!rest.empty() && (!unitAllowed || !IsUnitStart(rest.front()))) return refuse(NotANumber(t, unitAllowed));
+  double value = 0.0;
+  if (!StrToReal(plain, value) || !std::isfinite(value))
+    return refuse(Quoted(t) + " is too large a number for this field.");
+  return EntryText{value, std::string(rest)};
+}
+
+EntryCheck CheckDValEntry(std::string_view text, DVal dv, const EntryRange& range) {
+  EntryCheck check;
+  const std::optional<EntryText> entry = ReadEntryText(text, true, &check.problem);
+  if (!entry) return check;
+  const DValRecord r = uDVgetRecord(dv);
+  const std::string& units = entry->units.empty() ? r.units : entry->units;
+  UnitFlags flags = 0;
+  bool formulaic = false;
+  DimVector dims = kZeroDims;
+  double mks = entry->number;
+  ConvertUnits(flags, formulaic, dims, units, mks, true, entry->number);
+  if ((flags & (kUnitSyntaxError | kUnitUndefined | kUnitStringOverflow)) != 0) {
+    check.problem = Quoted(entry->units) + " is not a unit this program knows. Enter a number, optionally followed by " +
+                    DimensionName(r.dims) + " such as " + r.units + ".";
+    return check;
+  }
+  if (!DimsEqual(dims, r.dims)) {
+    check.problem = Quoted(entry->units) + " is not " + DimensionName(r.dims) + ". Enter a number, optionally followed by " +
+                    DimensionName(r.dims) + " such as " + r.units + ".";
+    return check;
+  }
+  if (flags != 0 || !std::isfinite(mks)) {
+    check.problem = Quoted(Trim(text)) + " lies outside the range of the unit " + units + ".";
+    return check;
+  }
+  const Bounds b = Combine(range, r.hasMin, r.minMKS, r.hasMax, r.maxMKS);
+  if (!Inside(b, mks)) {
+    const double low = std::isfinite(b.low) ? FromMKS(units, b.low) : b.low;
+    const double high = std::isfinite(b.high) ? FromMKS(units, b.high) : b.high;
+    check.problem = RangeSentence(low, b.lowExclusive, high, units);
+    return check;
+  }
+  std::string plain;
+  ScanNumber(Trim(text), plain);
+  check.ok = true;
+  check.text = entry->units.empty() ? plain : plain + " " + entry->units;
+  return check;
+}
+
+EntryCheck CheckRValEntry(std::string_view text, RVal rv, const EntryRange& range) {
+  EntryCheck check;
+  const RValRecord r = RVgetRecord(rv);
+  if (r.kind == RVKind::DHMS) {  // a time text, not a number: the RVal reads it itself
+    check.ok = true;
+    check.text = std::string(Trim(text));
+    return check;
+  }
+  const std::optional<EntryText> entry = ReadEntryText(text, false, &check.problem);
+  if (!entry) return check;
+  const double scale = r.kind == RVKind::PCT ? 100.0 : r.kind == RVKind::PPM ? 1e6 : 1.0;
+  const double value = entry->number / scale;
+  const Bounds b = Combine(range, r.hasMin, r.min, r.hasMax, r.max);
+  if (!Inside(b, value)) {
+    check.problem = RangeSentence(b.low * scale, b.lowExclusive, b.high * scale,
+                                  r.kind == RVKind::PCT ? "%" : r.kind == RVKind::PPM ? "ppm" : "");
+    return check;
+  }
+  std::string plain;
+  ScanNumber(Trim(text), plain);
+  check.ok = true;
+  check.text = plain;
+  return check;
+}
+
+}  // namespace qv4

@@ -22,12 +22,9 @@
 namespace qv4::cli {
 namespace {
 
-// Base conditions of code 0 (60 F, 14.73 psia) and the range of the air correlation that
-// every mixture update needs its base conditions in.
+// Base conditions of code 0 (60 F, 14.73 psia).
 constexpr double kDefaultTbase = 288.7055555555556;
 constexpr double kDefaultPbase = 101559.77492836994;
-constexpr double kAirRangeTmin = 273.15, kAirRangeTmax = 298.15;
-constexpr double kAirRangePmin = 71705.475849, kAirRangePmax = 110316.11669;
 
 struct Options {
   std::string slate, gcn, generic;
@@ -163,9 +160,9 @@ Result Compute(const Options& o) {
   if (o.tbase) CheckPositive(*o.tbase, "--tbase");
   if (o.pbase) CheckPositive(*o.pbase, "--pbase");
   if (!o.generic.empty()) return GenericResult(o);
-  // A mixture's update needs base conditions inside the air correlation's range.
   const double tb = o.tbase.value_or(kDefaultTbase), pb = o.pbase.value_or(kDefaultPbase);
-  if (tb < kAirRangeTmin || tb > kAirRangeTmax || pb < kAirRangePmin || pb > kAirRangePmax)
+  // A mixture's update needs base conditions inside the air correlation's range.
+  if (tb < kAirTmin || tb > kAirTmax || pb < kAirPmin || pb > kAirPmax)
     throw BadInput("gas: base conditions must lie within 273.15-298.15 K and 71705.475849-110316.11669 Pa");
   if (o.air) return MixtureResult(o, "air", kAirSlate, false);
   if (!o.gcn.empty()) {

@@ -1,12 +1,16 @@
 #include "files/prefs_files.h"
 
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 
 #include "files/atomic_write.h"
+#include "sizing/entry_ranges.h"
 #include "sizing/sizing_state.h"
+#include "values/entry.h"
 #include "values/dval.h"
 #include "values/filenames.h"
 #include "values/numtext.h"
@@ -73,9 +77,9 @@ bool ReadWholeRecord(std::string_view path, std::span<std::uint8_t> bytes) {
 bool WriteRecord(std::string_view path, std::span<const std::uint8_t> bytes) {
   if (path.empty() || !MakeFolderFor(path)) return false;
   return WriteFileAtomically(path, [bytes](std::ostream& out) {
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-  });
+           out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+           return static_cast<bool>(out);
+         }).ok;
 }
 
 // Sets the display unit of each DVal in turn; false at the first refusal.
@@ -88,6 +92,52 @@ bool SetUnits(const std::string& units, std::initializer_list<DVal> values) {
 // A reference value in MKS, written with 15 significant digits and set in its unit.
 bool SetReference(double mks, std::string_view units, DVal dv) {
   return uDVsetValStrTempUnits(units, LONGREALtoStr(15, mks), dv);
+}
+
+// Empty when the stored reference value is a finite number within its field's range
+// (a NaN, infinite or zero pressure would be taken as 0), else what is wrong.
+std::string ReferenceProblem(double mks, std::string_view units, std::string_view field, DVal SizingState::*member) {
+  const DVal dv = Job().*member;
+  const std::string problem = DValValueProblem(mks, units, dv, EntryRangeOf(member));
+  return problem.empty() ? problem : std::string(field) + " " + LONGREALtoStr(15, mks) + " " + std::string(units) + ": " + problem;
+}
+
+// Empty when the record's three reference values may be applied.
+std::string ReferenceValuesProblem(const UPrefsRecord& p) {
+  const std::string refused[] = {
+      ReferenceProblem(p.baseTemperatureK, "K", "base temperature", &SizingState::DV_Tbase),
+      ReferenceProblem(p.basePressurePa, "pa", "base pressure", &SizingState::DV_Pbase),
+      ReferenceProblem(p.atmosphericPressurePa, "pa", "atmospheric pressure", &SizingState::DV_Patm)};
+  for (const std::string& problem : refused)
+    if (!problem.empty()) return problem;
+  return {};
+}
+
+// The chain of settings; empty when all were accepted, else what was refused.
+std::string ApplyChain() {
+  const UPrefsRecord& p = UPrefs();
+  SizingState& s = Job();
+  if (std::string problem = ReferenceValuesProblem(p); !problem.empty()) return problem;
+  if (!SetReference(p.baseTemperatureK, "K", s.DV_Tbase) || !SetReference(p.basePressurePa, "pa", s.DV_Pbase) ||
+      !SetReference(p.atmosphericPressurePa, "pa", s.DV_Patm))
+    return "a reference value was refused";
+  struct Step {
+    const std::string& units;
+    std::initializer_list<DVal> values;
+    const char* field;
+  };
+  const Step steps[] = {
+      {p.volumeFlowUnit, {s.DV_Qbmin, s.DV_qv, s.DV_Qbmax, s.DV_Qb}, "volume flow unit"},
+      {p.massFlowUnit, {s.DV_qm}, "mass flow unit"},
+      {p.tempUnit, {s.DV_Tfmin, s.DV_Tbase, s.DV_Tfmax, s.DV_Tf}, "temperature unit"},
+      {p.pressureUnit, {s.DV_Pbase, s.DV_Patm, s.DV_PgMin, s.DV_PgMax, s.DV_Pfmin, s.DV_Pfmax, s.DV_Pf}, "pressure unit"},
+      {p.densityUnit, {s.DV_Rhof, s.DV_Rhob}, "density unit"},
+      {p.pressureLossUnit, {s.DV_ppl}, "pressure-loss unit"},
+      {p.velocityUnit, {s.DV_Vmin, s.DV_Vmax, s.DV_Vext, s.DV_Vop}, "velocity unit"},
+  };
+  for (const Step& step : steps)
+    if (!SetUnits(step.units, step.values)) return std::string(step.field) + " \"" + step.units + "\" is not accepted";
+  return {};
 }
 
 }  // namespace
@@ -173,38 +223,34 @@ WindowPrefs DecodeWindowPrefs(std::span<const std::uint8_t, kWindowFileSize> b) 
 std::string UserPrefsPath() { return MakeAppDataFspec("QV4config", "UPref"); }
 std::string WindowPrefsPath() { return MakeAppDataFspec("QV4config", "WPref"); }
 
-bool LoadUserPrefs() { return LoadUserPrefsFile(UserPrefsPath()); }
+bool LoadUserPrefs() { return LoadUserPrefsFile(UserPrefsPath()).ok; }
 
-bool LoadUserPrefsFile(std::string_view path) {
+LoadResult LoadUserPrefsFile(std::string_view path) {
   std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) return false;
+  if (!in) return {false, false, std::string(path) + ": cannot be opened: " + std::strerror(errno)};
   UPrefsBytes bytes{};
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return LoadUserPrefsImage(std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(in.gcount())));
+  return LoadUserPrefsImage(std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(in.gcount())), path);
 }
 
-bool LoadUserPrefsImage(std::span<const std::uint8_t> bytes) {
+LoadResult LoadUserPrefsImage(std::span<const std::uint8_t> bytes, std::string_view fileName) {
+  const std::string file(fileName);
   // A foreign file is recognised by its first byte before anything is taken from it.
-  if (bytes.empty() || bytes[0] != 'a' || bytes.size() < kUPrefsFileSize) return false;
-  UPrefs() = DecodeUPrefs(bytes.first<kUPrefsFileSize>());
-  return ApplyUPrefs();
+  if (bytes.empty() || bytes[0] != 'a')
+    return {false, !bytes.empty() && std::isalpha(bytes[0]) != 0, file + ": not a preferences file of this program"};
+  if (bytes.size() < kUPrefsFileSize)
+    return {false, false, file + ": holds " + std::to_string(bytes.size()) + " bytes, not the " + std::to_string(kUPrefsFileSize) + " of the record"};
+  const UPrefsRecord record = DecodeUPrefs(bytes.first<kUPrefsFileSize>());
+  // A record whose reference values are refused changes nothing at all.
+  if (std::string problem = ReferenceValuesProblem(record); !problem.empty())
+    return {false, false, file + ": " + problem};
+  UPrefs() = record;
+  const std::string problem = ApplyChain();
+  if (problem.empty()) return {};
+  return {false, false, file + ": " + problem};
 }
 
-bool ApplyUPrefs() {
-  const UPrefsRecord& p = UPrefs();
-  SizingState& s = Job();
-  return SetReference(p.baseTemperatureK, "K", s.DV_Tbase) &&
-         SetReference(p.basePressurePa, "pa", s.DV_Pbase) &&
-         SetReference(p.atmosphericPressurePa, "pa", s.DV_Patm) &&
-         SetUnits(p.volumeFlowUnit, {s.DV_Qbmin, s.DV_qv, s.DV_Qbmax, s.DV_Qb}) &&
-         SetUnits(p.massFlowUnit, {s.DV_qm}) &&
-         SetUnits(p.tempUnit, {s.DV_Tfmin, s.DV_Tbase, s.DV_Tfmax, s.DV_Tf}) &&
-         SetUnits(p.pressureUnit,
-                  {s.DV_Pbase, s.DV_Patm, s.DV_PgMin, s.DV_PgMax, s.DV_Pfmin, s.DV_Pfmax, s.DV_Pf}) &&
-         SetUnits(p.densityUnit, {s.DV_Rhof, s.DV_Rhob}) &&
-         SetUnits(p.pressureLossUnit, {s.DV_ppl}) &&
-         SetUnits(p.velocityUnit, {s.DV_Vmin, s.DV_Vmax, s.DV_Vext, s.DV_Vop});
-}
+bool ApplyUPrefs() { return ApplyChain().empty(); }
 
 void CopyReferenceValuesToPrefs() {
   SizingState& s = Job();

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/load_result.h"
 #include "sizing/prefs.h"
 
 namespace qv4 {
@@ -56,11 +57,12 @@ std::string WindowPrefsPath();  // <application data>/WPref.QV4config
 // Reads the file into UPrefs and applies it to the job's DVals (reference values,
 // then the display units of each quantity) as one chain that stops at the first
 // refused setting. True when the file exists, begins with "a", holds the whole record
-// and every setting was accepted. A missing, foreign or short file changes nothing.
+// and every setting was accepted. A missing, foreign or short file, and one whose
+// reference values are not finite numbers within the fields' ranges, changes nothing.
 bool LoadUserPrefs();
-bool LoadUserPrefsFile(std::string_view path);
+LoadResult LoadUserPrefsFile(std::string_view path);
 // The same from the bytes of a file (at least the 920 of the record).
-bool LoadUserPrefsImage(std::span<const std::uint8_t> bytes);
+LoadResult LoadUserPrefsImage(std::span<const std::uint8_t> bytes, std::string_view fileName = "the file");
 // Applies UPrefs to the job's DVals (the chain above); true when all were accepted.
 bool ApplyUPrefs();
 // Copies the job's base temperature, base pressure and atmospheric pressure into UPrefs

@@ -206,11 +206,11 @@ void PointTexts(std::string& regimeText, std::string& positionText, std::size_t 
   regimeText = CutText(regimeText + RegimeText(regime, IsTurbine(s.meter)), capacity);
 }
 
-std::string FlowLimitText(int kind, int selector) {
+double FlowLimit(int kind, int selector) {
   SizingState& s = Job();
   const cMeter m = s.meter;
   const double rhoF = uDVgetMKS(s.DV_Rhof);
-  if (kind < 0 || kind > 5) return "";
+  if (kind < 0 || kind > 5) return 0.0;
   double q = 0.0;
   switch (kind % 3) {
     case 0: q = MaxActualFlow(m, s.schedule, s.material); break;
@@ -231,7 +231,12 @@ std::string FlowLimitText(int kind, int selector) {
   UnitFlags flags = 0;
   double shown = q;
   UnitConvert(flags, uDVgetUnits(s.DV_Qb), shown, "m3/s", q);
-  return LRtoStr(2, 10, shown);
+  return shown;
+}
+
+std::string FlowLimitText(int kind, int selector) {
+  if (kind < 0 || kind > 5) return "";
+  return LRtoStr(2, 10, FlowLimit(kind, selector));
 }
 
 CapacityTable CapacityCells() {

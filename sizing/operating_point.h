@@ -31,6 +31,8 @@ std::string RegimeText(FlowRegime regime, bool turbine);
 // unit of DV_Qb, 2 decimals in 10 characters. Selector 1 maximum gauge pressure,
 // 2 minimum gauge pressure, 3 base pressure; kinds 3 to 5 ignore it.
 std::string FlowLimitText(int kind, int selector);
+// The same limit as a number in the display unit of DV_Qb.
+double FlowLimit(int kind, int selector);
 
 // The 4 x 3 capacity table of the Details page: rows at maximum gauge, minimum
 // gauge and base pressure, then actual flow; columns minimum, maximum, extended.

@@ -362,6 +362,10 @@ ComponentPercentText ComponentPercentageText(int component) {
   return {LRtoStr(6, 10, x * 100.0), LRtoStr(6, 10, sum * 100.0)};
 }
 
+double ComponentPercentage(int component) {
+  return 100.0 * MixGetComponent(static_cast<Component>(component), FractionKind::raw, State().GasMix);
+}
+
 bool ParseComponentPercentage(int component, std::string_view text) {
   // A text without a digit is not a number (tidying alone would read it as 0).
   if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {

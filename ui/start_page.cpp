@@ -295,8 +295,11 @@ private:
                               main ? FromJobText(main->windowRecord().lastFolder) : QString(), ""};
     const auto path = AskOpenFile(this, spec);
     if (!path || !main) return;
-    if (!main->prefs().LoadSizingFile(QFile::encodeName(*path).toStdString()))
-      MessageBox(MsgKind::Warning, QStringLiteral("Error loading file - please check software version"));
+    if (const LoadResult loaded = main->prefs().LoadSizingFile(QFile::encodeName(*path).toStdString()); !loaded) {
+      const QString headline = loaded.otherVersion ? QStringLiteral("Error loading file - please check software version")
+                                                   : QStringLiteral("Error loading file");
+      MessageBox(MsgKind::Warning, headline + "\n" + FromJobText(loaded.message));
+    }
     Refresh();
   }
 };

@@ -33,6 +33,6 @@ void FilePreferenceStore::SaveWindowFile(const WindowRecord& record) {
   qv4::SaveWindowFile(window);  // a file that cannot be written is not reported at shut-down
 }
 
-bool FilePreferenceStore::LoadSizingFile(const std::string& path) { return LoadQV4file(path); }
+LoadResult FilePreferenceStore::LoadSizingFile(const std::string& path) { return LoadQV4file(path); }
 
 }  // namespace qv4::ui

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "files/load_result.h"
+
 namespace qv4::ui {
 
 // The main window's stored placement and the last-used folder of the file dialogs.
@@ -28,9 +30,9 @@ public:
   virtual bool LoadWindowFile(WindowRecord& record) = 0;
   // Writes the window file.
   virtual void SaveWindowFile(const WindowRecord& record) = 0;
-  // Loads the sizing file at path into the job; false when it could not be loaded
-  // (the job is then whatever the loader left).
-  virtual bool LoadSizingFile(const std::string& path) = 0;
+  // Loads the sizing file at path into the job; on failure the result's message says
+  // where and why, and the job is as it was.
+  virtual LoadResult LoadSizingFile(const std::string& path) = 0;
 };
 
 // The preference files of the files module ("UPref.QV4config", "WPref.QV4config") and
@@ -41,7 +43,7 @@ public:
   // Also when the file is missing, the last-used folder is then the application-data folder.
   bool LoadWindowFile(WindowRecord& record) override;
   void SaveWindowFile(const WindowRecord& record) override;
-  bool LoadSizingFile(const std::string& path) override;
+  LoadResult LoadSizingFile(const std::string& path) override;
 };
 
 }  // namespace qv4::ui

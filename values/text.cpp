@@ -21,6 +21,18 @@ std::string TwoDigitYear(int year) {
 
 }  // namespace
 
+void LineFields::Split(std::string_view line, char separator) {
+  fields_.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t sep = line.find(separator, start);
+    if (sep == std::string_view::npos) break;
+    fields_.push_back(line.substr(start, sep - start));
+    start = sep + 1;
+  }
+  fields_.push_back(line.substr(start));
+}
+
 bool NthField(std::size_t n, std::string_view separators, std::string_view source,
               std::string& field) {
   std::size_t start = 0;

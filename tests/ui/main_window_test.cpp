@@ -41,7 +41,7 @@ public:
     return window.has_value();
   }
   void SaveWindowFile(const WindowRecord& record) override { saved.push_back(record); }
-  bool LoadSizingFile(const std::string&) override { return false; }
+  qv4::LoadResult LoadSizingFile(const std::string&) override { return {false, false, "not loaded"}; }
 };
 
 constexpr ControlDesc kCountingTable[] = {Push(1, "Button", 10, 10, 50, 20)};

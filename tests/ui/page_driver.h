@@ -47,9 +47,10 @@ public:
     return window.has_value();
   }
   void SaveWindowFile(const WindowRecord&) override {}
-  bool LoadSizingFile(const std::string& path) override {
+  LoadResult LoadSizingFile(const std::string& path) override {
     loaded.push_back(path);
-    return loader(path);
+    if (loader(path)) return {};
+    return {false, true, path + ", line 1: not loaded"};
   }
 };
 

@@ -311,7 +311,8 @@ private slots:
     if (accept && !loads) {
       QCOMPARE(messages_.size(), std::size_t(1));
       QCOMPARE(messages_[0].kind, MsgKind::Warning);
-      QCOMPARE(messages_[0].text, QString("Warning\nError loading file - please check software version"));
+      QCOMPARE(messages_[0].text,
+               QString("Warning\nError loading file - please check software version\n") + file + ", line 1: not loaded");
     } else {
       QVERIFY(messages_.empty());
     }
@@ -393,7 +394,8 @@ private slots:
     });
     Click(page, kOpen);
     QCOMPARE(messages_.size(), std::size_t(1));
-    QCOMPARE(messages_[0].text, QString("Warning\nError loading file - please check software version"));
+    QCOMPARE(messages_[0].text, QString("Warning\nError loading file - please check software version\n") + foreign +
+                                    ", line 1, format letter: the file has format letter \"b\"; this program reads format \"a\"");
     QCOMPARE(Job().strEndUsr, std::string("Saved Utility"));
     QCOMPARE(page->Text(kEndUser), QString("Saved Utility"));
   }

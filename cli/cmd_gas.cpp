@@ -74,21 +74,9 @@ std::vector<double> Numbers(const std::string& text, size_t count, const std::st
 }
 
 Slate ParseSlate(const std::string& text) {
-  Slate slate{};
-  std::vector<bool> seen(kComponentCount, false);
-  for (const std::string& item : SplitCommas(text)) {
-    const size_t eq = item.find('=');
-    if (eq == std::string::npos) throw BadInput("gas: --slate entry \"" + item + "\" is not SYM=X");
-    const std::string symbol = item.substr(0, eq);
-    const int c = ListIndexOf(kComponentSymbols, symbol);
-    if (c < 0) throw BadInput("gas: unknown component symbol \"" + symbol + "\"");
-    if (seen[c]) throw BadInput("gas: component " + symbol + " given twice");
-    seen[c] = true;
-    const double x = Number(item.substr(eq + 1), "fraction of " + symbol);
-    if (x < 0.0) throw BadInput("gas: fraction of " + symbol + " is negative");
-    slate[c] = x;
-  }
-  return slate;
+  const SlateText read = ReadSlateText(text);
+  if (!read.ok) throw BadInput("gas: --slate: " + read.problem);
+  return read.slate;
 }
 
 void CheckPositive(double value, const char* what) {

@@ -472,7 +472,15 @@ void CheckRValLine(SizingReader& r, const NamedRVal& entry, RValTextRead read, R
   }
   RValRecord& v = read.record;
   const RValRecord current = RVgetRecord(rv);
-  if (current.io != IOMode::fOUT) {
+  // The relative density is also the operating point's result for every gas (any
+  // value a gas has), recomputed after the load: only a typed one is held to the
+  // Fluids page's limits.
+  const bool recomputed = current.io == IOMode::fOUT || entry.value == &SizingState::RV_Gr;
+  if (recomputed && !std::isfinite(v.value)) {
+    r.Fail(entry.name, "the value is not a finite number");
+    return;
+  }
+  if (!recomputed) {
     if (std::string problem = RValValueProblem(v.value, rv, EntryRangeOf(entry.value)); !problem.empty()) {
       r.Fail(entry.name, Quoted(v.valText) + ": " + problem);
       return;
@@ -741,6 +749,8 @@ void GenerateFileName(bool withDate, std::string& name) {
   auto cleaned = [](std::string_view text, std::size_t length) {
     std::string t(text);
     RemoveChars(std::string_view("\t\n\r !\"#$&*,./:;<>?\\^`|~"), t);
+    // No control character (nor NUL) belongs in a file name.
+    t.erase(std::remove_if(t.begin(), t.end(), IsControl), t.end());
     return t.substr(0, length);
   };
   name = IsSonic(s.meter) ? "UFM_" : "TM_";

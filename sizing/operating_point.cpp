@@ -55,7 +55,9 @@ FluidPoint FluidAt(SizingState& s, double p, double t) {
     f.molarDensity = take(MixGetFlowing(kTagMolarDensity, p, t, mix));
     f.z = take(MixGetFlowing(kTagZ, p, t, mix));
     f.gravity = take(MixGetGross(kTagGravity, mix));
-    if (omens != 0) throw InternalError("PointCalc() bad omens");
+    // Warnings do not stop the calculation: results that are not physical are marked
+    // invalid below, and the range check says why.
+    (void)omens;
   } else if (s.fluid == cFluid::GasTcPc) {
     // The generic gas gets the user's properties first (as every flowing density
     // does), so Z and molar density belong to the same gas as the density.
@@ -118,12 +120,15 @@ void PointCalc() {
   uDVsetMKS(vExt, s.DV_Vext);
   RVsetLReal(fluid.gravity, s.RV_Gr);
   RVsetLReal(fluid.z, s.RV_Zf);
-  // Where the equation of state finds no density (it reports -1) the flowing results
-  // cannot be computed: they are marked invalid and shown as "--", not as negatives.
-  const bool computed = rhoF > 0.0 && std::isfinite(rhoF) && std::isfinite(qv);
+  // Where the equation of state finds no physical density (it reports -1, a Z below
+  // zero, or nothing finite) the results cannot be computed: they are marked invalid
+  // and shown as "--", never as negatives or infinities.
+  const bool base = std::isfinite(fluid.baseDensity) && fluid.baseDensity > 0.0;
+  const bool computed = base && PhysicalState(rhoF, fluid.z) && std::isfinite(qv) && std::isfinite(qm);
   for (DVal dv : {s.DV_Rhof, s.DV_Md, s.DV_qv, s.DV_qm, s.DV_ppl, s.DV_Vop}) {
     uDVsetValid(computed, dv);
   }
+  uDVsetValid(base, s.DV_Rhob);
   RVsetValid(computed, s.RV_Zf);
 
   double frequency = 0.0;

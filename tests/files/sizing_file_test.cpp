@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "files/atomic_write.h"
+#include "files/prefs_files.h"
 #include "files/sizing_file.h"
 #include "files_fixture.h"
 #include "gas/gas_records.h"
 #include "sizing/dispatch.h"
+#include "sizing/entry_ranges.h"
 #include "sizing/operating_point.h"
 #include "sizing/selection.h"
+#include "values/entry.h"
 #include "values/internal_error.h"
+#include "values/numtext.h"
 
 namespace qv4::testing {
 namespace {
@@ -382,6 +388,152 @@ TEST_F(SizingFileTest, ProposedFileNames) {
   GenerateFileName(true, dated);
   EXPECT_EQ(dated.rfind("TM_abcdefghijklmnopqrstuvwxyz012345_abcdefghijklmnopqr__", 0), 0u);
   EXPECT_GT(dated.size(), std::string("TM_abcdefghijklmnopqrstuvwxyz012345_abcdefghijklmnopqr__").size() + 6);
+}
+
+}  // namespace
+}  // namespace qv4::testing
+
+namespace qv4::testing {
+namespace {
+
+// Jobs drawn at random from the ranges of the inputs, entered as a user enters them
+// (checked entries, the selection operations, the preference units), then settled as a
+// load settles them: whatever such a job is, its file loads back to the same job.
+class JobGenerator {
+public:
+  explicit JobGenerator(unsigned seed) : rng_(seed) {}
+
+  void Make() {
+    SizingState& s = Job();
+    PickUnits();
+    Enter(&SizingState::DV_Tbase, "K");
+    Enter(&SizingState::DV_Pbase, "pa");
+    Enter(&SizingState::DV_Patm, "pa");
+    for (auto member : {&SizingState::DV_PgMin, &SizingState::DV_PgMax, &SizingState::DV_Pf})
+      Enter(member, "pa");
+    for (auto member : {&SizingState::DV_Tfmin, &SizingState::DV_Tfmax, &SizingState::DV_Tf, &SizingState::DV_Tc})
+      Enter(member, "K");
+    for (auto member : {&SizingState::DV_Qbmin, &SizingState::DV_Qbmax, &SizingState::DV_Qb,
+                        &SizingState::DV_qvMin, &SizingState::DV_qvMax})
+      Enter(member, "m3/s");
+    Enter(&SizingState::DV_qmMin, "kg/s");
+    Enter(&SizingState::DV_qmMax, "kg/s");
+    Enter(&SizingState::DV_Pc, "pa");
+    Enter(&SizingState::DV_Mr, "kg/kmole");
+    for (auto member : {&SizingState::RV_Gr, &SizingState::RV_pCO2, &SizingState::RV_pN2, &SizingState::RV_W})
+      EnterR(member);
+    SetFluid(static_cast<cFluid>(Int(0, 3)));
+    if (s.fluid == cFluid::GasGCN) UpdateGCN(true);
+    if (s.fluid == cFluid::GasMF) MixSetSlate(RandomSlate(), s.GasMix);
+    s.material = static_cast<cPipeMaterial>(Int(0, static_cast<int>(kPipeMaterialNames.size()) - 1));
+    s.schedule = static_cast<cPipeSchedule>(Int(0, static_cast<int>(kPipeScheduleNames.size()) - 1));
+    s.endConnection = static_cast<cEndConnections>(Int(1, 4));
+    s.flange = static_cast<FlangeRating>(Int(0, 9));
+    s.crn = static_cast<CRN>(Int(0, 3));
+    for (bool* flag : {&s.Hydro, &s.Xray, &s.HardTest, &s.PWHT, &s.NACE, &s.Fcal, &s.Mcerts}) *flag = Int(0, 1) == 1;
+    for (int m = 0; m < kMeterCount; ++m) Int(0, 4) == 0 ? ExcludeMeter(m) : IncludeMeter(m);
+    for (std::string* text : {&s.strEndUsr, &s.strlocatn, &s.strEPC, &s.strJobRef, &s.strTagNum, &s.strQuote, &s.strContact})
+      SetClientText(*text, Text(80));
+    SetNotes(Text(Int(0, 1) ? 200 : 6000));
+    s.Revision = static_cast<std::uint32_t>(Int(0, 1000));
+    BaseUpdate();
+    GaugeToAbsolute();
+    SetMeterFamily(Int(0, 1) == 1);
+    switch (Int(0, 2)) {
+      case 0: AutoSize(); break;
+      case 1: SelectMeter(static_cast<cMeter>(Int(0, kMeterCount - 1))); break;
+      default: BiggerSize(); break;
+    }
+    // Settled as a load leaves it.
+    BaseUpdate();
+    GaugeToAbsolute();
+    MeterFollowUp();
+    PointCalc();
+  }
+
+private:
+  int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  // An edge of the range, a point inside it, or one spread over its decades.
+  double Pick(double low, double high) {
+    switch (Int(0, 4)) {
+      case 0: return low;
+      case 1: return high;
+      case 2: return std::uniform_real_distribution<double>(low, high)(rng_);
+      default: {
+        const double a = std::max(low, 1e-9), b = std::max(high, a);
+        return std::exp(std::uniform_real_distribution<double>(std::log(a), std::log(b))(rng_));
+      }
+    }
+  }
+  // A value of the member's range and limits, in MKS units, as a typed entry; refused
+  // entries (an edge the range leaves out) are skipped as the page would skip them.
+  void Enter(DVal SizingState::*member, const char* units) {
+    const DVal dv = Job().*member;
+    const DValRecord r = uDVgetRecord(dv);
+    EntryRange range = EntryRangeOf(member);
+    double low = r.hasMin ? std::max(range.low, r.minMKS) : range.low;
+    double high = r.hasMax ? std::min(range.high, r.maxMKS) : range.high;
+    if (!std::isfinite(low)) low = -1e6;
+    if (!std::isfinite(high)) high = 1e6;
+    const EntryCheck check = CheckDValEntry(FullForm(Pick(low, high), 17) + " " + units, dv, range);
+    if (check.ok) ASSERT_TRUE(uDVsetValStr(check.text, dv)) << check.text;
+  }
+  void EnterR(RVal SizingState::*member) {
+    const RVal rv = Job().*member;
+    const RValRecord r = RVgetRecord(rv);
+    const EntryRange range = EntryRangeOf(member);
+    const double low = r.hasMin ? std::max(range.low, r.min) : range.low;
+    const double high = r.hasMax ? std::min(range.high, r.max) : range.high;
+    const double scale = r.kind == RVKind::PCT ? 100.0 : 1.0;
+    const EntryCheck check = CheckRValEntry(FullForm(Pick(low, high) * scale, 17), rv, range);
+    if (check.ok) ASSERT_TRUE(RVsetValStr(check.text, rv)) << check.text;
+  }
+  Slate RandomSlate() {
+    Slate slate{};
+    for (double& x : slate)
+      if (Int(0, 3) == 0) x = Pick(0.0, 1.0);
+    return slate;
+  }
+  // Texts with commas, blanks, backslashes (and "\n" typed as two characters), tabs,
+  // line breaks and bytes of UTF-8.
+  std::string Text(int length) {
+    static const std::string pieces[] = {"a", "Z", "7", ",", " ", "\\", "\\n", "\t", "\r\n", "\xC3\xA9", "%", "--"};
+    std::string text;
+    const int n = Int(0, length);
+    while (static_cast<int>(text.size()) < n) text += pieces[Int(0, static_cast<int>(std::size(pieces)) - 1)];
+    return text;
+  }
+  void PickUnits() {
+    UPrefsRecord& p = UPrefs();
+    const std::vector<std::string> temperatures = {"F", "C", "K", "R"};
+    const std::vector<std::string> pressures = {"psi", "bar", "kpa", "pa", "mpa", "inwc"};
+    const std::vector<std::string> flows = {"ft3/min", "m3/hr", "m3/s", "ft3/day"};
+    const std::vector<std::string> densities = {"kg/ft3", "kg/m3", "lbm/ft3"};
+    auto one = [this](const std::vector<std::string>& list) { return list[static_cast<std::size_t>(Int(0, static_cast<int>(list.size()) - 1))]; };
+    p.tempUnit = one(temperatures);
+    p.pressureUnit = one(pressures);
+    p.volumeFlowUnit = one(flows);
+    p.densityUnit = one(densities);
+    ASSERT_TRUE(ApplyUPrefs());
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST_F(SizingFileTest, EveryJobOfTheInputsRangesLoadsBackToTheSameJob) {
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    SetDefaultPrefs();
+    NewJob();
+    JobGenerator(seed).Make();
+    const std::string saved = JobText();
+    NewJob();
+    SetDefaultPrefs();
+    std::istringstream in(saved);
+    const LoadResult loaded = LoadSizingStream(in);
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    ExpectSameText(JobText(), saved);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "sizing/selection.h"
 #include "tests/files/files_fixture.h"
 #include "values/internal_error.h"
+#include "values/numtext.h"
 
 namespace qv4::testing {
 namespace {
@@ -120,14 +122,50 @@ TEST_F(ReportTest, InternalErrors) {
     EXPECT_EQ(e.text(), "QVreport.SaveReport() invalid fluid");
   }
   Job().fluid = cFluid::GasMF;
-  try {
-    SaveReport(ReportMode::Text, "", Path("no folder/report.txt"));
-    FAIL();
-  } catch (const InternalError& e) {
-    EXPECT_EQ(e.text(), "SaveReport() error");
-  }
-  SaveReport(ReportMode::Csv, "x.bmp", Path("report.csv"));
+}
+
+// A report that cannot be written is a result with the reason, not an internal error.
+TEST_F(ReportTest, WriteFailuresSayWhy) {
+  const WriteResult missing = SaveReport(ReportMode::Text, "", Path("no folder/report.txt"));
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.reason, "No such file or directory");
+  EXPECT_FALSE(SaveReport(ReportMode::Text, "", "").ok);
+  ASSERT_TRUE(SaveReport(ReportMode::Csv, "x.bmp", Path("report.csv")).ok);
   EXPECT_EQ(ReadAll(Path("report.csv")), Report(ReportMode::Csv, "x.bmp"));
+}
+
+// Numbers set into the report's fixed-width fields are rounded to what fits, never cut.
+TEST_F(ReportTest, NumbersInFixedWidthsAreRoundedNotCut) {
+  SizingState& s = Job();
+  MixSetComponent(0.001007, Component::nC4, s.GasMix);  // 0.1007 %
+  // A large ultrasonic meter at high pressure: capacities of seven digits.
+  SetMeterFamily(true);
+  ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "1000000", s.DV_Qbmax));
+  ASSERT_TRUE(uDVsetValStrTempUnits("psi", "3000", s.DV_PgMax));
+  ASSERT_TRUE(uDVsetValStrTempUnits("psi", "1000", s.DV_PgMin));
+  BaseUpdate();
+  GaugeToAbsolute();
+  ASSERT_TRUE(AutoSize());
+  const std::vector<std::string> lines = Lines(Report(ReportMode::Text));
+  const auto butane = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("(nC4)") != std::string::npos; });
+  ASSERT_NE(butane, lines.end());
+  EXPECT_NE(butane->find("(nC4) 0.101 "), std::string::npos) << *butane;
+  // Each capacity cell reads back as its limit, rounded to the digits it shows.
+  const auto range = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Range:"); });
+  ASSERT_NE(range, lines.end());
+  const int kinds[3] = {1, 0, 2};
+  for (int row = 0; row < 4; ++row) {
+    std::istringstream cells(*(range + 1 + row));
+    for (int c = 0; c < 3; ++c) {
+      std::string cell;
+      cells >> cell;
+      double x = 0.0;
+      ASSERT_TRUE(StrToReal(cell, x)) << cell;
+      const double limit = row < 3 ? FlowLimit(kinds[c], row + 1) : FlowLimit(kinds[c] + 3, 0);
+      EXPECT_LE(cell.size(), 8u) << cell;
+      EXPECT_NEAR(x, limit, 0.5) << cell;
+    }
+  }
 }
 
 }  // namespace

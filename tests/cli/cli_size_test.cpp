@@ -51,6 +51,27 @@ TEST(CliSize, OptionsApplyInOrderAsThePagesDo) {
   EXPECT_EQ(j["warnings"][0], "Nothing can measure zero flow. ");
 }
 
+// Neither a job without a qualifying meter nor one whose gas has no physical density
+// passes the range check.
+TEST(CliSize, NoQualifyingMeterOrNonPhysicalStateNeverPasses) {
+  std::string all;
+  for (int m = 0; m <= 38; ++m) all += (m ? "," : "") + std::to_string(m);
+  auto j = Json(Cli({"size", "--exclude", all, "--auto", "--json"}));
+  EXPECT_EQ(j["meter"], 0);
+  EXPECT_EQ(j["auto_found"], false);
+  EXPECT_EQ(j["range_ok"], false);
+  EXPECT_NE(j["warnings"].dump().find("No meter is selected. "), std::string::npos) << j["warnings"];
+  const CliRun text = Cli({"size", "--exclude", all, "--auto"});
+  EXPECT_NE(text.out.find("Auto select: no included meter"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("Range check: passed"), std::string::npos);
+
+  j = Json(Cli({"size", "--meter", "8", "--set", "Tf=80 K", "--set", "Pf=100000 pa", "--json"}));
+  EXPECT_EQ(j["range_ok"], false);
+  EXPECT_NE(j["warnings"].dump().find("no physical density"), std::string::npos) << j["warnings"];
+  EXPECT_EQ(j["dvals"]["DV_Rhof"]["valid"], false);
+  EXPECT_EQ(j["rvals"]["RV_Zf"]["valid"], false);
+}
+
 TEST(CliSize, NumbersCarrySeventeenDigits) {
   const CliRun run = Cli({"size", "--json"});
   // 14.696 psi in Pa is not a short decimal: all 17 digits are written.

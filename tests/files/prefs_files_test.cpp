@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -147,6 +149,40 @@ TEST_F(PrefsFilesTest, RefusedStoredUnitStopsTheChain) {
   EXPECT_EQ(uDVgetUnits(Job().DV_Rhof), oldDensity);
   EXPECT_EQ(uDVgetUnits(Job().DV_ppl), oldLoss);
   EXPECT_EQ(uDVgetUnits(Job().DV_Vop), oldVelocity);
+}
+
+// A record whose reference values are not numbers an entry of the same field accepts
+// (NaN, infinite, zero) is refused by name and changes nothing.
+TEST_F(PrefsFilesTest, ReferenceValuesThatAreNoPressuresAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double UPrefsRecord::*field;
+    double value;
+    const char* named;
+  } cases[] = {
+      {&UPrefsRecord::atmosphericPressurePa, nan, "atmospheric pressure"},
+      {&UPrefsRecord::atmosphericPressurePa, 0.0, "atmospheric pressure"},
+      {&UPrefsRecord::basePressurePa, inf, "base pressure"},
+      {&UPrefsRecord::basePressurePa, 0.0, "base pressure"},
+      {&UPrefsRecord::baseTemperatureK, -inf, "base temperature"},
+  };
+  for (const Case& c : cases) {
+    UPrefsRecord p;
+    p.UserName = "intruder";
+    p.pressureUnit = "bar";
+    p.*c.field = c.value;
+    const UPrefsBytes bytes = EncodeUPrefs(p);
+    UPrefs().UserName = "kept";
+    const double patm = uDVgetMKS(Job().DV_Patm), pbase = uDVgetMKS(Job().DV_Pbase);
+    const std::string units = uDVgetUnits(Job().DV_Pf);
+    const LoadResult result = LoadUserPrefsImage(bytes, "UPref.QV4config");
+    EXPECT_FALSE(result.ok) << c.named;
+    EXPECT_EQ(result.message.rfind(std::string("UPref.QV4config: ") + c.named, 0), 0u) << result.message;
+    EXPECT_EQ(UPrefs().UserName, "kept");
+    EXPECT_EQ(uDVgetMKS(Job().DV_Patm), patm);
+    EXPECT_EQ(uDVgetMKS(Job().DV_Pbase), pbase);
+    EXPECT_EQ(uDVgetUnits(Job().DV_Pf), units);
+  }
 }
 
 TEST_F(PrefsFilesTest, WindowRecordLayoutRoundTripAndMissingFile) {

@@ -384,6 +384,16 @@ TEST_F(SizingFileTest, ProposedFileNames) {
     GenerateFileName(false, name);
     EXPECT_EQ(name, c.name);
   }
+  // Control characters and NUL never reach a file name.
+  Job().strEndUsr = std::string("A\x01" "c\0m\x1B" "e", 7);
+  Job().strlocatn = "Pl\x7F" "ant";
+  Job().strQuote = Job().strTagNum = "0-0-0";
+  Job().meter = static_cast<cMeter>(8);
+  std::string clean;
+  GenerateFileName(false, clean);
+  EXPECT_EQ(clean, "TM_Acme_Plant_");
+  Job().strEndUsr = "abcdefghijklmnopqrstuvwxyz0123456789";
+  Job().strlocatn = "a:b;c<d>e?f\\g^h`i|j~k!l\"m#n$o&p*q,r";
   std::string dated;
   GenerateFileName(true, dated);
   EXPECT_EQ(dated.rfind("TM_abcdefghijklmnopqrstuvwxyz012345_abcdefghijklmnopqr__", 0), 0u);

@@ -71,20 +71,6 @@ int IndexInNameList(const std::array<std::string_view, N>& list, std::string_vie
   return -1;
 }
 
-// Index of a symbol in a comma-terminated list such as the component symbols, or -1.
-int IndexInCommaList(std::string_view list, std::string_view name) {
-  int index = 0;
-  std::size_t start = 0;
-  while (start < list.size()) {
-    auto comma = list.find(',', start);
-    if (comma == std::string_view::npos) comma = list.size();
-    if (SameIgnoringCase(list.substr(start, comma - start), name)) return index;
-    ++index;
-    start = comma + 1;
-  }
-  return -1;
-}
-
 int ParseInteger(const std::string& text, int low, int high, const std::string& what) {
   double value = 0.0;
   if (!StrToReal(Trim(text), value) || value != std::floor(value) || value < low || value > high) {

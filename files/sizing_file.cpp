@@ -725,6 +725,8 @@ WriteResult SaveSizingFile(std::string_view path) {
 
 LoadResult LoadSizingStream(std::istream& in, std::string_view fileName) {
   SizingReader reader(in);
+  if (reader.Lines().Oversized())
+    return {false, false, std::string(fileName) + ": the file is larger than any sizing file (over 16 MiB)"};
   LoadedJob job;
   const ReadOutcome outcome = ReadSizingFile(reader, job);
   if (!outcome) return {false, reader.NamesAnotherVersion(), Message(fileName, outcome.problem)};

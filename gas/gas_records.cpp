@@ -1,6 +1,7 @@
 #include "gas/gas_records.h"
 
 #include <cmath>
+#include <concepts>
 #include <istream>
 #include <ostream>
 #include <span>
@@ -138,24 +139,32 @@ public:
     return Fail(key, "the file ends before the " + std::string(key) + " line");
   }
 
-  // Field n of the current line as a number; required finite for an input.
-  bool Number(std::size_t n, std::string_view what, double& value, bool input) {
+  // Field n of the current line as a number; required finite for an input. what names
+  // the field (a text, or a function that makes it only when a problem needs it).
+  template <typename What>
+  bool Number(std::size_t n, const What& what, double& value, bool input) {
     if (Failed()) return false;
     const std::string_view text = Trimmed(fields_[n]);
     double v = 0.0;
-    if (!FullFormToReal(text, v)) return Fail(what, Quoted(fields_[n]) + " is not a number");
-    if (input && !std::isfinite(v)) return Fail(what, "the value is not a finite number");
+    if (!FullFormToReal(text, v)) return Fail(Name(what), Quoted(fields_[n]) + " is not a number");
+    if (input && !std::isfinite(v)) return Fail(Name(what), "the value is not a finite number");
     value = v;
     return true;
   }
+  static std::string Name(std::string_view what) { return std::string(what); }
+  template <typename Make>
+  static std::string Name(const Make& make) requires std::invocable<Make> { return make(); }
 
   // An input value with its own physical test and the caller's check.
-  template <typename Physical>
-  bool Input(std::size_t n, std::string_view what, double& value, Physical physical, std::string_view expected,
+  template <typename What, typename Physical>
+  bool Input(std::size_t n, const What& what, double& value, Physical physical, std::string_view expected,
              const RecordChecks::Check& check) {
     if (!Number(n, what, value, true)) return false;
-    if (!physical(value)) return Fail(what, "the value " + std::string(Trimmed(fields_[n]).substr(0, 40)) + " " + std::string(expected));
-    return Checked(what, value, check);
+    if (!physical(value))
+      return Fail(Name(what), "the value " + std::string(Trimmed(fields_[n]).substr(0, 40)) + " " + std::string(expected));
+    if (!check || Failed()) return !Failed();
+    const std::string problem = check(value);
+    return problem.empty() || Fail(Name(what), problem);
   }
   bool Checked(std::string_view what, double value, const RecordChecks::Check& check) {
     return CheckedAt(lines_.Number(), what, value, check);
@@ -186,15 +195,45 @@ int ValuesLineItem(RecordReader& r, std::string_view list, std::size_t n, std::s
   return index < 0 ? 0 : index;
 }
 
+// Items of a comma-terminated list, split once (the lists are read for every line).
+template <int N>
+class ListItems {
+public:
+  explicit ListItems(std::string_view list) {
+    for (int i = 0; i < N; ++i) items_[static_cast<std::size_t>(i)] = ListItem(list, i);
+  }
+  std::string_view operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
+  // The index of item, looked for first at expected; -1 when it is not in the list.
+  int Find(std::string_view item, int expected) const {
+    if (expected >= 0 && expected < N && items_[static_cast<std::size_t>(expected)] == item) return expected;
+    for (int i = 0; i < N; ++i)
+      if (items_[static_cast<std::size_t>(i)] == item) return i;
+    return -1;
+  }
+
+private:
+  std::array<std::string_view, N> items_{};
+};
+
+const ListItems<kPropTagCount>& TagIdentifiers() {
+  static const ListItems<kPropTagCount> ids(kPropTagIdentifiers);
+  return ids;
+}
+
+const ListItems<kComponentCount>& ComponentNames() {
+  static const ListItems<kComponentCount> names(kComponentNames);
+  return names;
+}
+
 // The tag a property line names in field 1 ("I[Tc]" for letters "I"), -1 for a line
 // without a name (read by position) and -2 for a name that is not of this section.
-int PropertyLineTag(std::string_view field, std::string_view letters) {
+int PropertyLineTag(std::string_view field, std::string_view letters, int expected) {
   if (field.empty()) return -1;
   if (field.size() < letters.size() + 2 || field.substr(0, letters.size()) != letters ||
       field[letters.size()] != '[' || field.back() != ']')
     return -2;
   const std::string_view id = field.substr(letters.size() + 1, field.size() - letters.size() - 2);
-  const int tag = ListIndexOf(kPropTagIdentifiers, id);
+  const int tag = TagIdentifiers().Find(id, expected);
   return tag < 0 ? -2 : tag;
 }
 
@@ -207,15 +246,16 @@ bool ReadProperties(RecordReader& r, std::string_view section, std::string_view 
   std::uint64_t seen = 0;
   for (int i = 0; i < static_cast<int>(N); ++i) {
     if (!r.Next(section)) return false;
-    int tag = PropertyLineTag(r.Field(1), letters);
+    int tag = PropertyLineTag(r.Field(1), letters, first + i);
     if (tag == -1) tag = first + i;
     const int k = tag - first;
     if (tag < 0 || k < 0 || k >= static_cast<int>(N))
       return r.Fail(section, Quoted(r.Field(1)) + " is not a property of this section");
     if (seen & (std::uint64_t{1} << k)) return r.Fail(section, Quoted(r.Field(1)) + " appears twice");
     seen |= std::uint64_t{1} << k;
-    const std::string what = std::string(letters) + "[" + std::string(PropTagIdentifier(static_cast<PropTag>(tag))) + "]";
-    if (!r.Number(2, what, values[static_cast<std::size_t>(k)], (inputs >> k) & 1)) return false;
+    if (!r.Number(2, [&] { return std::string(letters) + "[" + std::string(TagIdentifiers()[tag]) + "]"; },
+                  values[static_cast<std::size_t>(k)], (inputs >> k) & 1))
+      return false;
     if (lines) (*lines)[static_cast<std::size_t>(k)] = r.LineNumber();
   }
   return true;
@@ -360,12 +400,34 @@ bool ReadRecordLine(std::istream& in, std::string& line, std::size_t capacity) {
   return any;
 }
 
+RecordLines::RecordLines(std::istream& in) {
+  std::streambuf* buf = in.rdbuf();
+  if (in.good() && buf) {
+    char chunk[65536];
+    std::streamsize n;
+    while ((n = buf->sgetn(chunk, sizeof chunk)) > 0 && owned_.size() <= kRecordTextMax)
+      owned_.append(chunk, static_cast<std::size_t>(n));
+  }
+  in.setstate(std::ios::eofbit);
+  if (owned_.size() > kRecordTextMax) {
+    oversized_ = true;
+    owned_.resize(kRecordTextMax);
+  }
+  text_ = owned_;
+}
+
 bool RecordLines::Next(std::size_t capacity) {
-  if (ended_ || !ReadRecordLine(in_, line_, capacity)) {
+  if (ended_ || at_ >= text_.size()) {
     line_.clear();
     ended_ = true;
     return false;
   }
+  const std::size_t nl = text_.find('\n', at_);
+  const std::size_t end = nl == std::string_view::npos ? text_.size() : nl;
+  std::string_view line = text_.substr(at_, end - at_);
+  at_ = nl == std::string_view::npos ? text_.size() : nl + 1;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  line_.assign(line.substr(0, capacity));
   ++number_;
   return true;
 }
@@ -425,6 +487,8 @@ ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks
     in.zMethod = static_cast<ZMethod>(z < 0 ? 0 : z);
     in.hMethod = static_cast<HMethod>(ValuesLineItem(r, kHMethodIdentifiers, 3, "H method"));
     in.dataSource = static_cast<GasDataSource>(ValuesLineItem(r, kGasDataSourceIdentifiers, 4, "data source"));
+    // The test set carries no component data: a mixture cannot be computed with it.
+    if (in.dataSource == GasDataSource::GasDataTest) r.Fail("data source", "\"GasDataTest\" holds no component data");
     in.zRounding = ValuesLineItem(r, kFlagNames, 5, "Z rounding") == 1;
     in.wetBasis = ValuesLineItem(r, kFlagNames, 6, "wet basis") == 1;
     in.htcOverride = ValuesLineItem(r, kFlagNames, 7, "HTcOverride") == 1;
@@ -444,14 +508,14 @@ ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks
   for (int i = 0; i < kComponentCount && !r.Failed(); ++i) {
     if (!r.Next("slate")) break;
     int c = i;
-    if (!r.Field(0).empty()) c = ListIndexOf(kComponentNames, r.Field(0));
+    if (!r.Field(0).empty()) c = ComponentNames().Find(r.Field(0), i);
     if (c < 0) {
       r.Fail("slate", Quoted(r.Field(0)) + " is not a component");
       break;
     }
-    const std::string what = "mole fraction of " + std::string(ListItem(kComponentNames, c));
+    const auto what = [c] { return "mole fraction of " + std::string(ComponentNames()[c]); };
     if (seen[static_cast<std::size_t>(c)]) {
-      r.Fail(what, "the component appears twice");
+      r.Fail(what(), "the component appears twice");
       break;
     }
     seen[static_cast<std::size_t>(c)] = true;

@@ -25,22 +25,32 @@ inline constexpr std::size_t kRecordLineMax = 1024;
 bool ReadRecordLine(std::istream& in, std::string& line, std::size_t capacity = kRecordLineMax);
 
 // The lines of a file being read, counted, so that a reader can say where it stopped.
-// The sizing file hands the same counter on to the gas records it embeds.
+// The sizing file hands the same counter on to the gas records it embeds. The text is
+// read whole first (at most kRecordTextMax bytes; Oversized() tells a longer input).
 class RecordLines {
 public:
-  explicit RecordLines(std::istream& in) : in_(in) {}
-  // Reads the next line; false (and an empty line) at the end of the input.
+  explicit RecordLines(std::string_view text) : text_(text) {}
+  explicit RecordLines(std::istream& in);
+  // Reads the next line (CR LF or LF ends it, a final CR is dropped, characters beyond
+  // capacity are skipped); false (and an empty line) at the end of the input.
   bool Next(std::size_t capacity = kRecordLineMax);
   const std::string& Line() const { return line_; }
   int Number() const { return number_; }  // of the current line, from 1
   bool Ended() const { return ended_; }
+  bool Oversized() const { return oversized_; }
 
 private:
-  std::istream& in_;
+  std::string owned_;
+  std::string_view text_;
+  std::size_t at_ = 0;
   std::string line_;
   int number_ = 0;
   bool ended_ = false;
+  bool oversized_ = false;
 };
+
+// The longest input the line reader takes: far above any sizing file.
+inline constexpr std::size_t kRecordTextMax = 16u << 20;
 
 // Where and why reading stopped: the line (0 when the input ended), the field being
 // read and what is wrong with it.

@@ -23,12 +23,12 @@ std::string TwoDigitYear(int year) {
 
 void LineFields::Split(std::string_view line, char separator) {
   fields_.clear();
+  // One pass over the characters: the fields are short, a search per field costs more.
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t sep = line.find(separator, start);
-    if (sep == std::string_view::npos) break;
-    fields_.push_back(line.substr(start, sep - start));
-    start = sep + 1;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != separator) continue;
+    fields_.push_back(line.substr(start, i - start));
+    start = i + 1;
   }
   fields_.push_back(line.substr(start));
 }

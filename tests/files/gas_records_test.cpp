@@ -143,6 +143,7 @@ TEST_F(GasRecordsTest, RefusedRecordsNameTheFieldAndChangeNothing) {
   const std::pair<std::string, std::string> edits[] = {
       {",AGA5method,", ",AGA6method,"},
       {",GPAcurrentUS,", ",GPAfuture,"},
+      {",GPAcurrentUS,", ",GasDataTest,"},
       {"NO ,NO ,NO ,NO ,", "NO ,MAYBE,NO ,NO ,"},
       {"NO ,NO ,NO ,NO ,USrefTP", "NO ,NO ,NO ,NO ,XXrefTP"},
       {"Name,", "Nmae,"},

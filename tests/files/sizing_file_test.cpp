@@ -139,6 +139,28 @@ TEST_F(SizingFileTest, SavedJobLoadsBackWithEveryStoredFieldAndGasInput) {
   EXPECT_EQ(UPrefs().IncludeMeters, include);
 }
 
+// The working pressure is not stored: a load gives the loaded meter its own, as a
+// selection does, instead of the value the job had before.
+TEST_F(SizingFileTest, ReloadedJobHasItsMetersWorkingPressure) {
+  SizingState& s = Job();
+  SetMeterFamily(true);
+  ASSERT_TRUE(uDVsetValStrTempUnits("psi", "1200", s.DV_PgMax));
+  GaugeToAbsolute();
+  ASSERT_TRUE(AutoSize());
+  const double sized = uDVgetMKS(s.DV_Pwork);
+  ASSERT_TRUE(uDVgetRecord(s.DV_Pwork).valid);
+  const std::string text = JobText();
+  NewJob();
+  ASSERT_NE(uDVgetMKS(s.DV_Pwork), sized);
+  std::istringstream in(text);
+  ASSERT_TRUE(LoadSizingStream(in).ok);
+  EXPECT_EQ(uDVgetMKS(s.DV_Pwork), sized);
+  EXPECT_TRUE(uDVgetRecord(s.DV_Pwork).valid);
+  std::string findings;
+  InputRangesOkay(findings);
+  EXPECT_EQ(findings.find(kMsgPressure), std::string::npos) << findings;
+}
+
 TEST_F(SizingFileTest, NewJobFileLayout) {
   Job().Mcerts = false;
   const std::string text = JobText();

@@ -473,13 +473,9 @@ void CheckRValLine(SizingReader& r, const NamedRVal& entry, RValTextRead read, R
   RValRecord& v = read.record;
   const RValRecord current = RVgetRecord(rv);
   // The relative density is also the operating point's result for every gas (any
-  // value a gas has), recomputed after the load: only a typed one is held to the
-  // Fluids page's limits.
+  // value a gas has), and like Z it is recomputed after the load: only the values a
+  // user types are held to their limits.
   const bool recomputed = current.io == IOMode::fOUT || entry.value == &SizingState::RV_Gr;
-  if (recomputed && !std::isfinite(v.value)) {
-    r.Fail(entry.name, "the value is not a finite number");
-    return;
-  }
   if (!recomputed) {
     if (std::string problem = RValValueProblem(v.value, rv, EntryRangeOf(entry.value)); !problem.empty()) {
       r.Fail(entry.name, Quoted(v.valText) + ": " + problem);
@@ -495,31 +491,32 @@ void CheckRValLine(SizingReader& r, const NamedRVal& entry, RValTextRead read, R
 }
 
 bool IsStored(const NamedDVal& entry) { return entry.stored; }
-bool Always(const NamedRVal&) { return true; }
+bool IsStored(const NamedRVal&) { return true; }
+DValTextRead ReadCDT(const LineFields& fields, DVal dv) { return uDVreadCDT(fields, dv); }
+RValTextRead ReadCDT(const LineFields& fields, RVal rv) { return RVreadCDT(fields, rv); }
+void CheckLine(SizingReader& r, const NamedDVal& e, const DValTextRead& read, DValRecord& out) { CheckDValLine(r, e, read, out); }
+void CheckLine(SizingReader& r, const NamedRVal& e, const RValTextRead& read, RValRecord& out) { CheckRValLine(r, e, read, out); }
+
+// The value lines of a section, each matched by its name and checked into out (by the
+// index of its value in table).
+template <typename Entry, std::size_t N, typename Record>
+void ReadValueLines(SizingReader& r, std::string_view section, const std::array<Entry, N>& table,
+                    std::array<Record, N>& out) {
+  if (!r.ScanFor(section)) return;
+  const auto count = static_cast<std::size_t>(
+      std::count_if(table.begin(), table.end(), [](const Entry& e) { return IsStored(e); }));
+  std::uint64_t seen = 0;
+  for (std::size_t i = 0; i < count && r.Next(section); ++i) {
+    const int k = MatchName(r, table, i, section, seen, static_cast<bool (*)(const Entry&)>(IsStored));
+    if (k < 0) return;
+    const Entry& entry = table[static_cast<std::size_t>(k)];
+    CheckLine(r, entry, ReadCDT(r.Fields(), Job().*entry.value), out[static_cast<std::size_t>(k)]);
+  }
+}
 
 void ReadValues(SizingReader& r, LoadedJob& job) {
-  const auto& dvals = JobDVals();
-  std::size_t storedCount = 0;
-  for (const NamedDVal& entry : dvals) storedCount += entry.stored ? 1 : 0;
-  std::uint64_t seen = 0;
-  if (r.ScanFor("DVALS")) {
-    for (std::size_t i = 0; i < storedCount && r.Next("DVALS"); ++i) {
-      const int k = MatchName(r, dvals, i, "DVALS", seen, IsStored);
-      if (k < 0) return;
-      const NamedDVal& entry = dvals[static_cast<std::size_t>(k)];
-      CheckDValLine(r, entry, uDVreadCDT(r.Fields(), Job().*entry.value), job.dvals[static_cast<std::size_t>(k)]);
-    }
-  }
-  const auto& rvals = JobRVals();
-  seen = 0;
-  if (r.ScanFor("RVALS")) {
-    for (std::size_t i = 0; i < rvals.size() && r.Next("RVALS"); ++i) {
-      const int k = MatchName(r, rvals, i, "RVALS", seen, Always);
-      if (k < 0) return;
-      const NamedRVal& entry = rvals[static_cast<std::size_t>(k)];
-      CheckRValLine(r, entry, RVreadCDT(r.Fields(), Job().*entry.value), job.rvals[static_cast<std::size_t>(k)]);
-    }
-  }
+  ReadValueLines(r, "DVALS", JobDVals(), job.dvals);
+  ReadValueLines(r, "RVALS", JobRVals(), job.rvals);
 }
 
 void ReadNotes(SizingReader& r, LoadedJob& job) {

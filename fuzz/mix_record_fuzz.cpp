@@ -2,30 +2,18 @@
 // mixture whose own record reads back. Never an InternalError or a crash.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
-#include <string>
+#include <istream>
+#include <ostream>
 
 #include "fuzz_check.h"
 #include "gas/gas_records.h"
 #include "sizing/sizing_state.h"
-#include "values/internal_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = (qv4::InitSizing(), true);
   (void)ready;
-  using qv4::fuzz::Check;
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  try {
-    const qv4::ReadOutcome read = qv4::ReadMixCSV(qv4::Job().GasMix, in);
-    if (!read) {
-      Check(!read.problem.field.empty() && !read.problem.what.empty());
-      return 0;
-    }
-    std::stringstream record;
-    Check(qv4::WriteMixCSV(qv4::Job().GasMix, record));
-    Check(static_cast<bool>(qv4::ReadMixCSV(qv4::Job().GasMix, record)));
-  } catch (const qv4::InternalError&) {
-    Check(false);
-  }
+  qv4::fuzz::CheckRecordReadBack(
+      data, size, [](std::istream& in) { return qv4::ReadMixCSV(qv4::Job().GasMix, in); },
+      [](std::ostream& out) { return qv4::WriteMixCSV(qv4::Job().GasMix, out); });
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "gas/gas_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <istream>
@@ -403,10 +404,19 @@ bool ReadRecordLine(std::istream& in, std::string& line, std::size_t capacity) {
 RecordLines::RecordLines(std::istream& in) {
   std::streambuf* buf = in.rdbuf();
   if (in.good() && buf) {
-    char chunk[65536];
-    std::streamsize n;
-    while ((n = buf->sgetn(chunk, sizeof chunk)) > 0 && owned_.size() <= kRecordTextMax)
-      owned_.append(chunk, static_cast<std::size_t>(n));
+    // The rest of the stream, in one read where its length is known.
+    const auto here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    const auto end = buf->pubseekoff(0, std::ios::end, std::ios::in);
+    std::size_t chunk = 4096;
+    if (here != std::streampos(-1) && end != std::streampos(-1) && buf->pubseekpos(here, std::ios::in) == here)
+      chunk = std::min<std::size_t>(static_cast<std::size_t>(end - here), kRecordTextMax) + 1;
+    for (;;) {
+      const std::size_t old = owned_.size();
+      owned_.resize(old + chunk);
+      const std::streamsize n = buf->sgetn(owned_.data() + old, static_cast<std::streamsize>(chunk));
+      owned_.resize(old + static_cast<std::size_t>(std::max<std::streamsize>(n, 0)));
+      if (n < static_cast<std::streamsize>(chunk) || owned_.size() > kRecordTextMax) break;
+    }
   }
   in.setstate(std::ios::eofbit);
   if (owned_.size() > kRecordTextMax) {

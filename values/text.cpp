@@ -1,6 +1,7 @@
 #include "values/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 namespace qv4 {
@@ -23,14 +24,15 @@ std::string TwoDigitYear(int year) {
 
 void LineFields::Split(std::string_view line, char separator) {
   fields_.clear();
-  // One pass over the characters: the fields are short, a search per field costs more.
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != separator) continue;
-    fields_.push_back(line.substr(start, i - start));
-    start = i + 1;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* start = begin;
+  while (const void* found = start < end ? std::memchr(start, separator, static_cast<std::size_t>(end - start)) : nullptr) {
+    const char* sep = static_cast<const char*>(found);
+    fields_.emplace_back(start, static_cast<std::size_t>(sep - start));
+    start = sep + 1;
   }
-  fields_.push_back(line.substr(start));
+  fields_.emplace_back(start, static_cast<std::size_t>(end - start));
 }
 
 bool NthField(std::size_t n, std::string_view separators, std::string_view source,

@@ -283,6 +283,9 @@ TEST_F(SizingFileTest, HostileFilesAreRefusedWithFileLineAndField) {
     SCOPED_TRACE(c.where);
     ExpectRefused(c.text, c.where, c.what);
   }
+  // A file larger than any sizing file is not read at all.
+  std::istringstream huge(std::string(kRecordTextMax + 1, 'a'));
+  EXPECT_EQ(LoadSizingStream(huge, "huge").message, "huge: the file is larger than any sizing file (over 16 MiB)");
   EXPECT_FALSE(LoadQV4file(Path("no such file.QV4size")).ok);
   EXPECT_NE(LoadQV4file(Path("no such file.QV4size")).message.find("No such file or directory"), std::string::npos);
 }

@@ -106,5 +106,13 @@ Page* MakeUnitsPage(QWidget* parent);
 // (kelvin and pascal), then the main window's store writes the preferences file; a file
 // that cannot be written is reported.
 void SaveUserPreferences();
+// The bottom row of the Prefs and Units pages: "Help" shows the page's topic, "Save prefs"
+// saves the preferences. Acts on a click; false when id is neither button.
+struct PrefsButtons {
+  std::uint32_t help = kNoId;
+  std::uint32_t savePrefs = kNoId;
+  int helpTopic = 0;
+};
+bool PrefsButtonEvent(const PrefsButtons& buttons, std::uint32_t id, ControlEvent event);
 
 }  // namespace qv4::ui

@@ -150,6 +150,8 @@ constexpr std::array<ReferenceEntry, 3> kReferenceEntries = {{
     {kBaseTemperature, &SizingState::DV_Tbase, "Base temp.", kBaseTemperatureUnit, BaseUpdate},
 }};
 
+constexpr PrefsButtons kButtons{kHelp, kSavePrefs, kHelpPrefs};
+
 // The preparer's name keeps this many characters (the file's field holds one more byte,
 // its terminating NUL).
 constexpr int kPreparerChars = int(UPrefsRecord::kUserNameLen) - 1;
@@ -179,6 +181,7 @@ protected:
   }
 
   void OnControl(std::uint32_t id, ControlEvent event) override {
+    if (PrefsButtonEvent(kButtons, id, event)) return;
     if (const MeterBox* box = FindBox(id)) {
       if (event == ControlEvent::Clicked) Checked(id) ? IncludeMeter(box->bit) : ExcludeMeter(box->bit);
       return;
@@ -196,12 +199,6 @@ protected:
         break;
       case kRangeAlerts:
         if (event == ControlEvent::Clicked) UPrefs().RangeAlerts = Checked(kRangeAlerts);
-        break;
-      case kHelp:
-        if (event == ControlEvent::Clicked) ShowHelpTopic(kHelpPrefs);
-        break;
-      case kSavePrefs:
-        if (event == ControlEvent::Clicked) SaveUserPreferences();
         break;
       default:
         InvalidControl();
@@ -261,6 +258,16 @@ void SaveUserPreferences() {
   if (!main || !main->prefs().SaveUserPrefs())
     MessageBox(MsgKind::Warning, QStringLiteral("The preferences could not be saved: the file UPref.QV4config "
                                                 "could not be written in the application-data folder."));
+}
+
+bool PrefsButtonEvent(const PrefsButtons& buttons, std::uint32_t id, ControlEvent event) {
+  if (id == kNoId || (id != buttons.help && id != buttons.savePrefs)) return false;
+  if (event != ControlEvent::Clicked) return true;
+  if (id == buttons.help)
+    ShowHelpTopic(buttons.helpTopic);
+  else
+    SaveUserPreferences();
+  return true;
 }
 
 Page* MakePrefsPage(QWidget* parent) { return new PrefsPage(parent); }

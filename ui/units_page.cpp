@@ -82,6 +82,8 @@ constexpr ControlDesc kUnitsTable[] = {
     Push(kSavePrefs, "Save prefs", 210, 235, 50, 20),
 };
 
+constexpr PrefsButtons kButtons{kHelp, kSavePrefs, kHelpUnits};
+
 // The Variables combos, in the order of the unit groups' list.
 constexpr std::array<std::uint32_t, kUnitGroupCount> kGroupCombos = {
     kPressure, kTemperature, kDensity, kVolumeFlow, kMassFlow, kVelocity, kPressureLoss};
@@ -177,6 +179,7 @@ protected:
   }
 
   void OnControl(std::uint32_t id, ControlEvent event) override {
+    if (PrefsButtonEvent(kButtons, id, event)) return;
     switch (id) {
       case kUnitSystem:
         if (event != ControlEvent::SelectionChanged) break;
@@ -201,12 +204,6 @@ protected:
         break;
       case kUnitList: case kFind:
         break;  // the find box acts as it is typed in
-      case kHelp:
-        if (event == ControlEvent::Clicked) ShowHelpTopic(kHelpUnits);
-        break;
-      case kSavePrefs:
-        if (event == ControlEvent::Clicked) SaveUserPreferences();
-        break;
       default:
         InvalidControl();
     }

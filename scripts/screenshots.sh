@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds QV4 and writes pictures of its Start and Fluids pages (Start.png, Fluids.png),
-# drawn without a display at 96 dpi, into the folder given (default build/screenshots).
+# Builds QV4 and writes pictures of its finished pages (Start.png, Fluids.png, Prefs.png,
+# Units.png), drawn without a display at 96 dpi, into the folder given (default
+# build/screenshots).
 # Usage: scripts/screenshots.sh [FOLDER]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,5 +22,6 @@ if [ "$status" -ne 127 ]; then
   exit 1
 fi
 mkdir -p "$out"
-cp "$work/shots/Start.png" "$work/shots/Fluids.png" "$out/"
-echo "Wrote $out/Start.png and $out/Fluids.png"
+pages=(Start Fluids Prefs Units)
+for page in "${pages[@]}"; do cp "$work/shots/$page.png" "$out/"; done
+echo "Wrote ${pages[*]/%/.png} into $out"

@@ -1,6 +1,6 @@
 #include "printer/document.h"
 
-#include "printer/page_text.h"
+#include "printer/print_page.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -12,21 +12,13 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include <cmath>
-
 namespace papyrant {
 
 namespace {
 
-// Page geometry, inches.
-constexpr qreal kMargin = 0.5;
-constexpr qreal kHeaderBand = 0.2;
-constexpr qreal kBandGap = 0.1;  // between the header band and the body
-// Text sizes, points. The text font shrinks only when a page is too narrow for the
-// report's 100 columns.
-constexpr qreal kTextPoints = 8;
+using namespace qv4::print;
+
 constexpr qreal kHeaderPoints = 8;
-constexpr int kReportColumns = 100;
 const QColor kBandShade(0xEE, 0xEE, 0xEE);
 constexpr qreal kBandPadding = 0.05;  // header texts from the band's ends, inches
 
@@ -51,15 +43,9 @@ Layout MakeLayout(QPrinter& printer) {
   layout.headerFont.setStyleHint(QFont::SansSerif);
   layout.headerFont.setPointSizeF(kHeaderPoints);
 
-  layout.textFont = qv4::print::MonospaceFont(kTextPoints);
-  qreal advance = QFontMetricsF(layout.textFont, &printer).horizontalAdvance(u'M');
-  if (advance * kReportColumns > layout.body.width()) {
-    layout.textFont.setPointSizeF(kTextPoints * layout.body.width() / (advance * kReportColumns));
-    advance = QFontMetricsF(layout.textFont, &printer).horizontalAdvance(u'M');
-  }
-  const QFontMetricsF metrics(layout.textFont, &printer);
-  layout.columns = std::max(1, int(std::floor(layout.body.width() / advance)));
-  layout.rows = std::max(1, int(std::floor((layout.body.height() - metrics.height()) / metrics.lineSpacing())) + 1);
+  layout.textFont = MonospaceFont(kTextPoints, layout.body.width(), &printer);
+  layout.columns = ColumnsThatFit(layout.textFont, &printer, layout.body.width());
+  layout.rows = LinesThatFit(layout.textFont, &printer, layout.body.height());
   return layout;
 }
 
@@ -106,8 +92,9 @@ Loaded LoadDocument(const PrintRequest& request) {
 }
 
 void SetUpPage(QPrinter& printer) {
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                    QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Inch));
+  printer.setPageLayout(QPageLayout(QPageSize(QSizeF(kPaperWidth, kPaperHeight), QPageSize::Inch),
+                                    QPageLayout::Portrait, QMarginsF(kMargin, kMargin, kMargin, kMargin),
+                                    QPageLayout::Inch));
 }
 
 bool PrintDocument(QPrinter& printer, const Document& document, const QDateTime& printed) {
@@ -116,7 +103,7 @@ bool PrintDocument(QPrinter& printer, const Document& document, const QDateTime&
   // Lossless pictures: a PDF would otherwise carry the envelope's edges and labels as JPEG.
   painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::LosslessImageRendering);
   const Layout layout = MakeLayout(printer);
-  const QList<QStringList> pages = qv4::print::PaginateText(document.text, layout.columns, layout.rows);
+  const QList<QStringList> pages = PaginateText(document.text, layout.columns, layout.rows);
   const int total = int(pages.size()) + 1;
   const QString stamp = QLocale().toString(printed, QLocale::ShortFormat);
 
@@ -128,7 +115,7 @@ bool PrintDocument(QPrinter& printer, const Document& document, const QDateTime&
     DrawHeader(painter, layout, stamp, document.header, i + 1, total);
     if (i < pages.size()) {
       painter.setFont(layout.textFont);
-      qv4::print::DrawLines(painter, pages[i], layout.body.topLeft());
+      DrawLines(painter, pages[i], layout.body.topLeft());
     } else {
       painter.drawImage(PictureRect(document.picture, layout.body), document.picture);
     }

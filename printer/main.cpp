@@ -4,7 +4,7 @@
 // it writes the document to a PDF file without a dialog (for scripts and tests).
 #include "printer/command_line.h"
 #include "printer/document.h"
-#include "printer/page_text.h"
+#include "printer/print_page.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "printer/page_text.h"
+#include "printer/print_page.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv4::print {
 
@@ -98,6 +99,23 @@ QFont MonospaceFont(qreal points) {
   font.setPointSizeF(points);
   font.setKerning(false);
   return font;
+}
+
+QFont MonospaceFont(qreal points, qreal width, const QPaintDevice* device) {
+  QFont font = MonospaceFont(points);
+  const qreal needed = QFontMetricsF(font, device).horizontalAdvance(u'M') * kReportColumns;
+  // A hair under the exact fit, so that rounded glyph advances still leave every column.
+  if (needed > width) font.setPointSizeF(points * 0.99 * width / needed);
+  return font;
+}
+
+int LinesThatFit(const QFont& font, const QPaintDevice* device, qreal height) {
+  const QFontMetricsF metrics(font, device);
+  return std::max(1, int(std::floor((height - metrics.height()) / metrics.lineSpacing())) + 1);
+}
+
+int ColumnsThatFit(const QFont& font, const QPaintDevice* device, qreal width) {
+  return std::max(1, int(std::floor(width / QFontMetricsF(font, device).horizontalAdvance(u'M'))));
 }
 
 void DrawLines(QPainter& painter, const QStringList& lines, QPointF topLeft) {

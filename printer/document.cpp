@@ -91,7 +91,9 @@ Loaded LoadDocument(const PrintRequest& request) {
   return {Document{qv4::print::DecodeText(bytes), picture, request.header}, QString()};
 }
 
-void SetUpPage(QPrinter& printer) {
+void SetUpPrinter(QPrinter& printer, const Document& document) {
+  printer.setCreator(QStringLiteral("Papyrant"));
+  printer.setDocName(document.header.isEmpty() ? QStringLiteral("Papyrant") : document.header);
   printer.setPageLayout(QPageLayout(QPageSize(QSizeF(kPaperWidth, kPaperHeight), QPageSize::Inch),
                                     QPageLayout::Portrait, QMarginsF(kMargin, kMargin, kMargin, kMargin),
                                     QPageLayout::Inch));

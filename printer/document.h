@@ -29,8 +29,8 @@ struct Loaded {
 };
 Loaded LoadDocument(const PrintRequest& request);
 
-// Letter paper, portrait, 0.5 inch margins.
-void SetUpPage(QPrinter& printer);
+// Letter paper, portrait, 0.5 inch margins; the document named by its header.
+void SetUpPrinter(QPrinter& printer, const Document& document);
 
 // Prints the document on the printer as it is set up. False when the printer fails.
 bool PrintDocument(QPrinter& printer, const Document& document, const QDateTime& printed);

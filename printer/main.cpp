@@ -4,17 +4,12 @@
 // it writes the document to a PDF file without a dialog (for scripts and tests).
 #include "printer/command_line.h"
 #include "printer/document.h"
-#include "printer/print_page.h"
+#include "printer/print_window.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QScreen>
-#include <QStatusBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -26,10 +21,6 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// Client area of the window, pixels.
-constexpr QSize kWindowSize(531, 305);
-constexpr qreal kViewPoints = 9;
-
 void Complain(const QString& text) { std::fprintf(stderr, "Papyrant: %s\n", qPrintable(text)); }
 
 bool DisplayAvailable() {
@@ -38,11 +29,6 @@ bool DisplayAvailable() {
     if (value != nullptr && *value != '\0') return true;
   }
   return false;
-}
-
-void NameDocument(QPrinter& printer, const papyrant::Document& document) {
-  printer.setCreator(QStringLiteral("Papyrant"));
-  printer.setDocName(document.header.isEmpty() ? QStringLiteral("Papyrant") : document.header);
 }
 
 int PrintToPdf(const papyrant::PrintRequest& request, const QString& pdf) {
@@ -54,8 +40,7 @@ int PrintToPdf(const papyrant::PrintRequest& request, const QString& pdf) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(pdf);
-  papyrant::SetUpPage(printer);
-  NameDocument(printer, *loaded.document);
+  papyrant::SetUpPrinter(printer, *loaded.document);
   if (!papyrant::PrintDocument(printer, *loaded.document, QDateTime::currentDateTime())) {
     QFile::remove(pdf);
     Complain(QStringLiteral("cannot write the PDF file \"%1\"").arg(pdf));
@@ -63,58 +48,6 @@ int PrintToPdf(const papyrant::PrintRequest& request, const QString& pdf) {
   }
   return kExitDone;
 }
-
-// The small window that shows the text while the print dialog is open, and stays open
-// with the reason when a file cannot be loaded.
-class MainWindow : public QMainWindow {
-public:
-  MainWindow() {
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Papyrant"));
-    view_ = new QPlainTextEdit(this);
-    view_->setReadOnly(true);
-    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view_->setFont(qv4::print::MonospaceFont(kViewPoints));
-    setCentralWidget(view_);
-    statusBar()->showMessage(QStringLiteral("Preparing the report..."));
-    resize(kWindowSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - rect().center());
-  }
-
-  // Loads and prints; ends the program unless a file could not be loaded.
-  void Print(const papyrant::PrintRequest& request) {
-    const papyrant::Loaded loaded = papyrant::LoadDocument(request);
-    if (!loaded.document) {
-      statusBar()->showMessage(QStringLiteral("Nothing was printed."));
-      QMessageBox::critical(this, QStringLiteral("Papyrant"), loaded.error);
-      status_ = kExitFailed;  // the window stays until the user closes it
-      return;
-    }
-    view_->setPlainText(loaded.document->text);
-    statusBar()->showMessage(QStringLiteral("Choose a printer, or print to a PDF file."));
-
-    QPrinter printer(QPrinter::HighResolution);
-    papyrant::SetUpPage(printer);
-    NameDocument(printer, *loaded.document);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) {
-      statusBar()->showMessage(QStringLiteral("Printing..."));
-      if (!papyrant::PrintDocument(printer, *loaded.document, QDateTime::currentDateTime())) {
-        QMessageBox::critical(this, QStringLiteral("Papyrant"), QStringLiteral("The printer reported an error: the report may not have been printed."));
-        QCoreApplication::exit(kExitFailed);
-        return;
-      }
-    }
-    QCoreApplication::exit(kExitDone);
-  }
-
-  int Status() const { return status_; }
-
-private:
-  QPlainTextEdit* view_ = nullptr;
-  int status_ = kExitDone;
-};
 
 }  // namespace
 
@@ -157,9 +90,25 @@ int main(int argc, char** argv) {
                           QStringLiteral("Papyrant prints a report given as /f-TEXTFILE /f-PICTUREFILE /h-HEADER."));
     return kExitUsage;
   }
-  MainWindow window;
+  papyrant::PrintWindow window;
   window.show();
-  QTimer::singleShot(0, &window, [&window, &request] { window.Print(*request); });
-  const int status = QApplication::exec();
-  return status == kExitDone ? window.Status() : status;
+  // The window is shown first, then it prints and the program ends, unless a file could
+  // not be loaded: then the window stays until the user closes it.
+  int status = kExitDone;
+  QTimer::singleShot(0, &window, [&] {
+    switch (window.Print(*request)) {
+      case papyrant::PrintResult::Printed:
+      case papyrant::PrintResult::Cancelled:
+        QCoreApplication::exit(kExitDone);
+        break;
+      case papyrant::PrintResult::PrinterFailed:
+        QCoreApplication::exit(kExitFailed);
+        break;
+      case papyrant::PrintResult::NotLoaded:
+        status = kExitFailed;
+        break;
+    }
+  });
+  const int ended = QApplication::exec();
+  return ended != kExitDone ? ended : status;
 }

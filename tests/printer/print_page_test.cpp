@@ -1,5 +1,5 @@
 // Plain text as printed pages: line breaks, form feeds, tabs, long lines and full pages.
-#include "printer/page_text.h"
+#include "printer/print_page.h"
 
 #include <gtest/gtest.h>
 

@@ -73,6 +73,9 @@ TEST_F(PapyrantPdf, PrintsTheReportPagesThenThePictureUnderTheHeader) {
   EXPECT_TRUE(pages[1].contains("Detailed operation"));
   EXPECT_TRUE(pages[1].contains("  Red       = overrange (meter damage)"));
 
+  // The text in a monospace face (embedded), the header band in a proportional one.
+  EXPECT_TRUE(RunProgram("pdffonts", {pdf_}).out.contains("Mono"));
+
   // The picture alone on the last page, kept whole and lossless, at 200 dots per inch
   // across the 7.5 inch printed width.
   const QList<PdfImage> images = PdfImages(pdf_);

@@ -34,7 +34,7 @@ inline ProgramRun RunProgram(const QString& program, const QStringList& argument
 inline QString PdfInfo(const QString& pdf, const QString& field) {
   const QRegularExpression line("^" + QRegularExpression::escape(field) + ":\\s*(.*)$",
                                 QRegularExpression::MultilineOption);
-  return line.match(RunProgram("pdfinfo", {pdf}).out).captured(1).trimmed();
+  return line.match(RunProgram("pdfinfo", {pdf}).out).captured(1);  // trailing blanks kept
 }
 
 // The text of each page, laid out as printed (pdftotext -layout).

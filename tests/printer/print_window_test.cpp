@@ -24,7 +24,12 @@ protected:
     static char name[] = "printer_tests";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    app_ = new QApplication(argc, argv);
+  }
+  // The application goes with its fonts, which the leak checker would otherwise report.
+  static void TearDownTestSuite() {
+    delete app_;
+    app_ = nullptr;
   }
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -52,6 +57,7 @@ protected:
     poll->start(20);
   }
 
+  static inline QApplication* app_ = nullptr;
   QTemporaryDir dir_;
   PrintRequest request_;
 };

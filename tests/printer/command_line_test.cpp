@@ -1,6 +1,7 @@
 // Papyrant's command line: the marker arguments as QV4 passes them and as a shell splits
 // them, and the options for scripts.
 #include "printer/command_line.h"
+#include "tests/printer/qstring_print.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // under the header, files in folders with blanks and quotes, files that cannot be loaded,
 // and the short command lines.
 #include "tests/printer/pdf_tools.h"
+#include "tests/printer/qstring_print.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Plain text as printed pages: line breaks, form feeds, tabs, long lines and full pages.
 #include "printer/print_page.h"
+#include "tests/printer/qstring_print.h"
 
 #include <gtest/gtest.h>
 

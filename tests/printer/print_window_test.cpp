@@ -1,6 +1,7 @@
 // Papyrant's window with the print dialog: cancelling prints nothing, and a file that
 // cannot be loaded is named in an error box while the window stays open.
 #include "printer/print_window.h"
+#include "tests/printer/qstring_print.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds QV4 and writes pictures of its Start and Fluids pages (Start.png, Fluids.png),
-# drawn without a display at 96 dpi, into the folder given (default build/screenshots).
+# drawn without a display at 96 dpi, and the Start page at 200 % (Start@2x.png), into
+# the folder given (default build/screenshots).
 # Usage: scripts/screenshots.sh [FOLDER]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,15 +12,26 @@ cmake -S "$top" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" -j"$(nproc)" --target QV4 >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A screen large enough for the window at 200 %.
+cat >"$work/screen.json" <<'JSON'
+{"screens":[{"name":"S","x":0,"y":0,"width":1920,"height":1200,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}
+JSON
+# Runs QV4 once with the scale given, writing its pictures into $work/shots-<scale>.
 # A fresh preference folder, so that the pictures show the defaults of a new job.
-status=0
-XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen QV4_SCREENSHOT_DIR="$work/shots" \
-  "$build/QV4" >"$work/log" 2>&1 || status=$?
-if [ "$status" -ne 127 ]; then
-  cat "$work/log" >&2
-  echo "screenshots.sh: QV4 ended with status $status" >&2
-  exit 1
-fi
+shoot() {
+  local scale=$1 status=0
+  XDG_CONFIG_HOME="$work/config-$scale" QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" \
+    QT_SCALE_FACTOR="$scale" QV4_SCREENSHOT_DIR="$work/shots-$scale" \
+    "$build/QV4" >"$work/log" 2>&1 || status=$?
+  if [ "$status" -ne 127 ]; then
+    cat "$work/log" >&2
+    echo "screenshots.sh: QV4 ended with status $status (scale $scale)" >&2
+    exit 1
+  fi
+}
+shoot 1
+shoot 2
 mkdir -p "$out"
-cp "$work/shots/Start.png" "$work/shots/Fluids.png" "$out/"
-echo "Wrote $out/Start.png and $out/Fluids.png"
+cp "$work/shots-1/Start.png" "$work/shots-1/Fluids.png" "$out/"
+cp "$work/shots-2/Start.png" "$out/Start@2x.png"
+echo "Wrote $out/Start.png, $out/Fluids.png and $out/Start@2x.png"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds QV4 and writes pictures of its Start and Fluids pages (Start.png, Fluids.png),
-# drawn without a display at 96 dpi, and the Start page at 200 % (Start@2x.png), into
-# the folder given (default build/screenshots).
+# Builds QV4 and writes pictures of its finished pages (Start.png, Fluids.png, Prefs.png,
+# Units.png), drawn without a display at 96 dpi, and of the Start page at 200 %
+# (Start@2x.png), into the folder given (default build/screenshots).
 # Usage: scripts/screenshots.sh [FOLDER]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +32,7 @@ shoot() {
 shoot 1
 shoot 2
 mkdir -p "$out"
-cp "$work/shots-1/Start.png" "$work/shots-1/Fluids.png" "$out/"
+pages=(Start Fluids Prefs Units)
+for page in "${pages[@]}"; do cp "$work/shots-1/$page.png" "$out/"; done
 cp "$work/shots-2/Start.png" "$out/Start@2x.png"
-echo "Wrote $out/Start.png, $out/Fluids.png and $out/Start@2x.png"
+echo "Wrote ${pages[*]/%/.png} Start@2x.png into $out"

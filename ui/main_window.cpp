@@ -100,6 +100,8 @@ Page* MakeProgramPage(int index, QWidget* parent) {
   switch (index) {
     case 0: return MakeStartPage(parent);
     case 1: return MakeFluidsPage(parent);
+    case 6: return MakePrefsPage(parent);
+    case 7: return MakeUnitsPage(parent);
     default: return MakePlaceholderPage(index, parent);
   }
 }

@@ -99,13 +99,28 @@ private:
   bool shownOnce_ = false;
 };
 
-// The pages of the program, one per tab (index 0 to 7): Start and Fluids, and
-// placeholders for the pages that are not ready yet.
+// The pages of the program, one per tab (index 0 to 7): Start, Fluids, Prefs and Units,
+// and placeholders for the pages that are not ready yet.
 Page* MakeProgramPage(int index, QWidget* parent);
-// The placeholder pages of the tabs that have no page of their own yet (index 2 to 7).
+// The placeholder pages of the tabs that have no page of their own yet (index 2 to 5).
 Page* MakePlaceholderPage(int index, QWidget* parent);
 // The Start page (wizard page 1) and the Fluids page (wizard page 2).
 Page* MakeStartPage(QWidget* parent);
 Page* MakeFluidsPage(QWidget* parent);
+// The Prefs and Units pages (tabs 6 and 7, no wizard number).
+Page* MakePrefsPage(QWidget* parent);
+Page* MakeUnitsPage(QWidget* parent);
+// "Save prefs" of the Prefs and Units pages: the reference values are copied into UPrefs
+// (kelvin and pascal), then the main window's store writes the preferences file; a file
+// that cannot be written is reported.
+void SaveUserPreferences();
+// The bottom row of the Prefs and Units pages: "Help" shows the page's topic, "Save prefs"
+// saves the preferences. Acts on a click; false when id is neither button.
+struct PrefsButtons {
+  std::uint32_t help = kNoId;
+  std::uint32_t savePrefs = kNoId;
+  int helpTopic = 0;
+};
+bool PrefsButtonEvent(const PrefsButtons& buttons, std::uint32_t id, ControlEvent event);
 
 }  // namespace qv4::ui

@@ -6,6 +6,7 @@
 namespace qv4::ui {
 
 bool FilePreferenceStore::LoadUserPrefs() { return qv4::LoadUserPrefs(); }
+bool FilePreferenceStore::SaveUserPrefs() { return qv4::SaveUserPrefs(); }
 
 bool FilePreferenceStore::LoadWindowFile(WindowRecord& record) {
   WindowPrefs window;

@@ -1,5 +1,5 @@
-// What the window needs of the files module: reading the user preferences, reading and
-// writing the window record, and loading a sizing file into the job. The program uses
+// What the window needs of the files module: reading and writing the user preferences
+// and the window record, and loading a sizing file into the job. The program uses
 // FilePreferenceStore, which reads and writes the preference files of the user's
 // application-data folder; tests put in a store of their own.
 #pragma once
@@ -24,6 +24,8 @@ public:
   // Reads the user preferences file and applies it to the job; false when it is
   // missing or unreadable (the defaults then stay in force).
   virtual bool LoadUserPrefs() = 0;
+  // Writes UPrefs as the user preferences file; false when it could not be written.
+  virtual bool SaveUserPrefs() = 0;
   // Reads the window file; false when it is missing.
   virtual bool LoadWindowFile(WindowRecord& record) = 0;
   // Writes the window file.
@@ -42,6 +44,7 @@ public:
 class FilePreferenceStore : public PreferenceStore {
 public:
   bool LoadUserPrefs() override;
+  bool SaveUserPrefs() override;
   // Also when the file is missing, the last-used folder is then the application-data folder.
   bool LoadWindowFile(WindowRecord& record) override;
   void SaveWindowFile(const WindowRecord& record) override;

@@ -36,6 +36,7 @@ public:
   std::optional<WindowRecord> window;
   std::vector<WindowRecord> saved;
   bool LoadUserPrefs() override { return userPrefs; }
+  bool SaveUserPrefs() override { return true; }
   bool LoadWindowFile(WindowRecord& record) override {
     if (window) record = *window;
     return window.has_value();

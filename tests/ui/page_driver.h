@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/page.h"
 
+#include "files/prefs_files.h"
 #include "sizing/sizing_state.h"
 
 #include <QAbstractButton>
@@ -33,13 +34,21 @@ public:
   bool userPrefs = true;
   std::optional<WindowRecord> window;
   std::function<bool(const std::string&)> loader = [](const std::string&) { return false; };
+  bool userPrefsWritable = true;
+  std::string userPrefsFile;  // when set, SaveUserPrefs writes the real file here
   int userPrefsReads = 0;
+  int userPrefsWrites = 0;
   int windowReads = 0;
   std::vector<std::string> loaded;  // the paths given to LoadSizingFile
 
   bool LoadUserPrefs() override {
     ++userPrefsReads;
     return userPrefs;
+  }
+  bool SaveUserPrefs() override {
+    ++userPrefsWrites;
+    if (!userPrefsWritable) return false;
+    return userPrefsFile.empty() || SaveUserPrefsFile(userPrefsFile);
   }
   bool LoadWindowFile(WindowRecord& record) override {
     ++windowReads;

@@ -107,8 +107,9 @@ QString FromJobText(std::string_view text) { return QString::fromUtf8(text.data(
 
 namespace {
 
+// Whether the UTF-16 unit at i ends a pair that makes one character.
 bool IsPairEnd(const QString& text, qsizetype i) {
-  return i > 0 && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate();
+  return i > 0 && i < text.size() && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate();
 }
 
 // The first n characters of text.

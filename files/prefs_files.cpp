@@ -10,6 +10,7 @@
 #include "values/dval.h"
 #include "values/filenames.h"
 #include "values/numtext.h"
+#include "values/text.h"
 
 namespace qv4 {
 
@@ -53,9 +54,7 @@ double GetF64(std::span<const std::uint8_t> bytes, std::size_t at) {
 // A text cut to width, at the start of a character so that no UTF-8 sequence is split
 // (a name with accents reads back whole, only shorter); the rest of the field is zero.
 void PutText(std::span<std::uint8_t> bytes, std::size_t at, std::size_t width, std::string_view text) {
-  std::size_t n = std::min(width, text.size());
-  if (n < text.size())
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  const std::size_t n = FittingBytes(text, width);
   for (std::size_t i = 0; i < width; ++i)
     bytes[at + i] = i < n ? static_cast<std::uint8_t>(text[i]) : 0;
 }

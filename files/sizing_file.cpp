@@ -32,7 +32,8 @@ const std::array<std::string_view, 5> kEndConnectionFileNames = {
 namespace {
 
 constexpr std::size_t kPositionalMeterNames = 37;
-constexpr std::size_t kNotesLineMax = 5000;
+// The notes line: 5000 characters of up to four bytes, line breaks written as two.
+constexpr std::size_t kNotesLineMax = 4 * 2 * kNotesLen;
 constexpr std::string_view kPlaceholderNumber = "0-0-0";
 
 // ---- Writing ----
@@ -173,11 +174,12 @@ public:
 
   std::string Field(std::size_t n) const { return NthField(n, ",", line_); }
 
-  // Everything after the key's comma: a text saved with commas loads back whole.
+  // Everything after the key's comma, at most capacity characters: a text saved with
+  // commas loads back whole.
   std::string AfterKey(std::size_t capacity) const {
     const std::size_t comma = line_.find(',');
     if (comma == std::string::npos) return {};
-    return line_.substr(comma + 1, capacity);
+    return CutText(std::string_view(line_).substr(comma + 1), capacity);
   }
 
   std::istream& Stream() { return in_; }
@@ -274,7 +276,7 @@ void ReadNotes(FileReader& r, SizingState& s) {
   r.ScanFor("NOTES");
   std::string notes = r.Next(kNotesLineMax);
   EscapeNewlines(notes, false);
-  s.Notes = notes;
+  s.Notes = CutText(notes, kNotesLen);
 }
 
 // ---- The job as it was before a load ----
@@ -442,7 +444,7 @@ void GenerateFileName(bool withDate, std::string& name) {
   auto cleaned = [](std::string_view text, std::size_t length) {
     std::string t(text);
     RemoveChars(std::string_view("\t\n\r !\"#$&*,./:;<>?\\^`|~"), t);
-    return t.substr(0, length);
+    return CutText(t, length);
   };
   name = IsSonic(s.meter) ? "UFM_" : "TM_";
   name += cleaned(s.strEndUsr, 32) + "_";

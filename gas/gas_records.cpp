@@ -319,7 +319,7 @@ bool ReadMixCSV(Mix mix, std::istream& in) {
   r.ScanFor("OVRRD");
   r.ScanFor("SLATE");
   r.Next();
-  MixSetName(r.Rest(1).substr(0, kMixNameLength), mix);
+  MixSetName(r.Rest(1), mix);  // cut to the name field
   r.Next();  // column header
   for (int i = 0; i < kComponentCount; ++i) r.NextNumber(2, m.raw[i]);
   Normalize0(mix);
@@ -372,7 +372,7 @@ namespace {
 template <std::size_t N>
 void StoreText(std::array<char, N>& field, std::string_view text) {
   field.fill('\0');
-  text = text.substr(0, N);
+  text = text.substr(0, FittingBytes(text, N));
   for (std::size_t i = 0; i < text.size(); ++i) field[i] = text[i];
 }
 

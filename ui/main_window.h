@@ -1,10 +1,14 @@
 // The main window "Qarvel 4": a tab control with the eight pages, its size rule by
-// screen resolution, start-up reading of the preferences, and wizard navigation.
+// the screen's logical resolution, start-up reading of the preferences, and wizard
+// navigation.
 #pragma once
 
 #include "ui/page.h"
 #include "ui/window_prefs.h"
 
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -24,10 +28,13 @@ inline constexpr std::array<const char*, 8> kTabCaptions = {
     "Start", "Fluids", "Meter", "Graph", "Details", "Finish", "Prefs", "Units"};
 inline constexpr int kPageCount = int(kTabCaptions.size());
 
-// The resolutions, in pixels per logical inch, the program runs at (70 to 135).
-bool ResolutionAccepted(int dpi);
-// The main window's size in pixels for a screen of dx by dy pixels per logical inch.
+// The main window's size in device-independent pixels for a screen of dx by dy
+// logical dots per inch (96 at 100 %, 144 with 150 % text). Below 70 and above 135 the
+// nearest band's factors hold.
 QSize MainWindowSize(int dx, int dy);
+// Whether a window of this size with its frame's top-left corner at topLeft shows enough
+// of its title strip on one of the screens to be seen and dragged.
+bool PlacementOnScreen(QPoint topLeft, QSize size, const QList<QRect>& screens);
 
 // Wizard navigation. The wizard pages are numbered 1 to 6 and the main window 0; a
 // page registers its number when it is created.
@@ -62,8 +69,9 @@ public:
   // Makes the page of tab index (0 to 7), parented to parent.
   using PageFactory = std::function<Page*(int index, QWidget* parent)>;
 
-  // Creates the window at the given size (its client area), reads the preferences
-  // through prefs, then creates the pages in tab order.
+  // Creates the window at the given size (its client area; within the screen, but
+  // never smaller than the pages' layout area), reads the preferences through prefs,
+  // then creates the pages in tab order.
   MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pages);
   ~MainWindow() override;
 

@@ -31,8 +31,12 @@ public:
   // Writes the window file.
   virtual void SaveWindowFile(const WindowRecord& record) = 0;
   // Loads the sizing file at path into the job; false when it could not be loaded
-  // (the job is then whatever the loader left).
+  // (the job is then as it was). The loader may also raise InternalError for a file it
+  // cannot read.
   virtual bool LoadSizingFile(const std::string& path) = 0;
+  // Why the last load failed, naming the line and the field, where the loader says;
+  // empty otherwise.
+  virtual std::string LoadProblem() const { return {}; }
 };
 
 // The preference files of the files module ("UPref.QV4config", "WPref.QV4config") and

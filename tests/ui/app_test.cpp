@@ -1,7 +1,7 @@
 // The QV4 program itself, started offscreen: it ends with status 127 after its window
 // closes (here on SIGTERM, which closes it as the close box does) and has then written
 // its window file, it opens a sizing file named on its command line, writes a picture
-// per page on request, ends with 0 outside 70 to 135 pixels per inch, and says so
+// per page on request, runs and shows its window at any desktop scale, and says so
 // plainly when there is no display.
 #include "files/prefs_files.h"
 #include "files/sizing_file.h"
@@ -64,11 +64,13 @@ class AppTest : public QObject {
 
 private slots:
   void closingTheWindowEndsWithStatus127() {
+    // The file does not exist: the window is closed while its warning waits for OK.
     QProcess qv4;
     qv4.setProcessEnvironment(OffscreenEnvironment());
     qv4.start(kProgram, {"\"/nowhere/job.QV4size\""});
     QVERIFY(qv4.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(CatchesTerm(qv4.processId()), 10000);
+    QTest::qWait(300);
     ::kill(pid_t(qv4.processId()), SIGTERM);
     QVERIFY(qv4.waitForFinished(10000));
     QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
@@ -113,19 +115,44 @@ private slots:
       QVERIFY2(!QImage(QDir(dir.path()).filePath(QString(caption) + ".png")).isNull(), caption);
   }
 
-  void resolutionOutsideTheRangeEndsWithStatus0() {
+  // The pages are laid out in units of their font and Qt scales them: the window shows
+  // at 100 % to 200 %, drawn with as many pixels as the scale gives.
+  void windowShowsAtAnyDesktopScale_data() {
+    QTest::addColumn<QString>("variable");  // empty: none
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("screenDpi");
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("100 %") << "" << "" << 96 << QSize(640, 480);
+    QTest::newRow("125 %") << "QT_SCALE_FACTOR" << "1.25" << 96 << QSize(800, 600);
+    QTest::newRow("150 %") << "QT_SCALE_FACTOR" << "1.5" << 96 << QSize(960, 720);
+    QTest::newRow("200 %") << "QT_SCALE_FACTOR" << "2" << 96 << QSize(1280, 960);
+    QTest::newRow("text at 144 dpi") << "QT_FONT_DPI" << "144" << 96 << QSize(960, 720);
+    QTest::newRow("screen of 192 dpi") << "" << "" << 192 << QSize(1280, 960);
+  }
+  void windowShowsAtAnyDesktopScale() {
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(int, screenDpi);
+    QFETCH(QSize, picture);
     QTemporaryDir dir;
     const QString config = QDir(dir.path()).filePath("screen.json");
     QFile file(config);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":1024,"height":768,"logicalDpi":60,"logicalBaseDpi":96,"dpr":1}]})");
+    file.write(QString(R"({"screens":[{"name":"S","x":0,"y":0,"width":3840,"height":2160,"logicalDpi":%1,)"
+                       R"("logicalBaseDpi":96,"dpr":1}]})")
+                   .arg(screenDpi)
+                   .toUtf8());
     file.close();
+    QProcessEnvironment env = OffscreenEnvironment("offscreen:configfile=" + config);
+    env.insert("QV4_SCREENSHOT_DIR", dir.path());
+    if (!variable.isEmpty()) env.insert(variable, value);
     QProcess qv4;
-    qv4.setProcessEnvironment(OffscreenEnvironment("offscreen:configfile=" + config));
+    qv4.setProcessEnvironment(env);
     qv4.start(kProgram, {});
     QVERIFY(qv4.waitForFinished(20000));
     QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(qv4.exitCode(), 0);
+    QCOMPARE(qv4.exitCode(), 127);
+    QCOMPARE(QImage(QDir(dir.path()).filePath("Start.png")).size(), picture);
   }
 
   void noDisplayIsSaidPlainly() {

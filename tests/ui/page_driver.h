@@ -131,11 +131,15 @@ inline void TypeAndLeave(Page* page, std::uint32_t id, const QString& text) {
   Focus(w);
   line->selectAll();
   QTest::keyClick(line, Qt::Key_Delete);
-  for (const QChar c : text) {
-    if (c.unicode() < 0x80)
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.unicode() < 0x80) {
       QTest::keyClick(line, c.toLatin1());
-    else  // a character no key of the test keyboard has: sent as typed text
-      QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else {  // a character no key of the test keyboard has: sent as typed text, a pair whole
+      const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+      QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+      i += n - 1;
+    }
   }
   QTest::keyClick(line, Qt::Key_Tab);
 }

@@ -35,27 +35,6 @@ struct PlaceholderSpec {
 
 constexpr int kNoteX = 10, kNoteY = 110, kNoteW = 395, kNoteH = 12;
 
-constexpr ControlDesc kMeterTable[] = {
-    Label(kNoId, "The Meter page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
-    Push(538, "Quit", 345, 235, 50, 20),
-    Push(535, "Help", 15, 235, 50, 20),
-    Push(536, "< Back", 150, 235, 50, 20),
-    Push(537, "Next >", 210, 235, 50, 20),
-};
-constexpr ButtonRole kMeterButtons[] = {
-    {538, Role::Quit}, {535, Role::Help}, {536, Role::Back}, {537, Role::Next}};
-
-// The Graph page will draw its own buttons; until then it has the common bottom row.
-constexpr ControlDesc kGraphTable[] = {
-    Label(kNoId, "The Graph page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
-    Push(454, "Quit", 345, 235, 50, 20),
-    Push(451, "Help", 15, 235, 50, 20),
-    Push(452, "< Back", 150, 235, 50, 20),
-    Push(453, "Next >", 210, 235, 50, 20),
-};
-constexpr ButtonRole kGraphButtons[] = {
-    {454, Role::Quit}, {451, Role::Help}, {452, Role::Back}, {453, Role::Next}};
-
 constexpr ControlDesc kDetailsTable[] = {
     Label(kNoId, "The Details page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
     Push(836, "Quit", 345, 235, 50, 20),
@@ -91,11 +70,9 @@ constexpr ControlDesc kUnitsTable[] = {
 };
 constexpr ButtonRole kUnitsButtons[] = {{100, Role::Help}, {116, Role::SavePrefs}};
 
-// Tabs 2 to 7 (Start and Fluids have their own pages).
-constexpr int kFirstPlaceholder = 2;
+// Tabs 4 to 7 (Start, Fluids, Meter and Graph have their own pages).
+constexpr int kFirstPlaceholder = 4;
 constexpr PlaceholderSpec kSpecs[kPageCount - kFirstPlaceholder] = {
-    {"QVmeterWndProc", 3, kHelpMeter, 2, 4, kMeterButtons, kMeterTable},
-    {"QVgraphWndProc", 4, kHelpGraph, 3, 5, kGraphButtons, kGraphTable},
     {"QVdetailsWndProc", 5, kHelpDetails, 4, 6, kDetailsButtons, kDetailsTable},
     {"QVfinishWndProc", 6, kHelpFinish, 5, 0, kFinishButtons, kFinishTable},
     {"QVprefsWndProc", 0, kHelpPrefs, 0, 0, kPrefsButtons, kPrefsTable},

@@ -133,7 +133,7 @@ void DrawMakerLogo(QPainter& painter, QPointF topLeft) {
 
 // ---- The maker's notice ----
 
-QSizeF NoticeSize() { return {250, 112}; }
+QSizeF NoticeSize() { return {250, 96}; }
 
 void DrawNotice(QPainter& painter, QPointF topLeft) {
   painter.save();

@@ -148,7 +148,7 @@ void GraphPage::ComposeReport() {
   }
   reportPicture_ = envelopePicture_.copy();
   QPainter painter(&reportPicture_);
-  DrawCrosshair(painter, crosshair_, inputs.texts, 1.0);
+  DrawCrosshair(painter, reportPicture_.deviceIndependentSize(), crosshair_, inputs.texts, 1.0);
 }
 
 void GraphPage::UpdatePictures() {
@@ -236,7 +236,9 @@ void GraphPage::SetCrosshairTemperature(TemperatureChoice choice) {
 }
 
 // A click on the map: the crosshair moves there and, with Shift or Control held, the
-// view pans or zooms around it once; a repaint later draws the same view again.
+// view pans or zooms around it once; a repaint later draws the same view again. A
+// click where the map is black (below zero) puts the crosshair at zero flow or
+// pressure: the operating point is never negative.
 void GraphPage::PointClicked(QPoint at, Qt::KeyboardModifiers keys) {
   clickMode_ = ClickModeOf(keys);
   if (!MeterChosen()) {
@@ -247,14 +249,15 @@ void GraphPage::PointClicked(QPoint at, Qt::KeyboardModifiers keys) {
   SizingState& s = Job();
   selector_ = TemperatureChoice::Crosshair;
   crosshair_ = at;
-  const PlotValue value = PixelToValue(envelopeView_, size(), at);
+  PlotValue value = PixelToValue(envelopeView_, size(), at);
+  const bool belowZero = value.x < envelopeView_.xLimitMin || value.y < envelopeView_.yLimitMin;
+  value.x = std::max(value.x, envelopeView_.xLimitMin);
+  value.y = std::max(value.y, envelopeView_.yLimitMin);
   uDVsetMKS(value.x, s.DV_Qb);
   uDVsetMKS(value.y, s.DV_Pf);
   PointCalc();
-  if (clickMode_ != ClickMode::None) {
-    ApplyClick(envelopeView_, clickMode_, value.x, value.y);
-    PlaceCrosshairFromJob();
-  }
+  if (clickMode_ != ClickMode::None) ApplyClick(envelopeView_, clickMode_, value.x, value.y);
+  if (belowZero || clickMode_ != ClickMode::None) PlaceCrosshairFromJob();
 }
 
 void GraphPage::OnChar(const QString& text, Qt::KeyboardModifiers keys) {

@@ -150,6 +150,12 @@ QRectF DrawBackedText(QPainter& painter, QPointF topLeft, const QString& text, Q
   return box;
 }
 
+// The top-left corner that keeps a box of the given size inside area.
+QPointF KeptInside(QPointF topLeft, QSizeF box, QSizeF area) {
+  return {std::clamp(topLeft.x(), 0.0, std::max(0.0, area.width() - box.width())),
+          std::clamp(topLeft.y(), 0.0, std::max(0.0, area.height() - box.height()))};
+}
+
 QSizeF BackedTextSize(const QPainter& painter, const QString& text, double scale) {
   const QFontMetricsF metrics(painter.font());
   return {metrics.horizontalAdvance(text) + 6 * scale, metrics.height() + 2 * scale};
@@ -237,7 +243,8 @@ void DrawEnvelopeDecor(QPainter& painter, QSizeF size, const PlotView& view, con
     const double left = x + 3 * scale + box.width() <= w ? x + 3 * scale : x - 3 * scale - box.width();
     DrawBackedText(painter, QPointF(left, h - 1 * scale - box.height()), label, axis, kLabelBacking, scale);
   }
-  // Absolute pressure: ticks of 8 from the left edge, labelled beside them.
+  // Absolute pressure: ticks of 8 from the left edge, labelled beside them (above the
+  // flow labels along the bottom edge when the tick is that low).
   for (const auto& [value, label] : {std::pair{scene.pfMin, texts.pfMin}, std::pair{scene.pfMax, texts.pfMax}}) {
     const auto row = TickAt(value, view.ymin, view.ymax, h, true);
     if (!row) continue;
@@ -245,7 +252,8 @@ void DrawEnvelopeDecor(QPainter& painter, QSizeF size, const PlotView& view, con
     painter.setPen(tickPen);
     painter.drawLine(QPointF(0, y), QPointF(8 * scale, y));
     const QSizeF box = BackedTextSize(painter, label, scale);
-    DrawBackedText(painter, QPointF(10 * scale, y - box.height() / 2), label, axis, kLabelBacking, scale);
+    const double top = std::min(y - box.height() / 2, h - 3 * scale - 2 * box.height());
+    DrawBackedText(painter, QPointF(10 * scale, std::max(0.0, top)), label, axis, kLabelBacking, scale);
   }
   // The axis captions: flow at the lower right above the tick labels, pressure at the
   // upper left below the cold button.
@@ -262,7 +270,7 @@ void DrawEnvelopeDecor(QPainter& painter, QSizeF size, const PlotView& view, con
   painter.restore();
 }
 
-void DrawCrosshair(QPainter& painter, QPointF at, const GraphTexts& texts, double scale) {
+void DrawCrosshair(QPainter& painter, QSizeF size, QPointF at, const GraphTexts& texts, double scale) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const double arm = 10 * scale;
@@ -274,10 +282,14 @@ void DrawCrosshair(QPainter& painter, QPointF at, const GraphTexts& texts, doubl
     painter.drawLine(c - QPointF(arm, 0), c + QPointF(arm, 0));
     painter.drawLine(c - QPointF(0, arm), c + QPointF(0, arm));
   }
+  // The values stay on the picture when the crosshair is near an edge.
   painter.setFont(GraphFont(scale));
-  DrawBackedText(painter, at + QPointF(-20 * scale, 30 * scale), texts.crossFlow, Qt::black, kLabelBacking, scale);
-  DrawBackedText(painter, at + QPointF(-50 * scale, 5 * scale), texts.crossPressure, Qt::black, kLabelBacking,
-                 scale);
+  const auto value = [&](QPointF offset, const QString& text) {
+    const QPointF topLeft = KeptInside(at + offset * scale, BackedTextSize(painter, text, scale), size);
+    DrawBackedText(painter, topLeft, text, Qt::black, kLabelBacking, scale);
+  };
+  value(QPointF(-20, 30), texts.crossFlow);
+  value(QPointF(-50, 5), texts.crossPressure);
   painter.restore();
 }
 
@@ -288,7 +300,7 @@ QImage RenderReport(QSize pixels, const PlotView& view, const EnvelopeScene& sce
   PlotEnvelope(picture, view, scene);
   QPainter painter(&picture);
   DrawEnvelopeDecor(painter, QSizeF(pixels), view, scene, texts, scale);
-  DrawCrosshair(painter, ValueToPixel(view, pixels, qb, pf), texts, scale);
+  DrawCrosshair(painter, QSizeF(pixels), ValueToPixel(view, pixels, qb, pf), texts, scale);
   return picture;
 }
 

@@ -74,9 +74,10 @@ inline constexpr QRgb kAxisColour = 0xFF770000;
 // caption, over a map of the given size (painter units) showing view.
 void DrawEnvelopeDecor(QPainter& painter, QSizeF size, const PlotView& view, const EnvelopeScene& scene,
                        const GraphTexts& texts, double scale);
-// The crosshair at `at`: two crossing 20-unit strokes, the flow written 20 left of and
-// 30 below it, the pressure 50 left of and 5 below it.
-void DrawCrosshair(QPainter& painter, QPointF at, const GraphTexts& texts, double scale);
+// The crosshair at `at` on a picture of the given size: two crossing 20-unit strokes,
+// the flow written 20 left of and 30 below it, the pressure 50 left of and 5 below it
+// (kept on the picture).
+void DrawCrosshair(QPainter& painter, QSizeF size, QPointF at, const GraphTexts& texts, double scale);
 
 // The report picture at the given size: the map of view, its axes and caption, and the
 // crosshair at flow qb and pressure pf with its values; scale multiplies texts and strokes.

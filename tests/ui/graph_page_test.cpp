@@ -124,6 +124,15 @@ private slots:
     RecomputeCrosshair();
     QCOMPARE(page->crosshair(), ValueToPixel(page->envelopeView(), page->size(), at.x / 2, at.y / 2));
     QVERIFY((page->crosshair() - QPoint(150, page->height() - (page->height() - 200) / 2)).manhattanLength() <= 2);
+    // Zoomed in at the origin the map shows black below zero; a click there puts the
+    // crosshair at zero flow and pressure, never below.
+    ClickAt(page, QPoint(3, page->height() - 3), Qt::ControlModifier);
+    QVERIFY(page->envelopeView().xmin < 0 && page->envelopeView().ymin < 0);
+    ClickAt(page, QPoint(3, page->height() - 3));
+    QCOMPARE(uDVgetMKS(Job().DV_Qb), 0.0);
+    QCOMPARE(uDVgetMKS(Job().DV_Pf), 0.0);
+    QCOMPARE(page->crosshair(), ValueToPixel(page->envelopeView(), page->size(), 0.0, 0.0));
+    QVERIFY(messages_.empty());
   }
 
   void coldAndHotRecolourTheMap_data() {

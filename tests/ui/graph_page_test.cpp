@@ -2,6 +2,7 @@
 // of a fixed job at chosen pixels, the crosshair a click places and the crosshair put
 // back from typed values, cold and hot, zoom and pan on the map and on the fractal,
 // "r", the hot zones, and repaints that must not zoom or pan again.
+#include "graph_jobs.h"
 #include "page_driver.h"
 
 #include "ui/graph_page.h"
@@ -19,21 +20,6 @@ using namespace qv4::ui;
 using namespace qv4::ui::testing;
 
 namespace {
-
-constexpr double kAcfm = 0.00047194744326444047;  // ft3/min in m3/s
-
-// A Korvel T13 job from 0 to 3000 std ft3/min at 0 to 300 psig: every regime shows,
-// inside the range and outside it.
-void WideJob() {
-  SizingState& s = Job();
-  uDVsetMKS(0.0, s.DV_Qbmin);
-  uDVsetMKS(3000 * kAcfm, s.DV_Qbmax);
-  uDVsetValStrTempUnits("psi", "0", s.DV_PgMin);
-  uDVsetValStrTempUnits("psi", "300", s.DV_PgMax);
-  GaugeToAbsolute();
-  SelectMeter(cMeter{8});
-  UpdateFluidProperties();
-}
 
 // A mouse click as the user makes it: press and release at a page pixel.
 void ClickAt(QWidget* page, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) {

@@ -2,6 +2,8 @@
 // ClassifyPoint at every pixel (range edges inside, black below zero), the click modes
 // on a view, the pixel-value conversions, the report picture at print size, the
 // Mandelbrot colours and the fractal drawn by passes on threads.
+#include "graph_jobs.h"
+
 #include "ui/colour_plot.h"
 #include "ui/graph_render.h"
 
@@ -17,10 +19,10 @@
 
 using namespace qv4;
 using namespace qv4::ui;
+using namespace qv4::ui::testing;
 
 namespace {
 
-constexpr double kAcfm = 0.00047194744326444047;  // ft3/min in m3/s
 
 // The colour every pixel must have: ClassifyPoint at its grid point, inside the range
 // rectangle with its edges, black below zero.
@@ -44,20 +46,6 @@ QImage Map(QSize size, const PlotView& view, const EnvelopeScene& scene) {
   map.fill(Qt::white);
   PlotEnvelope(map, view, scene);
   return map;
-}
-
-// A job whose map holds every regime inside and outside its range: a Korvel T13 from
-// 0 to 3000 std ft3/min at 0 to 300 psig.
-void WideJob(int meter = 8) {
-  NewJob();
-  SizingState& s = Job();
-  uDVsetMKS(0.0, s.DV_Qbmin);
-  uDVsetMKS(3000 * kAcfm, s.DV_Qbmax);
-  uDVsetValStrTempUnits("psi", "0", s.DV_PgMin);
-  uDVsetValStrTempUnits("psi", "300", s.DV_PgMax);
-  GaugeToAbsolute();
-  SelectMeter(cMeter(meter));
-  UpdateFluidProperties();
 }
 
 PlotView BaseView() {
@@ -85,6 +73,7 @@ private slots:
     QFETCH(int, meter);
     QFETCH(int, width);
     QFETCH(int, height);
+    NewJob();
     WideJob(meter);
     const EnvelopeScene scene = JobEnvelopeScene(TemperatureChoice::Crosshair);
     const PlotView view = BaseView();
@@ -98,6 +87,7 @@ private slots:
   }
 
   void rangeEdgesAreInsideAndBelowZeroIsBlack() {
+    NewJob();
     WideJob();
     SizingState& s = Job();
     uDVsetMKS(500 * kAcfm, s.DV_Qbmin);

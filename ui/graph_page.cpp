@@ -115,9 +115,13 @@ QSize GraphPage::PicturePixels() const {
 }
 
 void GraphPage::PlaceCrosshairFromJob() {
+  CrosshairFromJob();
+  update();
+}
+
+void GraphPage::CrosshairFromJob() {
   const SizingState& s = Job();
   crosshair_ = ValueToPixel(envelopeView_, size(), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf));
-  update();
 }
 
 // ---- Pictures ----
@@ -128,6 +132,7 @@ void GraphPage::PlotMapIfStale() {
   const QSize pixels = PicturePixels();
   if (!s.GraphStale && mapScene_ == scene && mapView_.SameRegion(envelopeView_) && mapPicture_.size() == pixels)
     return;
+  if (mapPicture_.size() != pixels) CrosshairFromJob();  // the page was resized
   mapPicture_ = BlankPicture(pixels, devicePixelRatioF());
   PlotEnvelope(mapPicture_, envelopeView_, scene);
   mapScene_ = scene;

@@ -92,6 +92,7 @@ protected:
 
 private:
   bool MeterChosen() const;
+  void CrosshairFromJob();
   QSize PicturePixels() const;
   void PlotMapIfStale();
   void ComposeReport();

@@ -4,7 +4,10 @@
 //
 // Environment, for tests and documentation pictures only:
 //   QV4_SCREENSHOT_DIR=<dir>  saves a picture of every page as <dir>/<tab caption>.png
-//                             once the window is shown, then closes the window.
+//                             (the Graph page also as Graph-title.png and
+//                             Graph-fractal.png) once the window is shown, then closes
+//                             the window. A sizing file given as the argument is loaded
+//                             first, so every page shows that job.
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/help.h"

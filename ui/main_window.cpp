@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "ui/dialogs.h"
+#include "ui/graph_page.h"
 #include "ui/help.h"
 #include "ui/page.h"
 #include "values/internal_error.h"
@@ -21,6 +22,7 @@ namespace qv4::ui {
 namespace {
 
 constexpr const char* kMainProc = "QVmainWndProc";
+constexpr int kGraphTab = 3;
 
 std::array<QWidget*, 7>& WizardTable() {
   static std::array<QWidget*, 7> table{};
@@ -100,6 +102,8 @@ Page* MakeProgramPage(int index, QWidget* parent) {
   switch (index) {
     case 0: return MakeStartPage(parent);
     case 1: return MakeFluidsPage(parent);
+    case 2: return MakeMeterPage(parent);
+    case 3: return MakeGraphPage(parent);
     case 6: return MakePrefsPage(parent);
     case 7: return MakeUnitsPage(parent);
     default: return MakePlaceholderPage(index, parent);
@@ -177,6 +181,10 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
   for (int i = 0; i < kPageCount; ++i) {
     tabs_->setCurrentIndex(i);
     QCoreApplication::processEvents();
+    if (i == kGraphTab) {  // the Graph page has three pictures: its title, the job's graph, the fractal
+      allWritten = SaveGraphScreenshots(*this, dir) && allWritten;
+      continue;
+    }
     const QString path = QDir(dir).filePath(QString::fromUtf8(kTabCaptions[std::size_t(i)]) + ".png");
     allWritten = grab().save(path, "PNG") && allWritten;
   }

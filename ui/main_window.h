@@ -83,7 +83,8 @@ public:
   WindowRecord& windowRecord() { return record_; }
   void SelectPage(QWidget* page);
 
-  // Saves a picture of every page as "<dir>/<caption>.png"; false when one could not be written.
+  // Saves a picture of every page as "<dir>/<caption>.png" (the Graph page also as
+  // Graph-title.png and Graph-fractal.png); false when one could not be written.
   bool SaveScreenshots(const QString& dir);
 
 protected:
@@ -99,10 +100,10 @@ private:
   bool shownOnce_ = false;
 };
 
-// The pages of the program, one per tab (index 0 to 7): Start, Fluids, Prefs and Units,
-// and placeholders for the pages that are not ready yet.
+// The pages of the program, one per tab (index 0 to 7): Start, Fluids, Meter, Graph,
+// Prefs and Units, and placeholders for the pages that are not ready yet.
 Page* MakeProgramPage(int index, QWidget* parent);
-// The placeholder pages of the tabs that have no page of their own yet (index 2 to 5).
+// The placeholder pages of the tabs that have no page of their own yet (index 4 and 5).
 Page* MakePlaceholderPage(int index, QWidget* parent);
 // The Start page (wizard page 1) and the Fluids page (wizard page 2).
 Page* MakeStartPage(QWidget* parent);
@@ -122,5 +123,7 @@ struct PrefsButtons {
   int helpTopic = 0;
 };
 bool PrefsButtonEvent(const PrefsButtons& buttons, std::uint32_t id, ControlEvent event);
+// The Meter page (wizard page 3); the Graph page is made by MakeGraphPage (graph_page.h).
+Page* MakeMeterPage(QWidget* parent);
 
 }  // namespace qv4::ui

@@ -35,27 +35,6 @@ struct PlaceholderSpec {
 
 constexpr int kNoteX = 10, kNoteY = 110, kNoteW = 395, kNoteH = 12;
 
-constexpr ControlDesc kMeterTable[] = {
-    Label(kNoId, "The Meter page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
-    Push(538, "Quit", 345, 235, 50, 20),
-    Push(535, "Help", 15, 235, 50, 20),
-    Push(536, "< Back", 150, 235, 50, 20),
-    Push(537, "Next >", 210, 235, 50, 20),
-};
-constexpr ButtonRole kMeterButtons[] = {
-    {538, Role::Quit}, {535, Role::Help}, {536, Role::Back}, {537, Role::Next}};
-
-// The Graph page will draw its own buttons; until then it has the common bottom row.
-constexpr ControlDesc kGraphTable[] = {
-    Label(kNoId, "The Graph page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
-    Push(454, "Quit", 345, 235, 50, 20),
-    Push(451, "Help", 15, 235, 50, 20),
-    Push(452, "< Back", 150, 235, 50, 20),
-    Push(453, "Next >", 210, 235, 50, 20),
-};
-constexpr ButtonRole kGraphButtons[] = {
-    {454, Role::Quit}, {451, Role::Help}, {452, Role::Back}, {453, Role::Next}};
-
 constexpr ControlDesc kDetailsTable[] = {
     Label(kNoId, "The Details page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
     Push(836, "Quit", 345, 235, 50, 20),
@@ -77,12 +56,10 @@ constexpr ControlDesc kFinishTable[] = {
 constexpr ButtonRole kFinishButtons[] = {
     {404, Role::Save}, {405, Role::Print}, {402, Role::Back}, {403, Role::Quit}, {401, Role::Help}};
 
-// Tabs 2 to 5 (Start, Fluids, Prefs and Units have their own pages).
-constexpr int kFirstPlaceholder = 2;
+// Tabs 4 and 5 (the other tabs have their own pages).
+constexpr int kFirstPlaceholder = 4;
 constexpr int kLastPlaceholder = 5;
 constexpr PlaceholderSpec kSpecs[kLastPlaceholder - kFirstPlaceholder + 1] = {
-    {"QVmeterWndProc", 3, kHelpMeter, 2, 4, kMeterButtons, kMeterTable},
-    {"QVgraphWndProc", 4, kHelpGraph, 3, 5, kGraphButtons, kGraphTable},
     {"QVdetailsWndProc", 5, kHelpDetails, 4, 6, kDetailsButtons, kDetailsTable},
     {"QVfinishWndProc", 6, kHelpFinish, 5, 0, kFinishButtons, kFinishTable},
 };

@@ -5,6 +5,7 @@
 // plainly when there is no display.
 #include "files/prefs_files.h"
 #include "files/sizing_file.h"
+#include "sizing/dispatch.h"
 #include "sizing/sizing_state.h"
 
 #include <QDir>
@@ -111,8 +112,36 @@ private slots:
     qv4.start(kProgram, {});
     QVERIFY(qv4.waitForFinished(20000));
     QCOMPARE(qv4.exitCode(), 127);
-    for (const char* caption : {"Start", "Fluids", "Meter", "Graph", "Details", "Finish", "Prefs", "Units"})
+    for (const char* caption : {"Start", "Fluids", "Meter", "Graph", "Graph-title", "Graph-fractal", "Details",
+                                "Finish", "Prefs", "Units"})
       QVERIFY2(!QImage(QDir(dir.path()).filePath(QString(caption) + ".png")).isNull(), caption);
+  }
+
+  void screenshotsOfASizingFileShowThatJob() {
+    // A job whose whole pressure range is too thin for its meter: the map's range
+    // rectangle is pale yellow, a colour no new job's graph has.
+    QTemporaryDir jobs;
+    qv4::InitSizing();
+    qv4::NewJob();
+    QVERIFY(qv4::uDVsetValStrTempUnits("psi", "0", qv4::Job().DV_PgMin));
+    QVERIFY(qv4::uDVsetValStrTempUnits("psi", "2", qv4::Job().DV_PgMax));
+    qv4::GaugeToAbsolute();
+    const QString job = QDir(jobs.path()).filePath("thin.QV4size");
+    QVERIFY(qv4::SaveSizingFile(job.toStdString()));
+    QTemporaryDir dir;
+    QProcess qv4;
+    QProcessEnvironment env = OffscreenEnvironment();
+    env.insert("QV4_SCREENSHOT_DIR", dir.path());
+    qv4.setProcessEnvironment(env);
+    qv4.start(kProgram, {job});
+    QVERIFY(qv4.waitForFinished(20000));
+    QCOMPARE(qv4.exitCode(), 127);
+    const QImage graph(QDir(dir.path()).filePath("Graph.png"));
+    QVERIFY(!graph.isNull());
+    int thin = 0;
+    for (int j = 0; j < graph.height(); ++j)
+      for (int i = 0; i < graph.width(); ++i) thin += graph.pixel(i, j) == qRgb(255, 255, 51);
+    QVERIFY2(thin > 10000, qPrintable(QString::number(thin)));
   }
 
   // The pages are laid out in units of their font and Qt scales them: the window shows

@@ -242,7 +242,6 @@ private slots:
     QTest::newRow("Start") << 0 << 100 << 100u << 0u << -1 << 151u << 1;
     QTest::newRow("Fluids") << 1 << 200 << 361u << 363u << 0 << 362u << 2;
     QTest::newRow("Meter") << 2 << 300 << 535u << 536u << 1 << 537u << 3;
-    QTest::newRow("Graph") << 3 << 400 << 451u << 452u << 2 << 453u << 4;
     QTest::newRow("Details") << 4 << 500 << 704u << 834u << 3 << 835u << 5;
     QTest::newRow("Finish") << 5 << 600 << 401u << 402u << 4 << 0u << -1;
     QTest::newRow("Prefs") << 6 << 700 << 200u << 0u << -1 << 0u << -1;

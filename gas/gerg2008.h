@@ -8,8 +8,10 @@
 //
 // Speed: the composition terms (reducing functions, the weighted term lists) are
 // built once per composition; the temperature terms (n tau^t times the mole
-// fractions, summed per density shape) are kept while the temperature stays the
-// same; a pressure evaluation then needs a few exponentials and multiplications.
+// fractions, summed per density shape, one exponential per distinct t) are kept while
+// the temperature stays the same; a pressure evaluation then needs a few exponentials
+// and multiplications, and gives dP/drho from the same exponentials for the Newton
+// steps of the density root.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +66,7 @@ struct Cache {
   bool temperatureBuilt;  // coef holds the terms of temperature cachedT
   double x[kGergSpecies];
   double cachedT;
+  double lowDensitySlope;  // b of Z = 1 + b delta + O(delta^2) at cachedT
 
   int exponentCount;
   double tauExponents[kMaxTauTerms];
@@ -139,7 +142,8 @@ double GergPressure(GergWork& work, double rho, double T);
 void GergPressureFunction(double& out, void* context, double rho);
 
 // Density root (mode 2) at P (Pa) and T (K): density in kmol/m3 and Z, both -1.0 when
-// no root is found. The composition terms must have been built.
+// no root is found. The density is converged to the last digits (about 1e-12 relative,
+// or a pressure residual at rounding level). The composition terms must have been built.
 void GergDensity(GergWork& work, double P, double T, double& density, double& Z);
 
 // The ZProcs installed for GergDetailed (InstallMethods(GergBaseZProc, GergFlowingZProc,

@@ -229,27 +229,6 @@ void BuildTermLists(Cache& cache, const double* x, const Tables& tables, const L
   }
 }
 
-// exp(-eta (delta - epsilon)^2 - beta (delta - gamma)) of every shape in use.
-void ShapeExponentials(const Cache& cache, double delta, double* shapeExp) {
-  if (cache.shapesByPowers) {
-    const double u = delta - cache.shapes[0].epsilon;
-    double a[kMaxShapePower + 1], b[kMaxShapePower + 1];
-    a[0] = b[0] = 1.0;
-    a[1] = std::exp(-0.125 * u * u);
-    b[1] = std::exp(-0.25 * u);
-    for (int k = 2; k <= cache.maxEighthsEta; ++k) a[k] = a[k - 1] * a[1];
-    for (int k = 2; k <= cache.maxQuartersBeta; ++k) b[k] = b[k - 1] * b[1];
-    for (int k = 0; k < cache.shapeCount; ++k)
-      shapeExp[k] = a[cache.shapes[k].eighthsEta] * b[cache.shapes[k].quartersBeta];
-    return;
-  }
-  for (int k = 0; k < cache.shapeCount; ++k) {
-    const Shape& s = cache.shapes[k];
-    const double u = delta - s.epsilon;
-    shapeExp[k] = std::exp(-s.eta * u * u - s.beta * (delta - s.gamma));
-  }
-}
-
 // Coefficients of every slot at temperature T: sum of weight * tau^t, one exponential
 // per distinct exponent in use. Also the low-density slope of Z at T.
 void BuildTemperatureTerms(GergWork& work, double T) {
@@ -443,6 +422,61 @@ const Tables& PublishedTables() {
   return tables;
 }
 
+void ShapeExponentials(const Cache& cache, double delta, double* shapeExp) {
+  if (cache.shapesByPowers) {
+    const double u = delta - cache.shapes[0].epsilon;
+    double a[kMaxShapePower + 1], b[kMaxShapePower + 1];
+    a[0] = b[0] = 1.0;
+    a[1] = std::exp(-0.125 * u * u);
+    b[1] = std::exp(-0.25 * u);
+    for (int k = 2; k <= cache.maxEighthsEta; ++k) a[k] = a[k - 1] * a[1];
+    for (int k = 2; k <= cache.maxQuartersBeta; ++k) b[k] = b[k - 1] * b[1];
+    for (int k = 0; k < cache.shapeCount; ++k)
+      shapeExp[k] = a[cache.shapes[k].eighthsEta] * b[cache.shapes[k].quartersBeta];
+    return;
+  }
+  for (int k = 0; k < cache.shapeCount; ++k) {
+    const Shape& s = cache.shapes[k];
+    const double u = delta - s.epsilon;
+    shapeExp[k] = std::exp(-s.eta * u * u - s.beta * (delta - s.gamma));
+  }
+}
+
+double RememberedResidual(GergWork& work, double rho, double (*pressure)(GergWork&, double rho, double T)) {
+  Cache& cache = work.cache;
+  if (cache.memoT != work.T || cache.memoP != work.P) {
+    cache.memoCount = 0;
+    cache.memoT = work.T;
+    cache.memoP = work.P;
+  }
+  for (int k = 0; k < cache.memoCount; ++k)
+    if (cache.memoRho[k] == rho) return cache.memoResidual[k];
+  const double residual = pressure(work, rho, work.T) - 1000.0 * work.P;
+  // Keep the two newest: slot 0 is the older one.
+  if (cache.memoCount == 2) {
+    cache.memoRho[0] = cache.memoRho[1];
+    cache.memoResidual[0] = cache.memoResidual[1];
+    cache.memoCount = 1;
+  }
+  cache.memoRho[cache.memoCount] = rho;
+  cache.memoResidual[cache.memoCount++] = residual;
+  return residual;
+}
+
+void DensityBy(GergWork& work, double P, double T, double& density, double& Z, double (*root)(GergWork&)) {
+  density = Z = -1.0;
+  work.T = T;
+  work.P = P * 1e-6;
+  work.rootMode = 2;
+  ++work.cache.densityRoots;
+  if (!work.cache.compositionBuilt || !(P > 0.0) || !(T > 0.0) || !std::isfinite(P) || !std::isfinite(T)) return;
+  const double rho = root(work);
+  if (rho > 0.0) {
+    density = rho;
+    Z = P * 0.001 / (rho * kGergR * T);
+  }
+}
+
 }  // namespace gerg
 
 void GergCompositionTerms(GergWork& work, const double x[kGergSpecies], const gerg::Tables& tables) {
@@ -469,45 +503,17 @@ double GergPressure(GergWork& work, double rho, double T) {
 
 void GergPressureFunction(double& out, void* context, double rho) {
   GergWork& work = *static_cast<GergWork*>(context);
-  gerg::Cache& cache = work.cache;
-  if (cache.memoT != work.T || cache.memoP != work.P) {
-    cache.memoCount = 0;
-    cache.memoT = work.T;
-    cache.memoP = work.P;
-  }
-  for (int k = 0; k < cache.memoCount; ++k)
-    if (cache.memoRho[k] == rho) {
-      out = cache.memoResidual[k];
-      return;
-    }
-  out = GergPressure(work, rho, work.T) - 1000.0 * work.P;
-  // Keep the two newest: slot 0 is the older one.
-  if (cache.memoCount == 2) {
-    cache.memoRho[0] = cache.memoRho[1];
-    cache.memoResidual[0] = cache.memoResidual[1];
-    cache.memoCount = 1;
-  }
-  cache.memoRho[cache.memoCount] = rho;
-  cache.memoResidual[cache.memoCount++] = out;
+  out = gerg::RememberedResidual(work, rho, GergPressure);
 }
 
 void GergDensity(GergWork& work, double P, double T, double& density, double& Z) {
-  density = Z = -1.0;
-  work.T = T;
-  work.P = P * 1e-6;
-  work.rootMode = 2;
-  ++work.cache.densityRoots;
-  if (!work.cache.compositionBuilt || !(P > 0.0) || !(T > 0.0) || !std::isfinite(P) || !std::isfinite(T)) return;
-  double rho = -1.0;
-  try {
-    rho = gerg::DensityRoot(work);
-  } catch (const gerg::NonFiniteResidual&) {
-    return;
-  }
-  if (rho > 0.0) {
-    density = rho;
-    Z = P * 0.001 / (rho * kGergR * T);
-  }
+  gerg::DensityBy(work, P, T, density, Z, [](GergWork& w) {
+    try {
+      return gerg::DensityRoot(w);
+    } catch (const gerg::NonFiniteResidual&) {
+      return -1.0;
+    }
+  });
 }
 
 namespace {

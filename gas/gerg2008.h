@@ -23,6 +23,7 @@ namespace qv4 {
 
 inline constexpr double kGergR = 8.314472;  // J/(mol K)
 using gerg::kGergSpecies;
+struct GergWork;
 
 namespace gerg {
 
@@ -110,6 +111,22 @@ struct Tables {
   const GergDepartureTerm* departureTerms;  // kGergDepartureTermCount rows
 };
 const Tables& PublishedTables();
+
+// Pieces of the pressure and the density root, shared with the benchmark's copy of the
+// earlier root (bench/gerg2008_baseline.cpp).
+
+// exp(-eta (delta - epsilon)^2 - beta (delta - gamma)) of every shape in use, into
+// shapeExp[0 .. cache.shapeCount).
+void ShapeExponentials(const Cache& cache, double delta, double* shapeExp);
+
+// Residual (kPa) of pressure(work, rho, work.T) against the work area's pressure,
+// remembering the last two at this pressure and temperature: Brent's method starts
+// from the two ends the bracketing has just evaluated.
+double RememberedResidual(GergWork& work, double rho, double (*pressure)(GergWork&, double rho, double T));
+
+// GergDensity with the density (mol/dm3, -1 when there is none) found by root(work) at
+// the work area's pressure and temperature: the inputs are checked and the root counted.
+void DensityBy(GergWork& work, double P, double T, double& density, double& Z, double (*root)(GergWork&));
 
 }  // namespace gerg
 

@@ -4,7 +4,10 @@
 //
 // Environment, for tests and documentation pictures only:
 //   QV4_SCREENSHOT_DIR=<dir>  saves a picture of every page as <dir>/<tab caption>.png
-//                             once the window is shown, then closes the window.
+//                             (the Graph page also as Graph-title.png and
+//                             Graph-fractal.png) once the window is shown, then closes
+//                             the window. A sizing file given as the argument is loaded
+//                             first, so every page shows that job.
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/help.h"
@@ -24,7 +27,6 @@
 namespace {
 
 constexpr int kExitClosed = 127;
-constexpr int kExitResolution = 0;
 constexpr int kExitNoDisplay = 2;
 
 }  // namespace
@@ -53,19 +55,15 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("QV4"));
   SetAppName(QStringLiteral("QV4"));
 
-  // The screen's pixels per logical inch, as the desktop counts them (Qt's logical
-  // inch times its device pixel ratio).
+  // The window's size from the screen's logical resolution. Qt scales the pages, which
+  // are laid out in units of their font, to any desktop scale (125 %, 150 %, 200 %).
   QScreen* screen = QGuiApplication::primaryScreen();
-  const double ratio = screen ? screen->devicePixelRatio() : 1.0;
-  const int dx = screen ? int(std::lround(screen->logicalDotsPerInchX() * ratio)) : 96;
-  const int dy = screen ? int(std::lround(screen->logicalDotsPerInchY() * ratio)) : 96;
-  if (!ResolutionAccepted(dx)) return kExitResolution;
-  const QSize pixels = MainWindowSize(dx, dy);
+  const int dx = screen ? int(std::lround(screen->logicalDotsPerInchX())) : 96;
+  const int dy = screen ? int(std::lround(screen->logicalDotsPerInchY())) : 96;
 
   // 4.-5. The main window, which reads the preferences, and its pages in tab order.
   FilePreferenceStore prefs;
-  auto* window = new MainWindow(QSize(int(pixels.width() / ratio), int(pixels.height() / ratio)), prefs,
-                                MakeProgramPage);
+  auto* window = new MainWindow(MainWindowSize(dx, dy), prefs, MakeProgramPage);
   QObject::connect(window, &QObject::destroyed, &app, [] { QCoreApplication::exit(kExitClosed); });
   CloseOnTerminationSignal(window);
   window->show();

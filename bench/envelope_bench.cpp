@@ -1,10 +1,16 @@
-// Operating-envelope classification: the flow regime of every point of a 640 x 480
-// grid of (standard flow, absolute pressure) for the default job with a Korvel T16,
-// visited coarse to fine as the Graph page renders its map (every 16th point, then
-// the points new at steps 8, 4, 2 and 1). Reports how many GERG-2008 density roots
-// one pass needed.
+// Operating-envelope map: the Graph page's full coarse-to-fine map of a 640 x 480
+// picture (every 16th point, then the points new at steps 8, 4, 2 and 1) for the
+// default job with a Korvel T16, as the page draws it (one gas state per row), beside
+// the same grid classified point by point with ClassifyPoint, and the cost of one
+// GERG-2008 density root. The map benchmark reports, from the same run, the cost of one
+// root and how many roots one map costs, both timed by the thread's own CPU clock so
+// that other work on a shared machine does not tilt the ratio.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "gas/gerg2008.h"
@@ -13,60 +19,106 @@
 #include "sizing/operating_point.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
+#include "ui/colour_plot.h"
+#include "ui/graph_render.h"
 
 namespace {
 
 using namespace qv4;
+// Seconds of CPU time this thread has used.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-struct Grid {
-  double xmin, dx, ymax, dy, temperature;
-};
-
-Grid DefaultJobGrid() {
+// The default job with a Korvel T16; the envelope's base view.
+ui::PlotView DefaultJobView() {
   InitSizing();
   NewJob();
   SelectMeter(static_cast<cMeter>(13));
   UpdateFluidProperties();
-  SizingState& s = Job();
-  // The envelope's base view: 0 to 1.2 x the maxima, sampled W by H.
-  const double w = 1.2 * uDVgetMKS(s.DV_Qbmax);
-  const double h = 1.2 * uDVgetMKS(s.DV_Pfmax);
-  return {0.0, w / (kWidth + 1), h, h / (kHeight + 1), uDVgetMKS(s.DV_Tf)};
+  const SizingState& s = Job();
+  return ui::EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
 }
 
-// One coarse-to-fine pass; returns the number of density roots it needed.
-long ClassifyEnvelope(const Grid& g, std::vector<FlowRegime>& map) {
-  const cMeter meter = Job().meter;
-  const auto rootsBefore = GergWorkOf(Job().GasMix)->cache.densityRoots;
-  for (int step = 16; step >= 1; step /= 2) {
-    for (int j = 0; j < kHeight; j += step) {
-      for (int i = 0; i < kWidth; i += step) {
-        if (step < 16 && i % (2 * step) == 0 && j % (2 * step) == 0) continue;  // done earlier
-        const double pressure = g.ymax - j * g.dy;
-        map[j * kWidth + i] = ClassifyPoint(meter, g.xmin + i * g.dx, pressure, g.temperature);
-      }
-    }
-  }
-  return static_cast<long>(GergWorkOf(Job().GasMix)->cache.densityRoots - rootsBefore);
+long DensityRoots() { return static_cast<long>(GergWorkOf(Job().GasMix)->cache.densityRoots); }
+
+// One density root at the job's temperature: the flowing density at a pressure not
+// asked before (the mixture keeps the last point, so each call finds a new root).
+double RootSeconds(int roots) {
+  const double t = uDVgetMKS(Job().DV_Tf);
+  const double p0 = uDVgetMKS(Job().DV_Pfmin);
+  double sink = 0.0;
+  const double start = ThreadSeconds();
+  for (int k = 0; k < roots; ++k) sink += FlowingDensity(Job().fluid, p0 * (1.0 + 1e-3 * (k % 997)), t);
+  const double elapsed = ThreadSeconds() - start;
+  benchmark::DoNotOptimize(sink);
+  return elapsed / roots;
 }
 
-void BM_EnvelopeT16(benchmark::State& state) {
-  const Grid grid = DefaultJobGrid();
-  std::vector<FlowRegime> map(kWidth * kHeight);
+void BM_EnvelopeMap(benchmark::State& state) {
+  const ui::PlotView view = DefaultJobView();
+  const ui::EnvelopeScene scene = ui::JobEnvelopeScene(ui::TemperatureChoice::Crosshair);
+  QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+  // The cost of one root, measured now, in this run: the median of a few batches.
+  std::vector<double> batches;
+  for (int k = 0; k < 7; ++k) batches.push_back(RootSeconds(1000));
+  std::nth_element(batches.begin(), batches.begin() + 3, batches.end());
+  const double root = batches[3];
   long roots = 0;
+  double seconds = 0.0;
   for (auto _ : state) {
-    roots = ClassifyEnvelope(grid, map);
-    benchmark::DoNotOptimize(map.data());
+    const long before = DensityRoots();
+    const double start = ThreadSeconds();
+    ui::PlotEnvelope(picture, view, scene);
+    seconds += ThreadSeconds() - start;
+    roots = DensityRoots() - before;
+    benchmark::DoNotOptimize(picture.constBits());
   }
   state.counters["density_roots"] = static_cast<double>(roots);
-  state.counters["points"] = kWidth * kHeight;
+  state.counters["root_us"] = root * 1e6;
+  state.counters["map_in_roots"] = seconds / double(state.iterations()) / root;
   long normal = 0;
-  for (FlowRegime r : map) normal += r == FlowRegime::NormalVelocity ? 1 : 0;
-  state.counters["normal_points"] = static_cast<double>(normal);
+  for (int j = 0; j < kHeight; ++j)
+    for (int i = 0; i < kWidth; ++i)
+      normal += picture.pixel(i, j) == ui::EnvelopeColour(FlowRegime::NormalVelocity, true) ? 1 : 0;
+  state.counters["normal_in_range"] = static_cast<double>(normal);
 }
-BENCHMARK(BM_EnvelopeT16)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EnvelopeMap)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same grid, every point classified on its own by ClassifyPoint.
+void BM_EnvelopeByPoint(benchmark::State& state) {
+  const ui::PlotView view = DefaultJobView();
+  const ui::PlotGrid grid = ui::GridOf(view, QSize(kWidth, kHeight));
+  const cMeter meter = Job().meter;
+  const double t = uDVgetMKS(Job().DV_Tf);
+  std::vector<FlowRegime> map(kWidth * kHeight);
+  for (auto _ : state) {
+    for (int step : ui::kPlotSteps)
+      for (int j = 0; j < kHeight; j += step)
+        for (int i = 0; i < kWidth; i += step) {
+          if (step < 16 && i % (2 * step) == 0 && j % (2 * step) == 0) continue;  // done earlier
+          map[std::size_t(j * kWidth + i)] = ClassifyPoint(meter, grid.X(i), grid.Y(j), t);
+        }
+    benchmark::DoNotOptimize(map.data());
+  }
+}
+BENCHMARK(BM_EnvelopeByPoint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_DensityRoot(benchmark::State& state) {
+  DefaultJobView();
+  const double t = uDVgetMKS(Job().DV_Tf);
+  const double p0 = uDVgetMKS(Job().DV_Pfmin);
+  int k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FlowingDensity(Job().fluid, p0 * (1.0 + 1e-3 * (k % 997)), t));
+    ++k;
+  }
+}
+BENCHMARK(BM_DensityRoot)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

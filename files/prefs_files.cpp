@@ -5,15 +5,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <initializer_list>
 
 #include "files/atomic_write.h"
 #include "sizing/entry_ranges.h"
 #include "sizing/sizing_state.h"
+#include "sizing/unit_groups.h"
 #include "values/entry.h"
 #include "values/dval.h"
 #include "values/filenames.h"
 #include "values/numtext.h"
+#include "values/text.h"
 
 namespace qv4 {
 
@@ -54,9 +55,10 @@ double GetF64(std::span<const std::uint8_t> bytes, std::size_t at) {
   const std::uint64_t v = GetU32(bytes, at) | (std::uint64_t{GetU32(bytes, at + 4)} << 32);
   return std::bit_cast<double>(v);
 }
-// A text cut to width; the rest of the field is zero.
+// A text cut to width, at the start of a character so that no UTF-8 sequence is split
+// (a name with accents reads back whole, only shorter); the rest of the field is zero.
 void PutText(std::span<std::uint8_t> bytes, std::size_t at, std::size_t width, std::string_view text) {
-  const std::size_t n = std::min(width, text.size());
+  const std::size_t n = FittingBytes(text, width);
   for (std::size_t i = 0; i < width; ++i)
     bytes[at + i] = i < n ? static_cast<std::uint8_t>(text[i]) : 0;
 }
@@ -80,13 +82,6 @@ bool WriteRecord(std::string_view path, std::span<const std::uint8_t> bytes) {
            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
            return static_cast<bool>(out);
          }).ok;
-}
-
-// Sets the display unit of each DVal in turn; false at the first refusal.
-bool SetUnits(const std::string& units, std::initializer_list<DVal> values) {
-  for (DVal dv : values)
-    if (!uDVsetUnits(units, dv)) return false;
-  return true;
 }
 
 // A reference value in MKS, written with 15 significant digits and set in its unit.
@@ -121,22 +116,11 @@ std::string ApplyChain() {
   if (!SetReference(p.baseTemperatureK, "K", s.DV_Tbase) || !SetReference(p.basePressurePa, "pa", s.DV_Pbase) ||
       !SetReference(p.atmosphericPressurePa, "pa", s.DV_Patm))
     return "a reference value was refused";
-  struct Step {
-    const std::string& units;
-    std::initializer_list<DVal> values;
-    const char* field;
-  };
-  const Step steps[] = {
-      {p.volumeFlowUnit, {s.DV_Qbmin, s.DV_qv, s.DV_Qbmax, s.DV_Qb}, "volume flow unit"},
-      {p.massFlowUnit, {s.DV_qm}, "mass flow unit"},
-      {p.tempUnit, {s.DV_Tfmin, s.DV_Tbase, s.DV_Tfmax, s.DV_Tf}, "temperature unit"},
-      {p.pressureUnit, {s.DV_Pbase, s.DV_Patm, s.DV_PgMin, s.DV_PgMax, s.DV_Pfmin, s.DV_Pfmax, s.DV_Pf}, "pressure unit"},
-      {p.densityUnit, {s.DV_Rhof, s.DV_Rhob}, "density unit"},
-      {p.pressureLossUnit, {s.DV_ppl}, "pressure-loss unit"},
-      {p.velocityUnit, {s.DV_Vmin, s.DV_Vmax, s.DV_Vext, s.DV_Vop}, "velocity unit"},
-  };
-  for (const Step& step : steps)
-    if (!SetUnits(step.units, step.values)) return std::string(step.field) + " \"" + step.units + "\" is not accepted";
+  for (UnitGroup group : UnitGroupsInApplyOrder()) {
+    const UnitGroupSpec& spec = UnitGroupOf(group);
+    if (!SetGroupUnits(group, p.*spec.prefsUnit))
+      return std::string(spec.name) + " unit \"" + p.*spec.prefsUnit + "\" is not accepted";
+  }
   return {};
 }
 

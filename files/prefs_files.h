@@ -55,10 +55,11 @@ std::string WindowPrefsPath();  // <application data>/WPref.QV4config
 
 // ---- User preferences
 // Reads the file into UPrefs and applies it to the job's DVals (reference values,
-// then the display units of each quantity) as one chain that stops at the first
-// refused setting. True when the file exists, begins with "a", holds the whole record
-// and every setting was accepted. A missing, foreign or short file, and one whose
-// reference values are not finite numbers within the fields' ranges, changes nothing.
+// then each display-unit group's unit on every value of the group, as the Units page
+// sets them) as one chain that stops at the first refused setting. True when the file
+// exists, begins with "a", holds the whole record and every setting was accepted. A
+// missing, foreign or short file, and one whose reference values are not finite numbers
+// within the fields' ranges, changes nothing.
 bool LoadUserPrefs();
 LoadResult LoadUserPrefsFile(std::string_view path);
 // The same from the bytes of a file (at least the 920 of the record).

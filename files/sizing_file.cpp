@@ -41,6 +41,8 @@ const std::array<std::string_view, 5> kEndConnectionFileNames = {
 namespace {
 
 constexpr std::size_t kPositionalMeterNames = 37;
+// The notes line: 5000 characters of up to four bytes, line breaks written as two.
+constexpr std::size_t kNotesLineMax = 4 * 2 * kNotesLen;
 constexpr std::string_view kPlaceholderNumber = "0-0-0";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -212,8 +214,6 @@ constexpr std::size_t kTextCount = 11;
 constexpr std::size_t kTextCapacity[kTextCount] = {kClientTextLen, kClientTextLen, kClientTextLen, kClientTextLen,
                                                    kClientTextLen, kClientTextLen, kClientTextLen, kFreeTextLen,
                                                    kFreeTextLen,   kResultTextLen, kResultTextLen};
-// A notes line holds at most twice the notes (every backslash doubled).
-constexpr std::size_t kNotesLineMax = 2 * kNotesLen;
 // Display settings the program uses; larger ones would make texts that do not fit.
 constexpr int kMaxDisplayWidth = 32;
 constexpr int kMaxSignificantDigits = 17;
@@ -326,7 +326,7 @@ void ReadStrings(SizingReader& r, LoadedJob& job) {
         comma == std::string::npos ? std::string_view() : std::string_view(r.Line()).substr(comma + 1);
     if (!r.Text(text, key)) return;
     if (k < kTextCount) {
-      job.texts[k] = std::string(text.substr(0, kTextCapacity[k]));
+      job.texts[k] = CutText(text, kTextCapacity[k]);
     } else if (kStringKeys[k] == "Revision" && !ReadUnsigned(r.Field(1), job.revision)) {
       r.Fail(key, Quoted(r.Field(1)) + " is not a whole number");
     }
@@ -750,7 +750,7 @@ void GenerateFileName(bool withDate, std::string& name) {
     RemoveChars(std::string_view("\t\n\r !\"#$&*,./:;<>?\\^`|~"), t);
     // No control character (nor NUL) belongs in a file name.
     t.erase(std::remove_if(t.begin(), t.end(), IsControl), t.end());
-    return t.substr(0, length);
+    return CutText(t, length);
   };
   name = IsSonic(s.meter) ? "UFM_" : "TM_";
   name += cleaned(s.strEndUsr, 32) + "_";

@@ -510,7 +510,8 @@ ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks
   r.ScanFor("SLATE");
   if (r.Next("name") && r.Field(0) != "Name") r.Fail("name", "the Name line is missing");
   if (!r.Failed()) {
-    in.name = std::string(Rest(r.Line(), 1).substr(0, kMixNameLength));
+    const std::string_view name = Rest(r.Line(), 1);
+    in.name = std::string(name.substr(0, FittingBytes(name, kMixNameLength)));
     r.Text(in.name, "name");
   }
   r.Next("column header");
@@ -604,7 +605,7 @@ namespace {
 template <std::size_t N>
 void StoreText(std::array<char, N>& field, std::string_view text) {
   field.fill('\0');
-  text = text.substr(0, N);
+  text = text.substr(0, FittingBytes(text, N));
   for (std::size_t i = 0; i < text.size(); ++i) field[i] = text[i];
 }
 
@@ -623,7 +624,7 @@ ReadOutcome ParseGasRecord(RecordLines& lines, GasInputs& in, const RecordChecks
   std::array<int, 9> textLines{};
   if (ReadKeyedLines(r, "IDENT", 1, kIdentityKeys, in.texts, 2, textLines)) {
     for (std::size_t i = 0; i < in.texts.size() && !r.Failed(); ++i) {
-      in.texts[i] = in.texts[i].substr(0, kIdentityLengths[i]);
+      in.texts[i].resize(FittingBytes(in.texts[i], kIdentityLengths[i]));
       if (HasControlCharacter(in.texts[i])) r.FailAt(textLines[i], kIdentityKeys[i], "the text holds control characters");
     }
   }

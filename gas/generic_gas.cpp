@@ -10,6 +10,7 @@
 #include "gas/zmethods.h"
 #include "values/handle_registry.h"
 #include "values/internal_error.h"
+#include "values/text.h"
 
 namespace qv4 {
 
@@ -42,10 +43,11 @@ GGasRecord& Checked(GGas gas, const char* text) {
   return *g;
 }
 
+// A text field of N bytes: a longer text is cut between characters.
 template <size_t N>
 void CopyText(std::array<char, N>& field, std::string_view text, size_t limit = N) {
   field.fill('\0');
-  std::memcpy(field.data(), text.data(), std::min({text.size(), limit, N}));
+  std::memcpy(field.data(), text.data(), FittingBytes(text, std::min(limit, N)));
 }
 
 template <size_t N>

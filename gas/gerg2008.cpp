@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gas/components.h"
@@ -228,7 +229,199 @@ void BuildTermLists(Cache& cache, const double* x, const Tables& tables, const L
   }
 }
 
-// exp(-eta (delta - epsilon)^2 - beta (delta - gamma)) of every shape in use.
+// Coefficients of every slot at temperature T: sum of weight * tau^t, one exponential
+// per distinct exponent in use. Also the low-density slope of Z at T.
+void BuildTemperatureTerms(GergWork& work, double T) {
+  Cache& cache = work.cache;
+  const double logTau = std::log(work.pTc / T);
+  double power[kMaxTauTerms];
+  for (int e = 0; e < cache.exponentCount; ++e) power[e] = std::exp(cache.tauExponents[e] * logTau);
+  std::memset(cache.coef, 0, sizeof cache.coef);
+  for (int k = 0; k < cache.termCount; ++k) {
+    const TauTerm& term = cache.terms[k];
+    cache.coef[term.slot] += term.weight * power[term.exponent];
+  }
+  // Z = 1 + b delta + O(delta^2): every slot with density exponent 1 contributes its
+  // coefficient, a departure slot times its exponential at delta = 0.
+  double b = cache.coef[1];
+  const double* coef = cache.coef + kPolySlots;
+  for (int k = 0; k < cache.expSlotCount; ++k)
+    if (cache.expSlots[k].d == 1) b += coef[k];
+  double shapeExp[kMaxShapes];
+  ShapeExponentials(cache, 0.0, shapeExp);
+  coef += cache.expSlotCount;
+  for (int k = 0; k < cache.shapeSlotCount; ++k)
+    if (cache.shapeSlots[k].d == 1) b += coef[k] * shapeExp[cache.shapeSlots[k].shape];
+  cache.lowDensitySlope = b;
+  cache.cachedT = T;
+  cache.temperatureBuilt = true;
+  ++cache.temperatureBuilds;
+}
+
+void UseTemperature(GergWork& work, double T) {
+  if (!work.cache.temperatureBuilt || T != work.cache.cachedT) BuildTemperatureTerms(work, T);
+}
+
+// h = delta alpha_delta of the residual Helmholtz energy of the mixture and, when asked,
+// its logarithmic derivative delta dh/ddelta; P = rho R T (1 + h) and
+// dP/drho = R T (1 + h + delta dh/ddelta). Both come from the same exponentials.
+struct DeltaTerms {
+  double h;
+  double slope;
+};
+
+// The sum of term(k) for k < n, in two running sums that take the terms in turn, so
+// that the additions of one term need not wait for those of the one before.
+template <bool kWithSlope, class Term>
+DeltaTerms SumTerms(int n, const Term& term) {
+  DeltaTerms even{0.0, 0.0}, odd{0.0, 0.0};
+  int k = 0;
+  for (; k + 1 < n; k += 2) {
+    const DeltaTerms a = term(k), b = term(k + 1);
+    even.h += a.h;
+    odd.h += b.h;
+    if constexpr (kWithSlope) {
+      even.slope += a.slope;
+      odd.slope += b.slope;
+    }
+  }
+  if (k < n) {
+    const DeltaTerms a = term(k);
+    even.h += a.h;
+    if constexpr (kWithSlope) even.slope += a.slope;
+  }
+  return {even.h + odd.h, even.slope + odd.slope};
+}
+
+template <bool kWithSlope>
+DeltaTerms ResidualTerms(const Cache& cache, double delta) {
+  double dp[kMaxDensityPower + 1];
+  dp[0] = 1.0;
+  for (int d = 1; d <= kMaxDensityPower; ++d) dp[d] = dp[d - 1] * delta;
+
+  // coef d delta^d.
+  const DeltaTerms poly = SumTerms<kWithSlope>(kMaxDensityPower, [&](int k) {
+    const int d = k + 1;
+    const double term = cache.coef[d] * d * dp[d];
+    return DeltaTerms{term, term * d};
+  });
+
+  // coef delta^d (d - u) exp(-delta^c) with u = c delta^c.
+  double e[kMaxDensityPower + 1];
+  for (int k = 0; k < cache.expCCount; ++k) e[cache.expCs[k]] = std::exp(-dp[cache.expCs[k]]);
+  const double* coef = cache.coef + kPolySlots;
+  const DeltaTerms pure = SumTerms<kWithSlope>(cache.expSlotCount, [&](int k) {
+    const ExpSlot& s = cache.expSlots[k];
+    const double u = s.c * dp[s.c];
+    const double base = coef[k] * dp[s.d] * e[s.c];
+    return DeltaTerms{base * (s.d - u), base * ((s.d - u) * (s.d - u) - s.c * u)};
+  });
+
+  // coef delta^d E (d - v) with v = 2 eta delta (delta - epsilon) + beta delta and
+  // w = delta dv/ddelta.
+  double shapeExp[kMaxShapes], v[kMaxShapes], w[kMaxShapes];
+  ShapeExponentials(cache, delta, shapeExp);
+  for (int k = 0; k < cache.shapeCount; ++k) {
+    const Shape& s = cache.shapes[k];
+    v[k] = 2.0 * s.eta * delta * (delta - s.epsilon) + s.beta * delta;
+    w[k] = v[k] + 2.0 * s.eta * delta * delta;
+  }
+  const double* shapeCoef = coef + cache.expSlotCount;
+  const DeltaTerms departure = SumTerms<kWithSlope>(cache.shapeSlotCount, [&](int k) {
+    const ShapeSlot& s = cache.shapeSlots[k];
+    const double base = shapeCoef[k] * dp[s.d] * shapeExp[s.shape];
+    const double a = s.d - v[s.shape];
+    return DeltaTerms{base * a, base * (a * a - w[s.shape])};
+  });
+  return {poly.h + pure.h + departure.h, poly.slope + pure.slope + departure.slope};
+}
+
+template <bool kWithSlope>
+DeltaTerms Evaluate(GergWork& work, double rho, double T) {
+  UseTemperature(work, T);
+  ++work.cache.pressureEvaluations;
+  work.tau = work.pTc / T;
+  work.delta = rho / work.pDc;
+  return ResidualTerms<kWithSlope>(work.cache, work.delta);
+}
+
+// Thrown by the density root's function on a non-finite residual (densities far
+// outside the fluid range); the root is then reported as not found.
+struct NonFiniteResidual {};
+
+void CheckedPressureFunction(double& out, void* context, double rho) {
+  GergPressureFunction(out, context, rho);
+  if (!std::isfinite(out)) throw NonFiniteResidual{};
+}
+
+// A Newton step shorter than this (relative) ends the root: the error left after it is
+// of the order of its square.
+constexpr double kSettledStep = 1e-7;
+constexpr int kNewtonSteps = 16;
+
+// Start of the density root: where the two-term form Z = 1 + b delta gives the target
+// pressure, from the ideal-gas density (mol/dm3). Where that form has no root or moves
+// the density by more than a factor of 1.5 it is outside its range, and the start is
+// the ideal-gas density itself.
+double VirialStart(const GergWork& work, double ideal) {
+  const double disc = 1.0 + 4.0 * work.cache.lowDensitySlope * ideal / work.pDc;
+  if (!(disc > 0.0)) return ideal;
+  const double rho = 2.0 * ideal / (1.0 + std::sqrt(disc));
+  return rho > 1.5 * ideal || rho < ideal / 1.5 ? ideal : rho;
+}
+
+// Newton's method on the pressure from the virial start, for the root that Brent's
+// method finds in the first bracket (0.4 to 2 times the ideal-gas density): every step
+// must have a positive slope and stay inside that bracket and between the densities
+// already seen below and above the target. None where a step cannot go on.
+std::optional<double> NewtonRoot(GergWork& work, double target) {
+  const double T = work.T;
+  const double rt = kGergR * T;
+  const double ideal = target / rt;
+  double lower = 0.4 * ideal, upper = 2.0 * ideal;
+  double rho = VirialStart(work, ideal);
+  for (int step = 0; step < kNewtonSteps; ++step) {
+    const DeltaTerms r = Evaluate<true>(work, rho, T);
+    const double f = (1.0 + r.h) * rho * rt - target;
+    const double slope = (1.0 + r.h + r.slope) * rt;
+    if (f == 0.0) return rho;
+    if (!(slope > 0.0) || !std::isfinite(f)) break;
+    (f < 0.0 ? lower : upper) = rho;
+    const double next = rho - f / slope;
+    if (!(next > lower && next < upper)) break;
+    if (std::fabs(next - rho) <= kSettledStep * rho) return next;
+    rho = next;
+  }
+  return std::nullopt;
+}
+
+// Density (mol/dm3) at the work area's pressure and temperature, -1 when no root is
+// found. The root is the one Brent's method finds in the bracket from 0.4 to 2 times
+// the ideal-gas density, widened outward until the pressure crosses the target, run to
+// the last digits. Above the reducing temperature Newton's steps reach it in a few
+// evaluations; below it the equation may have several roots near the gas density
+// (vapour, liquid and the loops between them), and the bracket alone decides.
+double DensityRoot(GergWork& work) {
+  const double target = 1000.0 * work.P;  // kPa
+  UseTemperature(work, work.T);
+  if (work.T >= work.pTc) {
+    if (const std::optional<double> rho = NewtonRoot(work, target)) return *rho;
+  }
+  const double rho0 = 2.0 * target / (kGergR * work.T);
+  double x1 = rho0, x2 = 0.2 * rho0;
+  if (!RootBracket(x1, x2, &work, CheckedPressureFunction)) return -1.0;
+  // A tolerance far below Brent's own relative floor (1e-12 of the density).
+  return Broot(1e-13 * rho0, x1, x2, &work, CheckedPressureFunction);
+}
+
+}  // namespace
+
+const Tables& PublishedTables() {
+  static const Tables tables{kGergPureFluids, kGergPureTerms, kGergReducing, kGergDeparturePairs,
+                             kGergDepartureTerms};
+  return tables;
+}
+
 void ShapeExponentials(const Cache& cache, double delta, double* shapeExp) {
   if (cache.shapesByPowers) {
     const double u = delta - cache.shapes[0].epsilon;
@@ -249,68 +442,39 @@ void ShapeExponentials(const Cache& cache, double delta, double* shapeExp) {
   }
 }
 
-// Coefficients of every slot at temperature T: sum of weight * tau^t.
-void BuildTemperatureTerms(GergWork& work, double T) {
+double RememberedResidual(GergWork& work, double rho, double (*pressure)(GergWork&, double rho, double T)) {
   Cache& cache = work.cache;
-  const double tau = work.pTc / T;
-  double power[kMaxTauTerms];
-  for (int e = 0; e < cache.exponentCount; ++e) power[e] = std::pow(tau, cache.tauExponents[e]);
-  std::memset(cache.coef, 0, sizeof cache.coef);
-  for (int k = 0; k < cache.termCount; ++k) {
-    const TauTerm& term = cache.terms[k];
-    cache.coef[term.slot] += term.weight * power[term.exponent];
+  if (cache.memoT != work.T || cache.memoP != work.P) {
+    cache.memoCount = 0;
+    cache.memoT = work.T;
+    cache.memoP = work.P;
   }
-  cache.cachedT = T;
-  cache.temperatureBuilt = true;
-  ++cache.temperatureBuilds;
+  for (int k = 0; k < cache.memoCount; ++k)
+    if (cache.memoRho[k] == rho) return cache.memoResidual[k];
+  const double residual = pressure(work, rho, work.T) - 1000.0 * work.P;
+  // Keep the two newest: slot 0 is the older one.
+  if (cache.memoCount == 2) {
+    cache.memoRho[0] = cache.memoRho[1];
+    cache.memoResidual[0] = cache.memoResidual[1];
+    cache.memoCount = 1;
+  }
+  cache.memoRho[cache.memoCount] = rho;
+  cache.memoResidual[cache.memoCount++] = residual;
+  return residual;
 }
 
-// delta times the delta-derivative of the residual Helmholtz energy of the mixture.
-double DeltaAlphaDelta(const Cache& cache, double delta) {
-  double dp[kMaxDensityPower + 1];
-  dp[0] = 1.0;
-  for (int d = 1; d <= kMaxDensityPower; ++d) dp[d] = dp[d - 1] * delta;
-
-  double sum = 0.0;
-  for (int d = 1; d <= kMaxDensityPower; ++d) sum += cache.coef[d] * d * dp[d];
-
-  double e[kMaxDensityPower + 1];
-  for (int k = 0; k < cache.expCCount; ++k) e[cache.expCs[k]] = std::exp(-dp[cache.expCs[k]]);
-  const double* coef = cache.coef + kPolySlots;
-  for (int k = 0; k < cache.expSlotCount; ++k) {
-    const ExpSlot& s = cache.expSlots[k];
-    sum += coef[k] * dp[s.d] * (s.d - s.c * dp[s.c]) * e[s.c];
+void DensityBy(GergWork& work, double P, double T, double& density, double& Z, double (*root)(GergWork&)) {
+  density = Z = -1.0;
+  work.T = T;
+  work.P = P * 1e-6;
+  work.rootMode = 2;
+  ++work.cache.densityRoots;
+  if (!work.cache.compositionBuilt || !(P > 0.0) || !(T > 0.0) || !std::isfinite(P) || !std::isfinite(T)) return;
+  const double rho = root(work);
+  if (rho > 0.0) {
+    density = rho;
+    Z = P * 0.001 / (rho * kGergR * T);
   }
-
-  double shapeExp[kMaxShapes], shapeFactor[kMaxShapes];
-  ShapeExponentials(cache, delta, shapeExp);
-  for (int k = 0; k < cache.shapeCount; ++k) {
-    const Shape& s = cache.shapes[k];
-    shapeFactor[k] = 2.0 * s.eta * delta * (delta - s.epsilon) + s.beta * delta;
-  }
-  coef += cache.expSlotCount;
-  for (int k = 0; k < cache.shapeSlotCount; ++k) {
-    const ShapeSlot& s = cache.shapeSlots[k];
-    sum += coef[k] * dp[s.d] * shapeExp[s.shape] * (s.d - shapeFactor[s.shape]);
-  }
-  return sum;
-}
-
-// Thrown by the density root's function on a non-finite residual (densities far
-// outside the fluid range); the root is then reported as not found.
-struct NonFiniteResidual {};
-
-void CheckedPressureFunction(double& out, void* context, double rho) {
-  GergPressureFunction(out, context, rho);
-  if (!std::isfinite(out)) throw NonFiniteResidual{};
-}
-
-}  // namespace
-
-const Tables& PublishedTables() {
-  static const Tables tables{kGergPureFluids, kGergPureTerms, kGergReducing, kGergDeparturePairs,
-                             kGergDepartureTerms};
-  return tables;
 }
 
 }  // namespace gerg
@@ -334,60 +498,22 @@ void GergCompositionTerms(GergWork& work, const double x[kGergSpecies], const ge
 }
 
 double GergPressure(GergWork& work, double rho, double T) {
-  gerg::Cache& cache = work.cache;
-  if (!cache.temperatureBuilt || T != cache.cachedT) gerg::BuildTemperatureTerms(work, T);
-  ++cache.pressureEvaluations;
-  work.tau = work.pTc / T;
-  work.delta = rho / work.pDc;
-  return (1.0 + gerg::DeltaAlphaDelta(cache, work.delta)) * rho * kGergR * T;
+  return (1.0 + gerg::Evaluate<false>(work, rho, T).h) * rho * kGergR * T;
 }
 
 void GergPressureFunction(double& out, void* context, double rho) {
   GergWork& work = *static_cast<GergWork*>(context);
-  gerg::Cache& cache = work.cache;
-  if (cache.memoT != work.T || cache.memoP != work.P) {
-    cache.memoCount = 0;
-    cache.memoT = work.T;
-    cache.memoP = work.P;
-  }
-  for (int k = 0; k < cache.memoCount; ++k)
-    if (cache.memoRho[k] == rho) {
-      out = cache.memoResidual[k];
-      return;
-    }
-  out = GergPressure(work, rho, work.T) - 1000.0 * work.P;
-  // Keep the two newest: slot 0 is the older one.
-  if (cache.memoCount == 2) {
-    cache.memoRho[0] = cache.memoRho[1];
-    cache.memoResidual[0] = cache.memoResidual[1];
-    cache.memoCount = 1;
-  }
-  cache.memoRho[cache.memoCount] = rho;
-  cache.memoResidual[cache.memoCount++] = out;
+  out = gerg::RememberedResidual(work, rho, GergPressure);
 }
 
 void GergDensity(GergWork& work, double P, double T, double& density, double& Z) {
-  density = Z = -1.0;
-  work.T = T;
-  work.P = P * 1e-6;
-  work.rootMode = 2;
-  ++work.cache.densityRoots;
-  if (!work.cache.compositionBuilt || !(P > 0.0) || !(T > 0.0) || !std::isfinite(P) || !std::isfinite(T)) return;
-  const double rho0 = 2.0 * 1000.0 * work.P / (kGergR * T);
-  double x1 = rho0, x2 = 0.2 * rho0;
-  double rho = -1.0;
-  try {
-    if (!RootBracket(x1, x2, &work, gerg::CheckedPressureFunction)) return;
-    // 1e-6 mol/dm3, but never coarser than 1e-5 of the starting density: at a few Pa the
-    // fixed tolerance exceeds the density itself and a bracket end came back as the root.
-    rho = Broot(std::min(1e-6, 1e-5 * rho0), x1, x2, &work, gerg::CheckedPressureFunction);
-  } catch (const gerg::NonFiniteResidual&) {
-    return;
-  }
-  if (rho > 0.0) {
-    density = rho;
-    Z = P * 0.001 / (rho * kGergR * T);
-  }
+  gerg::DensityBy(work, P, T, density, Z, [](GergWork& w) {
+    try {
+      return gerg::DensityRoot(w);
+    } catch (const gerg::NonFiniteResidual&) {
+      return -1.0;
+    }
+  });
 }
 
 namespace {

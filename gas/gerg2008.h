@@ -8,8 +8,10 @@
 //
 // Speed: the composition terms (reducing functions, the weighted term lists) are
 // built once per composition; the temperature terms (n tau^t times the mole
-// fractions, summed per density shape) are kept while the temperature stays the
-// same; a pressure evaluation then needs a few exponentials and multiplications.
+// fractions, summed per density shape, one exponential per distinct t) are kept while
+// the temperature stays the same; a pressure evaluation then needs a few exponentials
+// and multiplications, and gives dP/drho from the same exponentials for the Newton
+// steps of the density root.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@ inline constexpr double kGergExtendedTmin = 60.0;    // K
 inline constexpr double kGergExtendedTmax = 700.0;   // K
 inline constexpr double kGergExtendedPmax = 70.0e6;  // Pa
 using gerg::kGergSpecies;
+struct GergWork;
 
 namespace gerg {
 
@@ -69,6 +72,7 @@ struct Cache {
   bool temperatureBuilt;  // coef holds the terms of temperature cachedT
   double x[kGergSpecies];
   double cachedT;
+  double lowDensitySlope;  // b of Z = 1 + b delta + O(delta^2) at cachedT
 
   int exponentCount;
   double tauExponents[kMaxTauTerms];
@@ -113,6 +117,22 @@ struct Tables {
 };
 const Tables& PublishedTables();
 
+// Pieces of the pressure and the density root, shared with the benchmark's copy of the
+// earlier root (bench/gerg2008_baseline.cpp).
+
+// exp(-eta (delta - epsilon)^2 - beta (delta - gamma)) of every shape in use, into
+// shapeExp[0 .. cache.shapeCount).
+void ShapeExponentials(const Cache& cache, double delta, double* shapeExp);
+
+// Residual (kPa) of pressure(work, rho, work.T) against the work area's pressure,
+// remembering the last two at this pressure and temperature: Brent's method starts
+// from the two ends the bracketing has just evaluated.
+double RememberedResidual(GergWork& work, double rho, double (*pressure)(GergWork&, double rho, double T));
+
+// GergDensity with the density (mol/dm3, -1 when there is none) found by root(work) at
+// the work area's pressure and temperature: the inputs are checked and the root counted.
+void DensityBy(GergWork& work, double P, double T, double& density, double& Z, double (*root)(GergWork&));
+
 }  // namespace gerg
 
 // The mixture's equation-of-state work area for GERG-2008.
@@ -144,7 +164,8 @@ double GergPressure(GergWork& work, double rho, double T);
 void GergPressureFunction(double& out, void* context, double rho);
 
 // Density root (mode 2) at P (Pa) and T (K): density in kmol/m3 and Z, both -1.0 when
-// no root is found. The composition terms must have been built.
+// no root is found. The density is converged to the last digits (about 1e-12 relative,
+// or a pressure residual at rounding level). The composition terms must have been built.
 void GergDensity(GergWork& work, double P, double T, double& density, double& Z);
 
 // The ZProcs installed for GergDetailed (InstallMethods(GergBaseZProc, GergFlowingZProc,

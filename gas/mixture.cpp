@@ -7,6 +7,7 @@
 
 #include "values/handle_registry.h"
 #include "values/internal_error.h"
+#include "values/text.h"
 
 namespace qv4 {
 namespace {
@@ -23,9 +24,10 @@ HandleRegistry<std::unique_ptr<MixRecord>>& Registry() {
 
 MixRecord& Gas1Mix(Mix mix, const char* text) { return CheckedMix(mix, "GAS1", 1, text); }
 
+// The name field holds kMixNameLength bytes: a longer name is cut between characters.
 void CopyName(std::string_view name, MixRecord& m) {
   m.name.fill('\0');
-  std::memcpy(m.name.data(), name.data(), std::min(name.size(), kMixNameLength));
+  std::memcpy(m.name.data(), name.data(), FittingBytes(name, kMixNameLength));
 }
 
 int CheckedComponent(Component component, const char* text) {

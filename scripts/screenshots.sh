@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Builds QV4 and writes pictures of its Start and Fluids pages (Start.png, Fluids.png),
-# drawn without a display at 96 dpi, into the folder given (default build/screenshots).
+# Builds QV4 and writes pictures of its pages, drawn without a display, into the folder
+# given (default build/screenshots): every page at 96 dpi for a sized job (a new job with
+# its meter chosen by "Auto select"), the Graph page's title and fractal, the Start and
+# Graph pages at 200 % (Start@2x.png, Graph@2x.png), and Report-page1.png: the first
+# printed page of that job's report (Papyrant prints it to a PDF file, pdftoppm draws
+# its first page).
 # Usage: scripts/screenshots.sh [FOLDER]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,18 +12,38 @@ out=${1:-$top/build/screenshots}
 bash "$top/scripts/deps.sh"
 build=$top/build
 cmake -S "$top" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j"$(nproc)" --target QV4 >/dev/null
+cmake --build "$build" -j"$(nproc)" --target QV4 Papyrant qv4cli >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A fresh preference folder, so that the pictures show the defaults of a new job.
-status=0
-XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen QV4_SCREENSHOT_DIR="$work/shots" \
-  "$build/QV4" >"$work/log" 2>&1 || status=$?
-if [ "$status" -ne 127 ]; then
-  cat "$work/log" >&2
-  echo "screenshots.sh: QV4 ended with status $status" >&2
-  exit 1
-fi
+# A fresh preference folder, so that the pictures show the defaults of a new job; the
+# job is sized as "Auto select" sizes it and handed to QV4 as its sizing file.
+export XDG_CONFIG_HOME="$work/config"
+"$build/qv4cli" size --auto --save "$work/sized.QV4size" --report "$work/report.TMP" >/dev/null
+# A screen large enough for the window at 200 %.
+cat >"$work/screen.json" <<'JSON'
+{"screens":[{"name":"S","x":0,"y":0,"width":1920,"height":1200,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}
+JSON
+# Runs QV4 once with the scale given, writing its pictures into $work/shots-<scale>.
+shoot() {
+  local scale=$1 status=0
+  QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" QT_SCALE_FACTOR="$scale" \
+    QV4_SCREENSHOT_DIR="$work/shots-$scale" "$build/QV4" "$work/sized.QV4size" >"$work/log" 2>&1 || status=$?
+  if [ "$status" -ne 127 ]; then
+    cat "$work/log" >&2
+    echo "screenshots.sh: QV4 ended with status $status (scale $scale)" >&2
+    exit 1
+  fi
+}
+shoot 1
+shoot 2
 mkdir -p "$out"
-cp "$work/shots/Start.png" "$work/shots/Fluids.png" "$out/"
-echo "Wrote $out/Start.png and $out/Fluids.png"
+pictures=(Start Fluids Meter Graph Graph-title Graph-fractal Prefs Units)
+for name in "${pictures[@]}"; do cp "$work/shots-1/$name.png" "$out/"; done
+for name in Start Graph; do cp "$work/shots-2/$name.png" "$out/$name@2x.png"; done
+
+# The sample report of the same job, printed with its Graph page's picture.
+"$build/Papyrant" --pdf "$work/report.pdf" "/f-$work/report.TMP" "/f-$work/shots-1/Graph.png" \
+  "/h-Turbine meter " 2>"$work/log" ||
+  { cat "$work/log" >&2; echo "screenshots.sh: Papyrant could not print the sample report" >&2; exit 1; }
+pdftoppm -png -r 96 -f 1 -l 1 -singlefile "$work/report.pdf" "$out/Report-page1"
+echo "Wrote ${pictures[*]/%/.png} Start@2x.png Graph@2x.png Report-page1.png into $out"

@@ -168,6 +168,10 @@ void NewJob() {
   MixUpdate(s.GasMix);
   MixSetSlate(kAirSlate, s.AirMix);
   MixUpdate(s.AirMix);
+  // Each gas's description belongs to the job it was typed for.
+  MixSetName("", s.GasMix);
+  MixSetName("", s.AirMix);
+  GasSetName("", s.GenGas);
   s.fluid = cFluid::GasMF;
   s.meter = static_cast<cMeter>(8);
   s.material = cPipeMaterial::CbSteel;

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdlib>
@@ -37,6 +38,19 @@ int signalPipe[2] = {-1, -1};
 void OnSignal(int) {
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
+}
+
+// Closes the window once no box waits for an answer: an open box is closed first, and
+// the window only after the handler that showed the box has returned, so that the
+// window is never destroyed under a handler that is still running.
+void CloseWhenNoBoxIsOpen(const QPointer<QWidget>& target) {
+  if (!target) return;
+  if (QWidget* box = QApplication::activeModalWidget()) {
+    box->close();
+    QTimer::singleShot(0, target, [target] { CloseWhenNoBoxIsOpen(target); });
+    return;
+  }
+  target->close();
 }
 
 }  // namespace
@@ -87,7 +101,7 @@ void CloseOnTerminationSignal(QWidget* window) {
   QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
     char byte;
     [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
-    if (target) target->close();
+    CloseWhenNoBoxIsOpen(target);
   });
   struct sigaction action {};
   action.sa_handler = OnSignal;

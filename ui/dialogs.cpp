@@ -88,13 +88,14 @@ void MessageBox(MsgKind kind, const QString& text) {
 
 void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
 
+QString InternalErrorText(const qv4::InternalError& error) {
+  const QString text = QString::fromStdString(error.text());
+  if (error.module().empty()) return text;
+  return QString::fromStdString(error.module()) + " error " + QString::number(error.number()) + ": " + text;
+}
+
 void ReportInternalError(const qv4::InternalError& error, const std::string& procName) {
-  QString text = QString::fromStdString(error.text());
-  if (!error.module().empty())
-    text = QString::fromStdString(error.module()) + " error " + QString::number(error.number()) +
-           ": " + text;
-  text += "\n(in " + QString::fromStdString(procName) + ")";
-  MessageBox(MsgKind::InternalError, text);
+  MessageBox(MsgKind::InternalError, InternalErrorText(error) + "\n(in " + QString::fromStdString(procName) + ")");
 }
 
 void Beep() { QApplication::beep(); }

@@ -43,6 +43,9 @@ struct MessageRecord {
 using MessageHook = std::function<void(const MessageRecord&)>;
 void SetMessageHook(MessageHook hook);
 
+// The text of an internal error, after its module and number where it has them
+// ("GAS1 error 9: ...").
+QString InternalErrorText(const qv4::InternalError& error);
 // Shows an internal error trapped in the event of a page procedure.
 void ReportInternalError(const qv4::InternalError& error, const std::string& procName);
 

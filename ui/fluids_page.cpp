@@ -4,12 +4,15 @@
 // fields, its mixture and its generic gas; the property calculation itself runs
 // elsewhere.
 #include "ui/dialogs.h"
+#include "ui/entry_field.h"
 #include "ui/help.h"
 #include "ui/main_window.h"
 #include "ui/page.h"
 
 #include "sizing/dispatch.h"
+#include "sizing/entry_ranges.h"
 #include "sizing/sizing_state.h"
+#include "values/entry.h"
 
 #include <array>
 
@@ -100,9 +103,10 @@ const QStringList kFluidItems = {"Natural gas (Gravity-CO2-N2)", "Natural gas (m
                                  "Gas, critical properties"};
 
 constexpr int kComponentEdits = int(kLastComponent - kFirstComponent) + 1;  // components 0 to 20
+// The description keeps 31 characters (fewer where the gas record's bytes run out first).
 constexpr std::size_t kGasNameLen = 31;
 
-// The three natural-gas entries: their RVal and the warning a refused entry gives.
+// The three natural-gas entries: their RVal and the warning a number outside its range gives.
 struct GcnEntry {
   std::uint32_t id;
   RVal SizingState::*value;
@@ -114,7 +118,7 @@ constexpr std::array<GcnEntry, 3> kGcnEntries = {{
     {kN2, &SizingState::RV_pN2, "%N2 must be between 0 and 50"},
 }};
 
-// The generic-gas entries that are DVals, and the unit label beside each (0 for none).
+// The generic-gas entries that are DVals, and the unit label beside each (kNoId for none).
 struct DValEntry {
   std::uint32_t id;
   DVal SizingState::*value;
@@ -163,10 +167,12 @@ protected:
       case kFluidList:
         if (event != ControlEvent::SelectionChanged) break;
         if (const int item = Selection(kFluidList); item >= 0) SetFluid(cFluid(item));
+        // Each gas keeps its own description: the field now shows the chosen gas's.
+        SetText(kDescription, FromJobText(GasName()));
         ApplyEnablingRules();
         break;
       case kDescription:
-        if (event == ControlEvent::LostFocus) SetCurrentGasName(ToJobText(Text(kDescription), kGasNameLen));
+        if (event == ControlEvent::LostFocus) StoreDescription();
         break;
       case kGravity: case kCo2: case kN2:
         if (event == ControlEvent::LostFocus) StoreGcnEntry(id);
@@ -175,9 +181,8 @@ protected:
         if (event == ControlEvent::LostFocus) StoreDVal(id);
         break;
       case kAcentric:
-        if (event != ControlEvent::LostFocus) break;
-        RVsetValStr(Text(kAcentric).toStdString(), Job().RV_W);
-        SetText(kAcentric, FromJobText(RVgetValStr(Job().RV_W)));
+        if (event == ControlEvent::LostFocus)
+          CommitRValEntry(*this, kAcentric, FieldName(kAcentric), Job().RV_W, EntryRangeOf(&SizingState::RV_W));
         break;
       default:
         InvalidControl();
@@ -210,13 +215,21 @@ private:
     if (entry.unitLabel != kNoId) SetText(entry.unitLabel, FromJobText(uDVgetUnits(value)));
   }
 
+  // The edit then shows what the gas kept, so that a cut is seen at once.
+  void StoreDescription() {
+    const QString typed = Text(kDescription);
+    if (typed != FromJobText(GasName())) SetCurrentGasName(ToJobText(typed, kGasNameLen));
+    SetText(kDescription, FromJobText(GasName()));
+  }
+
+  // A number within its range derives the composition; re-entering the value shown
+  // derives it again (after a change of fluid kind, for instance).
   void StoreGcnEntry(std::uint32_t id) {
     for (const GcnEntry& entry : kGcnEntries) {
       if (entry.id != id) continue;
       const RVal value = Job().*entry.value;
-      if (!RVsetValStr(Text(id).toStdString(), value)) {
-        MessageBox(MsgKind::Warning, QString::fromUtf8(entry.refusal));
-      } else if (UpdateGCN(false)) {
+      const std::string typed = Text(id).toStdString();
+      if ((typed == RVgetValStr(value) || TakeGcnEntry(entry, typed)) && UpdateGCN(false)) {
         UpdateGCN(true);
         RefreshComponents();
       }
@@ -224,16 +237,39 @@ private:
     }
   }
 
-  void StoreDVal(std::uint32_t id) {
-    for (const DValEntry& entry : kDValEntries) {
-      if (entry.id != id) continue;
-      uDVsetValStr(Text(id).toStdString(), Job().*entry.value);
-      ShowDVal(entry);
+  // Stores a typed gravity, CO2 or N2; false, with the warning shown, when refused.
+  bool TakeGcnEntry(const GcnEntry& entry, const std::string& typed) {
+    const RVal value = Job().*entry.value;
+    std::string problem;
+    if (!ReadEntryText(typed, false, &problem)) {
+      ShowEntryRefusal(FieldName(entry.id), problem);
+      return false;
     }
+    const EntryCheck check = CheckRValEntry(typed, value, EntryRangeOf(entry.value));
+    if (check.ok && RVsetValStr(check.text, value)) return true;
+    Beep();
+    MessageBox(MsgKind::Warning, QString::fromUtf8(entry.refusal));
+    return false;
   }
 
+  void StoreDVal(std::uint32_t id) {
+    for (const DValEntry& entry : kDValEntries)
+      if (entry.id == id) CommitDValEntry(*this, id, FieldName(id), Job().*entry.value, EntryRangeOf(entry.value));
+  }
+
+  // A component's percentage goes through the mixture, not a value of its own: it is
+  // checked here as a number from 0 to 100 %.
   void StoreComponent(int k) {
-    if (ParseComponentPercentage(k, Text(kFirstComponent + std::uint32_t(k)).toStdString())) ShowComponent(k);
+    const std::uint32_t id = kFirstComponent + std::uint32_t(k);
+    const std::string typed = Text(id).toStdString();
+    if (typed != ComponentPercentageText(k).value) {
+      const EntryCheck check = CheckPercentEntry(typed, MoleFractionRange());
+      if (check.ok)
+        ParseComponentPercentage(k, check.text);
+      else
+        ShowEntryRefusal(FieldName(id), check.problem);
+    }
+    ShowComponent(k);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "ui/dialogs.h"
+#include "ui/graph_page.h"
 #include "ui/help.h"
 #include "ui/page.h"
 #include "values/internal_error.h"
@@ -8,7 +9,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +22,7 @@ namespace qv4::ui {
 namespace {
 
 constexpr const char* kMainProc = "QVmainWndProc";
+constexpr int kGraphTab = 3;
 
 std::array<QWidget*, 7>& WizardTable() {
   static std::array<QWidget*, 7> table{};
@@ -26,8 +30,6 @@ std::array<QWidget*, 7>& WizardTable() {
 }
 
 }  // namespace
-
-bool ResolutionAccepted(int dpi) { return dpi >= 70 && dpi <= 135; }
 
 QSize MainWindowSize(int dx, int dy) {
   if (dx == 96) return {640, 480};
@@ -41,6 +43,19 @@ QSize MainWindowSize(int dx, int dy) {
   }
   // Evaluated left to right as the rule is written; the products are truncated.
   return {int(std::trunc(dx / 96.0 * fw * 640)), int(std::trunc(dy / 96.0 * fh * 480))};
+}
+
+bool PlacementOnScreen(QPoint topLeft, QSize size, const QList<QRect>& screens) {
+  // The strip along the top of the frame, where the title bar is.
+  constexpr int kTitleStrip = 24;
+  constexpr int kGripWidth = 48;
+  constexpr int kGripHeight = 8;
+  const QRect strip(topLeft, QSize(size.width(), kTitleStrip));
+  for (const QRect& screen : screens) {
+    const QRect seen = strip.intersected(screen);
+    if (seen.width() >= kGripWidth && seen.height() >= kGripHeight) return true;
+  }
+  return false;
 }
 
 void RegisterWizardPage(int number, QWidget* window) {
@@ -87,6 +102,10 @@ Page* MakeProgramPage(int index, QWidget* parent) {
   switch (index) {
     case 0: return MakeStartPage(parent);
     case 1: return MakeFluidsPage(parent);
+    case 2: return MakeMeterPage(parent);
+    case 3: return MakeGraphPage(parent);
+    case 6: return MakePrefsPage(parent);
+    case 7: return MakeUnitsPage(parent);
     default: return MakePlaceholderPage(index, parent);
   }
 }
@@ -117,6 +136,12 @@ MainWindow::MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pa
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (Page* page = PageAt(index)) page->DeliverShown();
   });
+  // The layout now knows the pages' layout area: the window is never smaller, and not
+  // larger than the screen unless the area needs it.
+  layout->activate();
+  QSize fitted = size;
+  if (QScreen* at = screen()) fitted = fitted.boundedTo(at->availableGeometry().size());
+  resize(fitted.expandedTo(minimumSize()));
 }
 
 MainWindow::~MainWindow() {
@@ -127,7 +152,10 @@ void MainWindow::OnCreated() {
   if (prefs_.LoadUserPrefs()) {
     if (prefs_.LoadWindowFile(record_)) {
       if (record_.height < 300) MessageBox(MsgKind::Information, QStringLiteral("Reverting to default settings."));
-      move(record_.left, record_.top);
+      // A position on a screen that is no longer there would put the window out of sight.
+      QList<QRect> screens;
+      for (const QScreen* s : QGuiApplication::screens()) screens << s->geometry();
+      if (PlacementOnScreen({record_.left, record_.top}, size(), screens)) move(record_.left, record_.top);
     }
   } else {
     ShowHelpTopic(kHelpFirstRun);
@@ -153,6 +181,10 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
   for (int i = 0; i < kPageCount; ++i) {
     tabs_->setCurrentIndex(i);
     QCoreApplication::processEvents();
+    if (i == kGraphTab) {  // the Graph page has three pictures: its title, the job's graph, the fractal
+      allWritten = SaveGraphScreenshots(*this, dir) && allWritten;
+      continue;
+    }
     const QString path = QDir(dir).filePath(QString::fromUtf8(kTabCaptions[std::size_t(i)]) + ".png");
     allWritten = grab().save(path, "PNG") && allWritten;
   }

@@ -1,10 +1,14 @@
 // The main window "Qarvel 4": a tab control with the eight pages, its size rule by
-// screen resolution, start-up reading of the preferences, and wizard navigation.
+// the screen's logical resolution, start-up reading of the preferences, and wizard
+// navigation.
 #pragma once
 
 #include "ui/page.h"
 #include "ui/window_prefs.h"
 
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -24,10 +28,13 @@ inline constexpr std::array<const char*, 8> kTabCaptions = {
     "Start", "Fluids", "Meter", "Graph", "Details", "Finish", "Prefs", "Units"};
 inline constexpr int kPageCount = int(kTabCaptions.size());
 
-// The resolutions, in pixels per logical inch, the program runs at (70 to 135).
-bool ResolutionAccepted(int dpi);
-// The main window's size in pixels for a screen of dx by dy pixels per logical inch.
+// The main window's size in device-independent pixels for a screen of dx by dy
+// logical dots per inch (96 at 100 %, 144 with 150 % text). Below 70 and above 135 the
+// nearest band's factors hold.
 QSize MainWindowSize(int dx, int dy);
+// Whether a window of this size with its frame's top-left corner at topLeft shows enough
+// of its title strip on one of the screens to be seen and dragged.
+bool PlacementOnScreen(QPoint topLeft, QSize size, const QList<QRect>& screens);
 
 // Wizard navigation. The wizard pages are numbered 1 to 6 and the main window 0; a
 // page registers its number when it is created.
@@ -62,8 +69,9 @@ public:
   // Makes the page of tab index (0 to 7), parented to parent.
   using PageFactory = std::function<Page*(int index, QWidget* parent)>;
 
-  // Creates the window at the given size (its client area), reads the preferences
-  // through prefs, then creates the pages in tab order.
+  // Creates the window at the given size (its client area; within the screen, but
+  // never smaller than the pages' layout area), reads the preferences through prefs,
+  // then creates the pages in tab order.
   MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pages);
   ~MainWindow() override;
 
@@ -75,7 +83,8 @@ public:
   WindowRecord& windowRecord() { return record_; }
   void SelectPage(QWidget* page);
 
-  // Saves a picture of every page as "<dir>/<caption>.png"; false when one could not be written.
+  // Saves a picture of every page as "<dir>/<caption>.png" (the Graph page also as
+  // Graph-title.png and Graph-fractal.png); false when one could not be written.
   bool SaveScreenshots(const QString& dir);
 
 protected:
@@ -91,13 +100,30 @@ private:
   bool shownOnce_ = false;
 };
 
-// The pages of the program, one per tab (index 0 to 7): Start and Fluids, and
-// placeholders for the pages that are not ready yet.
+// The pages of the program, one per tab (index 0 to 7): Start, Fluids, Meter, Graph,
+// Prefs and Units, and placeholders for the pages that are not ready yet.
 Page* MakeProgramPage(int index, QWidget* parent);
-// The placeholder pages of the tabs that have no page of their own yet (index 2 to 7).
+// The placeholder pages of the tabs that have no page of their own yet (index 4 and 5).
 Page* MakePlaceholderPage(int index, QWidget* parent);
 // The Start page (wizard page 1) and the Fluids page (wizard page 2).
 Page* MakeStartPage(QWidget* parent);
 Page* MakeFluidsPage(QWidget* parent);
+// The Prefs and Units pages (tabs 6 and 7, no wizard number).
+Page* MakePrefsPage(QWidget* parent);
+Page* MakeUnitsPage(QWidget* parent);
+// "Save prefs" of the Prefs and Units pages: the reference values are copied into UPrefs
+// (kelvin and pascal), then the main window's store writes the preferences file; a file
+// that cannot be written is reported.
+void SaveUserPreferences();
+// The bottom row of the Prefs and Units pages: "Help" shows the page's topic, "Save prefs"
+// saves the preferences. Acts on a click; false when id is neither button.
+struct PrefsButtons {
+  std::uint32_t help = kNoId;
+  std::uint32_t savePrefs = kNoId;
+  int helpTopic = 0;
+};
+bool PrefsButtonEvent(const PrefsButtons& buttons, std::uint32_t id, ControlEvent event);
+// The Meter page (wizard page 3); the Graph page is made by MakeGraphPage (graph_page.h).
+Page* MakeMeterPage(QWidget* parent);
 
 }  // namespace qv4::ui

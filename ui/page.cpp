@@ -2,6 +2,7 @@
 
 #include "ui/dialogs.h"
 #include "values/internal_error.h"
+#include "values/text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,14 +100,32 @@ QFont PageFont() {
 
 std::string ToJobText(const QString& text, std::size_t capacity) {
   const QByteArray utf8 = text.toUtf8();
-  std::size_t end = std::min(std::size_t(utf8.size()), capacity);
-  // Back off to the start of a character when the cut falls inside one.
-  if (end < std::size_t(utf8.size()))
-    while (end > 0 && (static_cast<unsigned char>(utf8[qsizetype(end)]) & 0xC0) == 0x80) --end;
-  return std::string(utf8.constData(), end);
+  return qv4::CutText(std::string_view(utf8.constData(), std::size_t(utf8.size())), capacity);
 }
 
 QString FromJobText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+namespace {
+
+// Whether the UTF-16 unit at i ends a pair that makes one character.
+bool IsPairEnd(const QString& text, qsizetype i) {
+  return i > 0 && i < text.size() && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate();
+}
+
+// The first n characters of text.
+QString FirstCharacters(const QString& text, int n) {
+  qsizetype end = 0;
+  for (int k = 0; k < n && end < text.size(); ++k) end += IsPairEnd(text, end + 1) ? 2 : 1;
+  return text.left(end);
+}
+
+}  // namespace
+
+int CharacterCount(const QString& text) {
+  int count = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) count += IsPairEnd(text, i) ? 0 : 1;
+  return count;
+}
 
 // ---- Page ----
 
@@ -153,8 +172,10 @@ protected:
     QPainter painter(this);
     const QFontMetrics metrics(font());
     const int top = metrics.height() / 2;
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(rect().adjusted(0, top, -1, -1));
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1.0));
+    // Half a pixel in from the edges: at a fractional scale (125 %, 150 %) a line on the
+    // very edge may fall outside the pixels the box covers.
+    painter.drawRect(QRectF(rect()).adjusted(0.5, top + 0.5, -0.5, -0.5));
     if (title().isEmpty()) return;
     const QRect caption(metrics.averageCharWidth(), 0, metrics.horizontalAdvance(title()) + 2, metrics.height());
     painter.fillRect(caption, palette().color(backgroundRole()));
@@ -163,17 +184,63 @@ protected:
   }
 };
 
-// The length limit of an editable combo box holds for typed text only, as in a dialog:
-// a longer item chosen from the list, or a longer text the page writes, shows whole.
-class TypedLengthLimit : public QValidator {
+// A line edit that holds what the user types or pastes to a number of characters. As in
+// a dialog, only the user's own changes are held to it: a longer text the page writes,
+// or a longer item chosen from a combo's list, shows whole, and the user may shorten it.
+class LimitedLineEdit : public QLineEdit {
 public:
-  TypedLengthLimit(int limit, QObject* parent) : QValidator(parent), limit_(limit) {}
-  State validate(QString& input, int&) const override {
-    return input.size() <= limit_ ? Acceptable : Invalid;
+  LimitedLineEdit(int limit, QWidget* parent) : QLineEdit(parent) { setValidator(new Limit(limit, this)); }
+
+protected:
+  bool event(QEvent* event) override {
+    const bool user = IsUserEdit(event->type());
+    if (user) ++userEditing_;
+    const bool done = QLineEdit::event(event);
+    if (user) --userEditing_;
+    return done;
   }
 
 private:
-  int limit_;
+  static bool IsUserEdit(QEvent::Type type) {
+    return type == QEvent::KeyPress || type == QEvent::InputMethod || type == QEvent::Drop ||
+           type == QEvent::MouseButtonRelease || type == QEvent::ContextMenu;
+  }
+
+  class Limit : public QValidator {
+  public:
+    Limit(int limit, LimitedLineEdit* edit) : QValidator(edit), limit_(limit), edit_(edit) {}
+    State validate(QString& input, int& pos) const override {
+      if (edit_->userEditing_ > 0) HoldToLimit(input, pos);
+      accepted_ = input;
+      return Acceptable;
+    }
+
+  private:
+    // The user's change is what lies between the start and the end the text shares with
+    // the text accepted before; of it, only what fits beside the kept characters stays.
+    void HoldToLimit(QString& input, int& pos) const {
+      qsizetype start = 0;
+      while (start < input.size() && start < accepted_.size() && input[start] == accepted_[start]) ++start;
+      if (start > 0 && IsPairEnd(input, start)) --start;
+      qsizetype end = 0;
+      while (end < input.size() - start && end < accepted_.size() - start &&
+             input[input.size() - 1 - end] == accepted_[accepted_.size() - 1 - end])
+        ++end;
+      if (end > 0 && IsPairEnd(input, input.size() - end)) --end;
+      const QString inserted = input.mid(start, input.size() - start - end);
+      const int room = std::max(0, limit_ - (CharacterCount(input) - CharacterCount(inserted)));
+      if (CharacterCount(inserted) <= room) return;
+      const QString fits = FirstCharacters(inserted, room);
+      input = input.left(start) + fits + input.right(end);
+      pos = int(start + fits.size());
+    }
+
+    int limit_;
+    LimitedLineEdit* edit_;
+    mutable QString accepted_;  // the text last accepted
+  };
+
+  int userEditing_ = 0;
 };
 
 bool TakesFocusEvents(ControlKind kind) {
@@ -186,6 +253,8 @@ Page::Page(std::string procName, std::span<const ControlDesc> table, QWidget* pa
     : QWidget(parent), procName_(std::move(procName)), table_(table), units_(PageFont()) {
   setFont(PageFont());
   setAutoFillBackground(true);
+  // A page with controls is never smaller than its layout area, so no control is cut off.
+  if (!table_.empty()) setMinimumSize(units_.PageSize());
 }
 
 Page::~Page() {
@@ -201,7 +270,7 @@ void Page::Create() {
   created_ = true;
   Deliver([this] {
     QList<QWidget*> chain;
-    MakeControls(table_, this, QPoint(0, 0), chain);
+    MakeControls(table_, this, origin_, chain);
     for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
     OnCreated();
   });
@@ -275,10 +344,9 @@ QWidget* Page::MakeControl(const ControlDesc& d, QWidget* parent, QPoint origin)
     case ControlKind::EditCombo: {
       auto* combo = new QComboBox(parent);
       if (d.kind == ControlKind::EditCombo) {
-        combo->setEditable(true);
+        combo->setLineEdit(d.limit > 0 ? new LimitedLineEdit(d.limit, combo) : new QLineEdit(combo));
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
-        if (d.limit > 0) combo->lineEdit()->setValidator(new TypedLengthLimit(d.limit, combo));
       }
       combo->setMaxVisibleItems(std::max(5, (d.h - kFieldHeight) / kItemHeight));
       area.setHeight(std::max(units_.ToPixelsY(kFieldHeight), std::min(area.height(), combo->sizeHint().height())));
@@ -301,16 +369,16 @@ QWidget* Page::MakeControl(const ControlDesc& d, QWidget* parent, QPoint origin)
         if (d.limit > 0) {
           const int limit = d.limit;
           connect(memo, &QPlainTextEdit::textChanged, memo, [memo, limit] {
-            if (memo->document()->characterCount() - 1 <= limit) return;
+            const QString text = memo->toPlainText();
+            if (CharacterCount(text) <= limit) return;
             const QSignalBlocker quiet(memo);
-            memo->setPlainText(memo->toPlainText().left(limit));
+            memo->setPlainText(FirstCharacters(text, limit));
             memo->moveCursor(QTextCursor::End);
           });
         }
         w = memo;
       } else {
-        auto* line = new QLineEdit(parent);
-        if (d.limit > 0) line->setMaxLength(d.limit);
+        auto* line = d.limit > 0 ? new LimitedLineEdit(d.limit, parent) : new QLineEdit(parent);
         line->setAlignment(AlignmentOf(d.extra) | Qt::AlignVCenter);
         w = line;
       }
@@ -406,11 +474,24 @@ bool Page::eventFilter(QObject* watched, QEvent* event) {
 void Page::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   QPainter painter(this);
+  painter.translate(origin_);
   Deliver([&] { OnPaint(painter); });
 }
 
+void Page::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (table_.empty()) return;
+  const QSize area = units_.PageSize();
+  const QPoint centred(std::max(0, (width() - area.width()) / 2), std::max(0, (height() - area.height()) / 2));
+  const QPoint shift = centred - origin_;
+  if (shift.isNull()) return;
+  origin_ = centred;
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isWindow()) child->move(child->pos() + shift);
+}
+
 void Page::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
+  const QPoint at = event->position().toPoint() - origin_;
   const Qt::MouseButton button = event->button();
   const Qt::KeyboardModifiers keys = event->modifiers();
   Deliver([&] { OnMouseUp(at, button, keys); });
@@ -429,6 +510,24 @@ void Page::keyPressEvent(QKeyEvent* event) {
 // ---- Control access ----
 
 void Page::InvalidControl() const { throw qv4::InternalError(procName_ + "() invalid ctrlId"); }
+
+namespace {
+
+const ControlDesc* LabelBefore(std::span<const ControlDesc> table, std::uint32_t id) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].id == id && table[i].kind != ControlKind::Group)
+      return i > 0 && table[i - 1].kind == ControlKind::Label ? &table[i - 1] : nullptr;
+    if (const ControlDesc* found = LabelBefore(table[i].children, id)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QString Page::FieldName(std::uint32_t id) const {
+  const ControlDesc* label = LabelBefore(table_, id);
+  return label && label->label ? QString::fromUtf8(label->label) : QString();
+}
 
 const Page::Entry& Page::Find(std::uint32_t id) const {
   const auto found = controls_.find(id);

@@ -150,9 +150,12 @@ private:
 QFont PageFont();
 
 // Texts between the controls and the job. The job holds UTF-8; an entry longer than a
-// job field is cut at the last whole character that fits in capacity bytes.
+// job field is cut to its first capacity characters.
 std::string ToJobText(const QString& text, std::size_t capacity);
 QString FromJobText(std::string_view text);
+// The number of characters of a text (a character outside the basic plane is one, not
+// two UTF-16 units).
+int CharacterCount(const QString& text);
 
 enum class PageEvent { Created, Shown, Close, Control };
 // "Changed" exists for completeness; the framework never delivers it since pages ignore it.
@@ -168,6 +171,13 @@ public:
 
   const std::string& procName() const { return procName_; }
   const LayoutUnits& units() const { return units_; }
+  // Where the layout area's top-left corner lies in the page: a page with controls
+  // keeps its layout area centred when it is larger than the area.
+  QPoint origin() const { return origin_; }
+
+  // The caption of field id: the text of the label row just before it in its table
+  // ("Gravity" for the gravity edit); empty when there is none.
+  QString FieldName(std::uint32_t id) const;
 
   // Makes the controls from the table and delivers "created". Called once.
   void Create();
@@ -217,6 +227,7 @@ protected:
   virtual void OnChar(const QString& text, Qt::KeyboardModifiers keys) { (void)text; (void)keys; }
 
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -236,6 +247,7 @@ private:
   std::string procName_;
   std::span<const ControlDesc> table_;
   LayoutUnits units_;
+  QPoint origin_;
   std::map<std::uint32_t, Entry> controls_;
   std::map<QObject*, std::uint32_t> focusIds_;  // widgets whose focus changes are control events
   bool created_ = false;

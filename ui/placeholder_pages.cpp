@@ -1,6 +1,6 @@
 // Placeholder pages: each tab's bottom-row buttons and a note that the page is not
-// ready yet. Each page's own source replaces its placeholder here (Start and Fluids
-// have).
+// ready yet. Each page's own source replaces its placeholder here (Start, Fluids,
+// Prefs and Units have).
 #include "ui/dialogs.h"
 #include "ui/help.h"
 #include "ui/main_window.h"
@@ -14,7 +14,7 @@ namespace qv4::ui {
 
 namespace {
 
-enum class Role { Help, Back, Next, Quit, Save, Print, SavePrefs };
+enum class Role { Help, Back, Next, Quit, Save, Print };
 
 struct ButtonRole {
   std::uint32_t id;
@@ -34,27 +34,6 @@ struct PlaceholderSpec {
 };
 
 constexpr int kNoteX = 10, kNoteY = 110, kNoteW = 395, kNoteH = 12;
-
-constexpr ControlDesc kMeterTable[] = {
-    Label(kNoId, "The Meter page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
-    Push(538, "Quit", 345, 235, 50, 20),
-    Push(535, "Help", 15, 235, 50, 20),
-    Push(536, "< Back", 150, 235, 50, 20),
-    Push(537, "Next >", 210, 235, 50, 20),
-};
-constexpr ButtonRole kMeterButtons[] = {
-    {538, Role::Quit}, {535, Role::Help}, {536, Role::Back}, {537, Role::Next}};
-
-// The Graph page will draw its own buttons; until then it has the common bottom row.
-constexpr ControlDesc kGraphTable[] = {
-    Label(kNoId, "The Graph page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
-    Push(454, "Quit", 345, 235, 50, 20),
-    Push(451, "Help", 15, 235, 50, 20),
-    Push(452, "< Back", 150, 235, 50, 20),
-    Push(453, "Next >", 210, 235, 50, 20),
-};
-constexpr ButtonRole kGraphButtons[] = {
-    {454, Role::Quit}, {451, Role::Help}, {452, Role::Back}, {453, Role::Next}};
 
 constexpr ControlDesc kDetailsTable[] = {
     Label(kNoId, "The Details page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
@@ -77,29 +56,12 @@ constexpr ControlDesc kFinishTable[] = {
 constexpr ButtonRole kFinishButtons[] = {
     {404, Role::Save}, {405, Role::Print}, {402, Role::Back}, {403, Role::Quit}, {401, Role::Help}};
 
-constexpr ControlDesc kPrefsTable[] = {
-    Label(kNoId, "The Prefs page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
-    Push(200, "Help", 15, 235, 50, 20),
-    Push(257, "Save prefs", 210, 235, 50, 20),
-};
-constexpr ButtonRole kPrefsButtons[] = {{200, Role::Help}, {257, Role::SavePrefs}};
-
-constexpr ControlDesc kUnitsTable[] = {
-    Label(kNoId, "The Units page is not ready yet.", kNoteX, kNoteY, kNoteW, kNoteH, kAlignCentre),
-    Push(100, "Help", 15, 235, 50, 20),
-    Push(116, "Save prefs", 210, 235, 50, 20),
-};
-constexpr ButtonRole kUnitsButtons[] = {{100, Role::Help}, {116, Role::SavePrefs}};
-
-// Tabs 2 to 7 (Start and Fluids have their own pages).
-constexpr int kFirstPlaceholder = 2;
-constexpr PlaceholderSpec kSpecs[kPageCount - kFirstPlaceholder] = {
-    {"QVmeterWndProc", 3, kHelpMeter, 2, 4, kMeterButtons, kMeterTable},
-    {"QVgraphWndProc", 4, kHelpGraph, 3, 5, kGraphButtons, kGraphTable},
+// Tabs 4 and 5 (the other tabs have their own pages).
+constexpr int kFirstPlaceholder = 4;
+constexpr int kLastPlaceholder = 5;
+constexpr PlaceholderSpec kSpecs[kLastPlaceholder - kFirstPlaceholder + 1] = {
     {"QVdetailsWndProc", 5, kHelpDetails, 4, 6, kDetailsButtons, kDetailsTable},
     {"QVfinishWndProc", 6, kHelpFinish, 5, 0, kFinishButtons, kFinishTable},
-    {"QVprefsWndProc", 0, kHelpPrefs, 0, 0, kPrefsButtons, kPrefsTable},
-    {"QVunitsWndProc", 0, kHelpUnits, 0, 0, kUnitsButtons, kUnitsTable},
 };
 
 class PlaceholderPage : public Page {
@@ -110,7 +72,6 @@ public:
 protected:
   void OnCreated() override {
     if (spec_.wizardNumber > 0) RegisterWizardPage(spec_.wizardNumber, this);
-    if (spec_.table.data() == kUnitsTable) SetAppName(QStringLiteral("Trevo QV4"));
   }
 
   void OnControl(std::uint32_t id, ControlEvent event) override {
@@ -130,8 +91,7 @@ private:
       case Role::Next: if (spec_.nextPage > 0) GoToPage(spec_.nextPage); break;
       case Role::Quit: Quit(); break;
       case Role::Save:
-      case Role::Print:
-      case Role::SavePrefs: Beep(); break;  // not ready yet
+      case Role::Print: Beep(); break;  // not ready yet
     }
   }
 
@@ -141,7 +101,7 @@ private:
 }  // namespace
 
 Page* MakePlaceholderPage(int index, QWidget* parent) {
-  if (index < kFirstPlaceholder || index >= kPageCount)
+  if (index < kFirstPlaceholder || index > kLastPlaceholder)
     throw qv4::InternalError("MakePlaceholderPage() invalid page");
   return new PlaceholderPage(kSpecs[index - kFirstPlaceholder], parent);
 }

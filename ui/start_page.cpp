@@ -4,12 +4,14 @@
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/help.h"
+#include "ui/load_report.h"
 #include "ui/main_window.h"
 #include "ui/page.h"
 
 #include "sizing/sizing_state.h"
 
 #include <QFile>
+#include <QTimer>
 
 #include <array>
 
@@ -159,11 +161,15 @@ protected:
     SetSelection(kPipeMaterial, 0);  // on screen only; the job keeps its own material
   }
 
+  // The first showing loads the file named on the command line. The page shows the job
+  // in memory whether or not that worked; what went wrong is said once the window is up.
   void OnShown() override {
+    std::optional<FailedLoad> failed;
     if (const auto file = TakeStartupSizingFile()) {
-      if (MainWindow* main = TheMainWindow()) main->prefs().LoadSizingFile(*file);  // failure not reported here
+      if (MainWindow* main = TheMainWindow()) failed = LoadSizingFile(main->prefs(), *file);
     }
     Refresh();
+    if (failed) QTimer::singleShot(0, this, [failure = *failed] { ReportFailedLoad(failure); });
   }
 
   void OnControl(std::uint32_t id, ControlEvent event) override {
@@ -254,9 +260,13 @@ private:
     if (material != cPipeMaterial::Othr1 && material != cPipeMaterial::Othr2) SetSelection(kPipeMaterial, 4);
   }
 
+  // The edit then shows what the job kept, so that a cut is seen at once.
   void StoreClientText(std::uint32_t id) {
-    for (const ClientField& field : kClientFields)
-      if (field.id == id) SetClientText(Job().*field.text, ToJobText(Text(id), kClientTextLen));
+    for (const ClientField& field : kClientFields) {
+      if (field.id != id) continue;
+      SetClientText(Job().*field.text, ToJobText(Text(id), kClientTextLen));
+      SetText(id, FromJobText(Job().*field.text));
+    }
   }
 
   void StoreTestFlag(std::uint32_t id) {
@@ -295,12 +305,9 @@ private:
                               main ? FromJobText(main->windowRecord().lastFolder) : QString(), ""};
     const auto path = AskOpenFile(this, spec);
     if (!path || !main) return;
-    if (const LoadResult loaded = main->prefs().LoadSizingFile(QFile::encodeName(*path).toStdString()); !loaded) {
-      const QString headline = loaded.otherVersion ? QStringLiteral("Error loading file - please check software version")
-                                                   : QStringLiteral("Error loading file");
-      MessageBox(MsgKind::Warning, headline + "\n" + FromJobText(loaded.message));
-    }
+    const std::optional<FailedLoad> failed = LoadSizingFile(main->prefs(), QFile::encodeName(*path).toStdString());
     Refresh();
+    if (failed) ReportFailedLoad(*failed);
   }
 };
 

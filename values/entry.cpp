@@ -80,10 +80,12 @@ std::string NotANumber(std::string_view text, bool unitAllowed) {
          (unitAllowed ? ", optionally followed by a unit." : ".");
 }
 
-// A short number for messages: six significant digits, tidied.
+// A short number for messages: six significant digits, tidied, without a bare ".0"
+// ("5000", "100E+6").
 std::string Short(double x) {
   std::string text = LONGREALtoStr(6, x);
-  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+  const std::size_t exponent = std::min(text.find('E'), text.size());
+  if (exponent >= 2 && text.compare(exponent - 2, 2, ".0") == 0) text.erase(exponent - 2, 2);
   return text;
 }
 
@@ -168,13 +170,14 @@ std::string LimitsSentence(double mks, std::string_view units, const DValRecord&
   return RangeSentence(low, b.lowExclusive, high, units);
 }
 
-std::string RValLimitsSentence(double value, const RValRecord& r, const EntryRange& range) {
-  const double scale = r.kind == RVKind::PCT ? 100.0 : r.kind == RVKind::PPM ? 1e6 : 1.0;
-  const Bounds b = Combine(range, r.hasMin, r.min, r.hasMax, r.max);
+// Empty when value (unscaled) lies in b, else the sentence in the shown scale.
+std::string ScaledRangeProblem(double value, double scale, const Bounds& b, std::string_view units) {
   if (Inside(b, value)) return {};
-  return RangeSentence(b.low * scale, b.lowExclusive, b.high * scale,
-                       r.kind == RVKind::PCT ? "%" : r.kind == RVKind::PPM ? "ppm" : "");
+  return RangeSentence(b.low * scale, b.lowExclusive, b.high * scale, units);
 }
+
+double ShownScale(const RValRecord& r) { return r.kind == RVKind::PCT ? 100.0 : r.kind == RVKind::PPM ? 1e6 : 1.0; }
+std::string_view ShownUnits(const RValRecord& r) { return r.kind == RVKind::PCT ? "%" : r.kind == RVKind::PPM ? "ppm" : ""; }
 
 }  // namespace
 
@@ -185,7 +188,8 @@ std::string DValValueProblem(double mks, std::string_view units, DVal dv, const 
 
 std::string RValValueProblem(double value, RVal rv, const EntryRange& range) {
   if (!std::isfinite(value)) return "the value is not a finite number.";
-  return RValLimitsSentence(value, RVgetRecord(rv), range);
+  const RValRecord r = RVgetRecord(rv);
+  return ScaledRangeProblem(value, ShownScale(r), Combine(range, r.hasMin, r.min, r.hasMax, r.max), ShownUnits(r));
 }
 
 std::string DValUnitsProblem(std::string_view units, DVal dv) {
@@ -237,24 +241,35 @@ EntryCheck CheckDValEntry(std::string_view text, DVal dv, const EntryRange& rang
   return check;
 }
 
-EntryCheck CheckRValEntry(std::string_view text, RVal rv, const EntryRange& range) {
+namespace {
+
+// A number without a unit, shown multiplied by scale, whose unscaled value must lie in b.
+EntryCheck CheckScaledNumber(std::string_view text, double scale, const Bounds& b, std::string_view units) {
   EntryCheck check;
+  const std::optional<EntryText> entry = ReadEntryText(text, false, &check.problem);
+  if (!entry) return check;
+  check.problem = ScaledRangeProblem(entry->number / scale, scale, b, units);
+  if (!check.problem.empty()) return check;
+  ScanNumber(Trim(text), check.text);
+  check.ok = true;
+  return check;
+}
+
+}  // namespace
+
+EntryCheck CheckRValEntry(std::string_view text, RVal rv, const EntryRange& range) {
   const RValRecord r = RVgetRecord(rv);
   if (r.kind == RVKind::DHMS) {  // a time text, not a number: the RVal reads it itself
+    EntryCheck check;
     check.ok = true;
     check.text = std::string(Trim(text));
     return check;
   }
-  const std::optional<EntryText> entry = ReadEntryText(text, false, &check.problem);
-  if (!entry) return check;
-  const double scale = r.kind == RVKind::PCT ? 100.0 : r.kind == RVKind::PPM ? 1e6 : 1.0;
-  check.problem = RValLimitsSentence(entry->number / scale, r, range);
-  if (!check.problem.empty()) return check;
-  std::string plain;
-  ScanNumber(Trim(text), plain);
-  check.ok = true;
-  check.text = plain;
-  return check;
+  return CheckScaledNumber(text, ShownScale(r), Combine(range, r.hasMin, r.min, r.hasMax, r.max), ShownUnits(r));
+}
+
+EntryCheck CheckPercentEntry(std::string_view text, const EntryRange& range) {
+  return CheckScaledNumber(text, 100.0, Combine(range, false, 0.0, false, 0.0), "%");
 }
 
 }  // namespace qv4

@@ -50,6 +50,9 @@ EntryCheck CheckDValEntry(std::string_view text, DVal dv, const EntryRange& rang
 // Checks an entry for rv: a number without a unit in rv's shown scale (percent for a
 // percentage), within rv's limits and range.
 EntryCheck CheckRValEntry(std::string_view text, RVal rv, const EntryRange& range = {});
+// Checks an entry typed in percent (a number without a unit) for a fraction within range
+// (unscaled, 0.5 for 50 %); the accepted text is the plain number in percent.
+EntryCheck CheckPercentEntry(std::string_view text, const EntryRange& range);
 
 // The same checks for values that arrive as numbers (a stored file): empty when the
 // value is finite and within dv's (rv's) limits and range, else the sentence that says

@@ -72,8 +72,41 @@ bool FieldIndexOf(int& index, std::string_view separators, std::string_view key,
   }
 }
 
+namespace {
+
+constexpr std::size_t kMaxCharacterBytes = 4;
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The end of the character that starts at byte i.
+std::size_t CharacterEnd(std::string_view text, std::size_t i) {
+  const std::size_t start = i++;
+  while (i < text.size() && IsContinuation(text[i]) && i - start < kMaxCharacterBytes) ++i;
+  return i;
+}
+
+}  // namespace
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i = CharacterEnd(text, i)) ++count;
+  return count;
+}
+
 std::string CutText(std::string_view text, std::size_t capacity) {
-  return std::string(text.substr(0, std::min(text.size(), capacity)));
+  std::size_t end = 0;
+  for (std::size_t n = 0; n < capacity && end < text.size(); ++n) end = CharacterEnd(text, end);
+  return std::string(text.substr(0, end));
+}
+
+std::size_t FittingBytes(std::string_view text, std::size_t bytes) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t next = CharacterEnd(text, end);
+    if (next > bytes) break;
+    end = next;
+  }
+  return end;
 }
 
 void RemoveChars(std::string_view set, std::string& text) {

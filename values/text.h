@@ -39,9 +39,15 @@ std::string NthField(std::size_t n, std::string_view separators, std::string_vie
 bool FieldIndexOf(int& index, std::string_view separators, std::string_view key,
                   std::string_view list);
 
-// The first capacity characters of text (all of it when shorter): fixed-size fields
-// are cut, never overrun.
+// Texts are UTF-8. A character is a lead byte with the continuation bytes that follow
+// it, at most four bytes in all (a longer run, as in a damaged file, counts as several).
+std::size_t CharacterCount(std::string_view text);
+// The first capacity characters of text (all of it when shorter): texts are cut, never
+// overrun, and never inside a character.
 std::string CutText(std::string_view text, std::size_t capacity);
+// The length of the longest start of text that fits in bytes bytes and ends between two
+// characters: where a field of a fixed number of bytes holds a text.
+std::size_t FittingBytes(std::string_view text, std::size_t bytes);
 
 // Deletes every character of set from text.
 void RemoveChars(std::string_view set, std::string& text);

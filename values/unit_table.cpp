@@ -60,7 +60,8 @@ constexpr std::array<UnitEntry, kUnitCount> kCatalogue{{
     {"btuc",   1054.615,                kEnergy,             "BTU, Measurement Canada"},  // 25
     {"c.",     0.01,                    kDimensionless,      "Centi prefix"},  // 26
     {"cal",    4.1868,                  kEnergy,             "Calorie (IT)"},  // 27
-    {"carat",  0.000207,                kMass,               "Carat(1877)"},  // 28
+    // 205 mg (NIST SP 811, Appendix B).
+    {"carat",  2.05e-4,                 kMass,               "Carat(1877)"},  // 28
     {"caratm", 0.0002,                  kMass,               "Carat(metric)"},  // 29
     {"centry", 3155692597.47,           kTime,               "Century"},  // 30
     {"cfm",    0.0004719474432000011,   kVolumeFlow,         "Cubic feet per minute"},  // 31
@@ -126,7 +127,8 @@ constexpr std::array<UnitEntry, kUnitCount> kCatalogue{{
     {"kj",     1000.0,                  kEnergy,             "Kilojoule"},  // 91
     {"km",     1000.0,                  kLength,             "Kilometer"},  // 92
     {"kmole",  1.0,                     kQuantity,           "Kilogram mole"},  // 93
-    {"knot",   0.5143,                  kVelocity,           "Knot (nautical)"},  // 94
+    // One nautical mile (1852 m) per hour (NIST SP 811, Appendix B).
+    {"knot",   1852.0 / 3600.0,         kVelocity,           "Knot (nautical)"},  // 94
     {"kpa",    1000.0,                  kPressure,           "Kilopascal"},  // 95
     {"kph",    0.27777777777777785,     kVelocity,           "Kilometer per hour"},  // 96
     {"ksi",    6894757.293168361,       kPressure,           "1000s of psi"},  // 97
@@ -145,7 +147,8 @@ constexpr std::array<UnitEntry, kUnitCount> kCatalogue{{
     {"mbar",   100.0,                   kPressure,           "Millibar"},  // 110
     {"mbtu",   1055055.85262,           kEnergy,             "Thousand British Thermal Unit (IT)"},  // 111
     {"mcf",    28.316846591999997,      kVolume,             "Thousand cubic feet (nat gas)"},  // 112
-    {"megton", 4180000000000000.0,      kEnergy,             "Megaton of TNT"},  // 113
+    // 4.184e9 J per ton of TNT by definition (NIST SP 811, Appendix B).
+    {"megton", 4.184e15,                kEnergy,             "Megaton of TNT"},  // 113
     {"micron", 1e-06,                   kLength,             "Micron"},  // 114
     {"mil",    2.54e-05,                kLength,             "Mil"},  // 115
     {"mile",   1609.3439999999998,      kLength,             "Mile"},  // 116

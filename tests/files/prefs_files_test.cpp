@@ -117,6 +117,49 @@ TEST_F(PrefsFilesTest, SavedPreferencesLoadAndApplyToTheJob) {
   EXPECT_NEAR(uDVgetMKS(Job().DV_Tbase), 288.70555555555995, 1e-9);
 }
 
+// With metric preferences every value of a group shows in the group's unit, the
+// working pressure and the actual and mass flow limits included.
+TEST_F(PrefsFilesTest, StoredUnitsReachEveryValueOfTheirGroup) {
+  SizingState& s = Job();
+  const std::string before[] = {uDVgetUnits(s.DV_Pwork), uDVgetUnits(s.DV_qvMin), uDVgetUnits(s.DV_qmMax)};
+  const double workingPressure = uDVgetMKS(s.DV_Pwork);
+  UPrefs().pressureUnit = "bar";
+  UPrefs().volumeFlowUnit = "m3/hr";
+  UPrefs().massFlowUnit = "kg/hr";
+  const std::string path = Path("UPref.QV4config");
+  ASSERT_TRUE(SaveUserPrefsFile(path));
+  SetDefaultPrefs();
+  ASSERT_TRUE(LoadUserPrefsFile(path));
+  for (DVal pressure : {s.DV_Pwork, s.DV_PgMin, s.DV_Pbase, s.DV_Patm, s.DV_Pf})
+    EXPECT_EQ(uDVgetUnits(pressure), "bar");
+  for (DVal flow : {s.DV_qvMin, s.DV_qvMax, s.DV_Qbmax}) EXPECT_EQ(uDVgetUnits(flow), "m3/hr");
+  for (DVal flow : {s.DV_qm, s.DV_qmMin, s.DV_qmMax}) EXPECT_EQ(uDVgetUnits(flow), "kg/hr");
+  EXPECT_EQ(uDVgetMKS(s.DV_Pwork), workingPressure);
+  // Later tests of this program expect the units of a new job.
+  uDVsetUnits(before[0], s.DV_Pwork);
+  for (DVal v : {s.DV_qvMin, s.DV_qvMax}) uDVsetUnits(before[1], v);
+  for (DVal v : {s.DV_qmMin, s.DV_qmMax}) uDVsetUnits(before[2], v);
+}
+
+TEST_F(PrefsFilesTest, ALongNameIsCutAtTheStartOfACharacter) {
+  const std::string e = "\xC3\xA9";  // e acute: two bytes in UTF-8
+  std::string evenCut;
+  for (int i = 0; i < 40; ++i) evenCut += e;
+  const struct {
+    std::string name;
+    std::string stored;
+  } cases[] = {
+      {evenCut, evenCut.substr(0, 64)},            // 32 whole characters fill the field
+      {"a" + evenCut, "a" + evenCut.substr(0, 62)},  // the 64th byte would split one: 63 bytes
+      {std::string(70, 'n'), std::string(64, 'n')},
+  };
+  for (const auto& c : cases) {
+    UPrefsRecord p;
+    p.UserName = c.name;
+    EXPECT_EQ(DecodeUPrefs(EncodeUPrefs(p)).UserName, c.stored);
+  }
+}
+
 TEST_F(PrefsFilesTest, ForeignShortOrMissingFilesChangeNothing) {
   UPrefsBytes foreign = EncodeUPrefs(UPrefsRecord{});
   foreign[0] = 'b';

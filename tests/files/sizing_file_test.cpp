@@ -18,6 +18,7 @@
 #include "values/entry.h"
 #include "values/internal_error.h"
 #include "values/numtext.h"
+#include "values/text.h"
 
 namespace qv4::testing {
 namespace {
@@ -52,7 +53,9 @@ protected:
   static void ChangeEveryField() {
     SizingState& s = Job();
     s.strEndUsr = "Acme, Inc.";
-    s.strlocatn = "Plant 7";
+    s.strlocatn = "Z";  // 43 characters in 85 bytes
+    for (int i = 0; i < 41; ++i) s.strlocatn += "\xC3\xA9";
+    s.strlocatn += "Z";
     s.strEPC = "EPC Ltd";
     s.strJobRef = "J-42";
     s.strTagNum = "FT-101";
@@ -133,6 +136,7 @@ TEST_F(SizingFileTest, SavedJobLoadsBackWithEveryStoredFieldAndGasInput) {
   ExpectSameText(JobText(), before);
   EXPECT_EQ(Job().Revision, 7u);
   EXPECT_EQ(Job().strEndUsr, "Acme, Inc.");
+  EXPECT_EQ(CharacterCount(Job().strlocatn), 43u);
   EXPECT_EQ(Job().Notes, "line one\r\nline two, with a comma\r\n  indented");
   EXPECT_EQ(static_cast<int>(Job().meter), 38);
   EXPECT_EQ(Job().endConnection, cEndConnections::pipeThread);
@@ -396,6 +400,8 @@ TEST_F(SizingFileTest, ProposedFileNames) {
       {"Acme", "Plant", "0-0-0", "0-0-0", false, "TM_Acme_Plant_"},
       {"A/B X.Y", "Plant", "0-0-0", "0-0-0", false, "TM_ABXY_Plant_"},
       {"Acme", "Plant", "Q 12", "T-1", true, "UFM_Acme_Plant_Q12_T-1_"},
+      // Cuts count characters: 21 accented letters keep 20, none of them split.
+      {"Z\xC3\xBCrich", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "0-0-0", "0-0-0", false, "TM_Z\xC3\xBCrich_\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9_"},
       {"abcdefghijklmnopqrstuvwxyz0123456789", "a:b;c<d>e?f\\g^h`i|j~k!l\"m#n$o&p*q,r",
        "0-0-0", "0-0-0", false, "TM_abcdefghijklmnopqrstuvwxyz012345_abcdefghijklmnopqr_"},
   };

@@ -70,8 +70,9 @@ TEST(Gerg2008, PublishedCheckValueAt400KAnd50MPa) {
   auto work = NewWork(kCheckMix);
   double density = 0.0, z = 0.0;
   GergDensity(*work, 50e6, 400.0, density, z);
-  EXPECT_NEAR(density, 12.79828626082062, 1e-6);
-  EXPECT_NEAR(z, 1.174690666383717, 1e-7);
+  // Kunz and Wagner (2012), check values of the GERG-2008 mixture at 400 K and 50 MPa.
+  EXPECT_NEAR(density / 12.79828626082062, 1.0, 1e-12);
+  EXPECT_NEAR(z / 1.174690666383717, 1.0, 1e-12);
 }
 
 TEST(Gerg2008, FastPressureAgreesWithTheTermByTermEquation) {
@@ -85,12 +86,19 @@ TEST(Gerg2008, FastPressureAgreesWithTheTermByTermEquation) {
   }
 }
 
-// Density of the term-by-term equation by bisection to the last digit.
-double PlainDensity(const double* x, double P, double T) {
-  double lo = 1e-9, hi = 2.0 * P * 1e-3 / (kGergR * T);
-  for (int k = 0; k < 200; ++k) {
+// Density of the term-by-term equation by bisection to the last digit, between lo and
+// hi when given, else from zero (pressure 0) to a density above the target pressure.
+double PlainDensity(const double* x, double P, double T, double lo = 0.0, double hi = 0.0) {
+  const double target = P * 1e-3;
+  if (hi == 0.0) {
+    hi = 2.0 * target / (kGergR * T);
+    while (PlainPressure(x, hi, T) < target) hi *= 1.5;
+  }
+  const bool rising = PlainPressure(x, hi, T) > target;
+  while (hi - lo > 1e-15 * hi) {
     const double mid = 0.5 * (lo + hi);
-    (PlainPressure(x, mid, T) < P * 1e-3 ? lo : hi) = mid;
+    if (mid == lo || mid == hi) break;
+    ((PlainPressure(x, mid, T) < target) == rising ? lo : hi) = mid;
   }
   return 0.5 * (lo + hi);
 }
@@ -100,25 +108,65 @@ TEST(Gerg2008, PureMethaneAtStandardConditions) {
   auto work = NewWork(methane);
   double density = 0.0, z = 0.0;
   GergDensity(*work, 101325.0, 288.15, density, z);
-  const double expected = PlainDensity(methane, 101325.0, 288.15);
-  // The root is found to 1e-6 mol/dm3, which at 0.042 mol/dm3 allows 2.4e-5 in Z.
-  EXPECT_NEAR(density, expected, 1e-6);
-  EXPECT_NEAR(z, 0.9980219, 2.4e-5);  // GERG-2008 methane at 15 degC, 1 atm: 0.99802194
+  EXPECT_NEAR(density / PlainDensity(methane, 101325.0, 288.15), 1.0, 1e-12);
+  EXPECT_NEAR(z, 0.99802194, 5e-9);  // GERG-2008 methane at 15 degC, 1 atm
   // The reducing point of a pure fluid is its critical point: 4.5992 MPa for methane.
   EXPECT_NEAR(work->pPc, 4599200.0, 1.0);
   EXPECT_EQ(work->pTc, 190.564);
   EXPECT_EQ(work->pDc, 10.139342719);
 }
 
-// Near vacuum the root keeps its relative precision (a fixed 1e-6 mol/dm3 tolerance gave
-// Z = 2.5 at 1 Pa).
-TEST(Gerg2008, LowPressureDensityKeepsItsPrecision) {
+// Every root agrees with the bisection of the term-by-term equation to the last digits,
+// down to near vacuum (a fixed absolute tolerance once gave Z = 2.5 at 1 Pa, and 2e-5
+// relative at atmospheric pressure), and Newton's steps settle it in a few pressure
+// evaluations (a wrong dP/drho would need many or fall back to Brent's method).
+TEST(Gerg2008, DensityRootsAreExactOverTheGasRange) {
   const double methane[kGergSpecies] = {1.0};
-  auto work = NewWork(methane);
-  for (double p : {1.0, 1e3, 1e4}) {
+  const double gulf[kGergSpecies] = {0.965222, 0.002595, 0.005956, 0.018186, 0.004596, 0.001007, 0.000977,
+                                     0.000324, 0.000473, 0.000664};
+  const double rich[kGergSpecies] = {0.83, 0.01, 0.02, 0.09, 0.04, 0.006, 0.004};
+  const double air[kGergSpecies] = {0, 0.7812, 0.0004, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2092, 0, 0, 0, 0, 0.0092};
+  const double hydrogenBlend[kGergSpecies] = {0.8, 0.01, 0.01, 0.03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.15};
+  for (const double* x : {methane, gulf, rich, air, hydrogenBlend, kCheckMix}) {
+    auto work = NewWork(x);
+    const auto evaluationsBefore = work->cache.pressureEvaluations;
+    int roots = 0;
+    for (double T : {250.0, 300.0, 350.0, 400.0, 450.0}) {
+      for (double P : {1.0, 1e3, 1e5, 101325.0, 1e6, 5e6, 10e6, 20e6, 30e6}) {
+        double density = 0.0, z = 0.0;
+        GergDensity(*work, P, T, density, z);
+        ++roots;
+        EXPECT_NEAR(density / PlainDensity(x, P, T), 1.0, 1e-10) << x[0] << " " << T << " K " << P << " Pa";
+        EXPECT_NEAR(z * density * kGergR * T / (P * 1e-3), 1.0, 1e-14);
+      }
+    }
+    const double perRoot = double(work->cache.pressureEvaluations - evaluationsBefore) / roots;
+    EXPECT_LE(perRoot, 4.0) << x[0];
+  }
+}
+
+// Below the reducing temperature the equation can have several roots near the gas
+// density; there the outward bracket and Brent's method choose the root, as ever, and
+// find it as exactly as Newton's steps do above it. Carbon dioxide at 265 K and 25 MPa
+// has a spurious root near 11.8 mol/dm3, inside the loop of the equation, beside its
+// liquid density of 24.25 mol/dm3 (1067 kg/m3).
+TEST(Gerg2008, BelowTheReducingTemperatureTheBracketChoosesTheRoot) {
+  const double propane[kGergSpecies] = {0, 0, 0, 0, 1.0};
+  const double carbonDioxide[kGergSpecies] = {0, 0, 1.0};
+  struct Case {
+    const double* x;
+    double T, P;
+    double lo, hi;  // bisection interval of the expected root (0, 0: from zero up)
+  };
+  const Case cases[] = {{propane, 300.0, 1e5, 0, 0},           // vapour
+                        {propane, 300.0, 3e6, 0, 0},           // compressed liquid
+                        {carbonDioxide, 265.0, 25e6, 20, 30}};  // liquid, not the spurious root
+  for (const Case& c : cases) {
+    auto work = NewWork(c.x);
+    ASSERT_LT(c.T, work->pTc);
     double density = 0.0, z = 0.0;
-    GergDensity(*work, p, 300.0, density, z);
-    EXPECT_NEAR(density / PlainDensity(methane, p, 300.0), 1.0, 2e-6) << p << " Pa";
+    GergDensity(*work, c.P, c.T, density, z);
+    EXPECT_NEAR(density / PlainDensity(c.x, c.P, c.T, c.lo, c.hi), 1.0, 1e-10) << c.T << " K " << c.P << " Pa";
   }
 }
 

@@ -148,10 +148,14 @@ TEST(NewMix, GrossMethodStartsFromItsGivenValues) {
   InstalledMethods() = saved;
 }
 
-TEST(Identity, NameIsCutAt32Characters) {
+TEST(Identity, NameIsCutToIts32BytesBetweenCharacters) {
   const Mix m = NewMix(ZMethod::PengR, 0, "");
   MixSetName("0123456789012345678901234567890123456789", m);
   EXPECT_EQ(MixGetName(m), "01234567890123456789012345678901");
+  std::string accented = "x";
+  for (int i = 0; i < 20; ++i) accented += "\xC3\xA9";  // é, two bytes each
+  MixSetName(accented, m);
+  EXPECT_EQ(MixGetName(m), accented.substr(0, 31));  // the sixteenth é would be split
   KillMix(m);
 }
 

@@ -1,10 +1,11 @@
 // The QV4 program itself, started offscreen: it ends with status 127 after its window
 // closes (here on SIGTERM, which closes it as the close box does) and has then written
 // its window file, it opens a sizing file named on its command line, writes a picture
-// per page on request, ends with 0 outside 70 to 135 pixels per inch, and says so
+// per page on request, runs and shows its window at any desktop scale, and says so
 // plainly when there is no display.
 #include "files/prefs_files.h"
 #include "files/sizing_file.h"
+#include "sizing/dispatch.h"
 #include "sizing/sizing_state.h"
 
 #include <QDir>
@@ -64,11 +65,13 @@ class AppTest : public QObject {
 
 private slots:
   void closingTheWindowEndsWithStatus127() {
+    // The file does not exist: the window is closed while its warning waits for OK.
     QProcess qv4;
     qv4.setProcessEnvironment(OffscreenEnvironment());
     qv4.start(kProgram, {"\"/nowhere/job.QV4size\""});
     QVERIFY(qv4.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(CatchesTerm(qv4.processId()), 10000);
+    QTest::qWait(300);
     ::kill(pid_t(qv4.processId()), SIGTERM);
     QVERIFY(qv4.waitForFinished(10000));
     QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
@@ -109,23 +112,76 @@ private slots:
     qv4.start(kProgram, {});
     QVERIFY(qv4.waitForFinished(20000));
     QCOMPARE(qv4.exitCode(), 127);
-    for (const char* caption : {"Start", "Fluids", "Meter", "Graph", "Details", "Finish", "Prefs", "Units"})
+    for (const char* caption : {"Start", "Fluids", "Meter", "Graph", "Graph-title", "Graph-fractal", "Details",
+                                "Finish", "Prefs", "Units"})
       QVERIFY2(!QImage(QDir(dir.path()).filePath(QString(caption) + ".png")).isNull(), caption);
   }
 
-  void resolutionOutsideTheRangeEndsWithStatus0() {
+  void screenshotsOfASizingFileShowThatJob() {
+    // A job whose whole pressure range is too thin for its meter: the map's range
+    // rectangle is pale yellow, a colour no new job's graph has.
+    QTemporaryDir jobs;
+    qv4::InitSizing();
+    qv4::NewJob();
+    QVERIFY(qv4::uDVsetValStrTempUnits("psi", "0", qv4::Job().DV_PgMin));
+    QVERIFY(qv4::uDVsetValStrTempUnits("psi", "2", qv4::Job().DV_PgMax));
+    qv4::GaugeToAbsolute();
+    const QString job = QDir(jobs.path()).filePath("thin.QV4size");
+    QVERIFY(qv4::SaveSizingFile(job.toStdString()));
+    QTemporaryDir dir;
+    QProcess qv4;
+    QProcessEnvironment env = OffscreenEnvironment();
+    env.insert("QV4_SCREENSHOT_DIR", dir.path());
+    qv4.setProcessEnvironment(env);
+    qv4.start(kProgram, {job});
+    QVERIFY(qv4.waitForFinished(20000));
+    QCOMPARE(qv4.exitCode(), 127);
+    const QImage graph(QDir(dir.path()).filePath("Graph.png"));
+    QVERIFY(!graph.isNull());
+    int thin = 0;
+    for (int j = 0; j < graph.height(); ++j)
+      for (int i = 0; i < graph.width(); ++i) thin += graph.pixel(i, j) == qRgb(255, 255, 51);
+    QVERIFY2(thin > 10000, qPrintable(QString::number(thin)));
+  }
+
+  // The pages are laid out in units of their font and Qt scales them: the window shows
+  // at 100 % to 200 %, drawn with as many pixels as the scale gives.
+  void windowShowsAtAnyDesktopScale_data() {
+    QTest::addColumn<QString>("variable");  // empty: none
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("screenDpi");
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("100 %") << "" << "" << 96 << QSize(640, 480);
+    QTest::newRow("125 %") << "QT_SCALE_FACTOR" << "1.25" << 96 << QSize(800, 600);
+    QTest::newRow("150 %") << "QT_SCALE_FACTOR" << "1.5" << 96 << QSize(960, 720);
+    QTest::newRow("200 %") << "QT_SCALE_FACTOR" << "2" << 96 << QSize(1280, 960);
+    QTest::newRow("text at 144 dpi") << "QT_FONT_DPI" << "144" << 96 << QSize(960, 720);
+    QTest::newRow("screen of 192 dpi") << "" << "" << 192 << QSize(1280, 960);
+  }
+  void windowShowsAtAnyDesktopScale() {
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(int, screenDpi);
+    QFETCH(QSize, picture);
     QTemporaryDir dir;
     const QString config = QDir(dir.path()).filePath("screen.json");
     QFile file(config);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":1024,"height":768,"logicalDpi":60,"logicalBaseDpi":96,"dpr":1}]})");
+    file.write(QString(R"({"screens":[{"name":"S","x":0,"y":0,"width":3840,"height":2160,"logicalDpi":%1,)"
+                       R"("logicalBaseDpi":96,"dpr":1}]})")
+                   .arg(screenDpi)
+                   .toUtf8());
     file.close();
+    QProcessEnvironment env = OffscreenEnvironment("offscreen:configfile=" + config);
+    env.insert("QV4_SCREENSHOT_DIR", dir.path());
+    if (!variable.isEmpty()) env.insert(variable, value);
     QProcess qv4;
-    qv4.setProcessEnvironment(OffscreenEnvironment("offscreen:configfile=" + config));
+    qv4.setProcessEnvironment(env);
     qv4.start(kProgram, {});
     QVERIFY(qv4.waitForFinished(20000));
     QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(qv4.exitCode(), 0);
+    QCOMPARE(qv4.exitCode(), 127);
+    QCOMPARE(QImage(QDir(dir.path()).filePath("Start.png")).size(), picture);
   }
 
   void noDisplayIsSaidPlainly() {

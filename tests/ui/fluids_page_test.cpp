@@ -1,7 +1,8 @@
 // The Fluids page driven as a user drives it: the fluid kind and its enabling rules,
 // gravity, CO2 and N2 with their warnings and the composition they derive, component
-// entries that are never normalised, the generic gas's critical properties, and an
-// internal error met in an event.
+// entries that are never normalised, the generic gas's critical properties, typed
+// entries that are refused rather than read as another number, the description that
+// stays with its gas and job, and an internal error met in an event.
 #include "page_driver.h"
 
 #include "ui/application.h"
@@ -32,6 +33,16 @@ std::vector<std::uint32_t> ComponentEdits() {
 }
 
 double Fraction(Component c) { return MixGetComponent(c, FractionKind::raw, Job().GasMix); }
+
+// Everything the page can enter, as text.
+QString FluidInputs() {
+  const SizingState& s = Job();
+  QStringList values;
+  for (RVal rv : {s.RV_Gr, s.RV_pCO2, s.RV_pN2, s.RV_W}) values << QString::number(RVgetLReal(rv), 'g', 17);
+  for (DVal dv : {s.DV_Tc, s.DV_Pc, s.DV_Mr}) values << QString::number(uDVgetMKS(dv), 'g', 17);
+  for (int k = 0; k < kComponentCount; ++k) values << QString::number(Fraction(Component(k)), 'g', 17);
+  return values.join(' ');
+}
 
 // Puts raw fractions (not summing to one) into the job's mixture, every other one zero.
 void SetRawComposition(std::initializer_list<std::pair<Component, double>> fractions) {
@@ -99,7 +110,7 @@ private slots:
     QTest::addColumn<QString>("warning");
     QTest::newRow("gravity 1.2") << uint(kGravity) << "1.2" << "Gas gravity must be between 0.55 and 1.1";
     QTest::newRow("gravity 0.5") << uint(kGravity) << "0.5" << "Gas gravity must be between 0.55 and 1.1";
-    QTest::newRow("gravity not a number") << uint(kGravity) << "heavy" << "Gas gravity must be between 0.55 and 1.1";
+    QTest::newRow("gravity far out") << uint(kGravity) << "1e6" << "Gas gravity must be between 0.55 and 1.1";
     QTest::newRow("CO2 35 %") << uint(kCo2) << "35" << "%CO2 must be between 0 and 30";
     QTest::newRow("N2 60 %") << uint(kN2) << "60" << "%N2 must be between 0 and 50";
     QTest::newRow("N2 negative") << uint(kN2) << "-1" << "%N2 must be between 0 and 50";
@@ -160,15 +171,69 @@ private slots:
     QVERIFY(Job().GraphStale);
   }
 
-  void componentEntryThatIsNoNumberIsIgnored() {
+  // An entry that is not a well-formed number, or a value no gas can have, is refused
+  // with a warning naming the field; nothing changes and the field shows the value in use.
+  void refusedEntryNamesTheFieldAndKeepsTheValue_data() {
+    QTest::addColumn<int>("fluid");
+    QTest::addColumn<uint>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("warning");
+    const int gcn = int(cFluid::GasGCN), mf = int(cFluid::GasMF), generic = int(cFluid::GasTcPc);
+    const QString comma = "is not a number. Enter a number such as 1.5; a comma is not a decimal mark"
+                          " (use it only to group thousands, as in 12,500).";
+    const QString number = "is not a number. Enter a number such as 1.5 or 2.5e3.";
+    const QString empty = "the field is empty. Enter a number such as 1.5.";
+    const QString fraction = "the value must be between 0 and 100 %.";
+    QTest::newRow("%CO2 2*3") << gcn << uint(kCo2) << "2*3" << "%CO2: \"2*3\" " + number;
+    QTest::newRow("%CO2 1,5") << gcn << uint(kCo2) << "1,5" << "%CO2: \"1,5\" " + comma;
+    QTest::newRow("%CO2 2.5.1") << gcn << uint(kCo2) << "2.5.1" << "%CO2: \"2.5.1\" " + number;
+    QTest::newRow("%CO2 4abc") << gcn << uint(kCo2) << "4abc" << "%CO2: \"4abc\" " + number;
+    QTest::newRow("%CO2 abc4") << gcn << uint(kCo2) << "abc4" << "%CO2: \"abc4\" " + number;
+    QTest::newRow("%N2 abc") << gcn << uint(kN2) << "abc" << "%N2: \"abc\" " + number;
+    QTest::newRow("%N2 emptied") << gcn << uint(kN2) << "" << "%N2: " + empty;
+    QTest::newRow("gravity not a number") << gcn << uint(kGravity) << "heavy" << "Gravity: \"heavy\" " + number;
+    QTest::newRow("methane 1,5") << mf << uint(kMethane) << "1,5" << "Methane C1: \"1,5\" " + comma;
+    QTest::newRow("ethane abc") << mf << uint(kEthane) << "abc" << "Ethane C2: \"abc\" " + number;
+    QTest::newRow("ethane emptied") << mf << uint(kEthane) << "" << "Ethane C2: " + empty;
+    QTest::newRow("methane -5") << mf << uint(kMethane) << "-5" << "Methane C1: " + fraction;
+    QTest::newRow("methane 1e6") << mf << uint(kMethane) << "1e6" << "Methane C1: " + fraction;
+    QTest::newRow("Tc 305,3") << generic << uint(kCriticalT) << "305,3" << "Critical temperature: \"305,3\" " + comma;
+    QTest::newRow("Pc 48,8 bar") << generic << uint(kCriticalP) << "48,8 bar"
+                                 << "Critical pressure: \"48,8 bar\" " + comma;
+    QTest::newRow("Tc in psi") << generic << uint(kCriticalT) << "300 psi"
+                               << "Critical temperature: \"psi\" is not a unit of temperature. "
+                                  "Enter a number, optionally followed by a unit of temperature such as K.";
+    QTest::newRow("Tc 1e9 K") << generic << uint(kCriticalT) << "1e9"
+                              << "Critical temperature: the value must be between 4.215 and 5000 K.";
+    QTest::newRow("Tc -50") << generic << uint(kCriticalT) << "-50"
+                            << "Critical temperature: the value must be between 4.215 and 5000 K.";
+    QTest::newRow("Pc 0") << generic << uint(kCriticalP) << "0"
+                          << "Critical pressure: the value must be between 1 and 100E+6 pa.";
+    QTest::newRow("molar mass 0") << generic << uint(kMolarMass) << "0"
+                                  << "Molar mass: the value must be above 0 and at most 1000 lbm/lbmole.";
+    QTest::newRow("molar mass -4") << generic << uint(kMolarMass) << "-4"
+                                   << "Molar mass: the value must be above 0 and at most 1000 lbm/lbmole.";
+    QTest::newRow("acentric factor abc") << generic << uint(kAcentric) << "abc"
+                                         << "Acentric factor: \"abc\" " + number;
+  }
+  void refusedEntryNamesTheFieldAndKeepsTheValue() {
+    QFETCH(int, fluid);
+    QFETCH(uint, id);
+    QFETCH(QString, typed);
+    QFETCH(QString, warning);
+    SetFluid(cFluid(fluid));
     SetRawComposition({{Component::C1, 0.4}, {Component::C2, 0.6}});
     Page* page = Fluids();
-    TypeAndLeave(page, kEthane, "abc");
-    QCOMPARE(Fraction(Component::C2), 0.6);
-    QCOMPARE(page->Text(kEthane), QString("abc"));  // until the next refresh
-    QVERIFY(messages_.empty());
-    Reshow();
-    QCOMPARE(page->Text(kEthane).toDouble(), 60.0);
+    const QString inputs = FluidInputs();
+    const QString shown = page->Text(id);
+    const QString sum = page->Text(kSum);
+    TypeAndLeave(page, id, typed);
+    QCOMPARE(messages_.size(), std::size_t(1));
+    QCOMPARE(messages_[0].kind, MsgKind::Warning);
+    QCOMPARE(messages_[0].text, "Warning\n" + warning);
+    QCOMPARE(page->Text(id), shown);
+    QCOMPARE(page->Text(kSum), sum);
+    QCOMPARE(FluidInputs(), inputs);
   }
 
   void componentsWithoutAnEditCountInTheSum() {
@@ -185,7 +250,6 @@ private slots:
     QTest::addColumn<double>("si");
     QTest::newRow("critical temperature in its unit") << uint(kCriticalT) << "250" << 250.0;
     QTest::newRow("critical temperature in C") << uint(kCriticalT) << "-100 C" << 173.15;
-    QTest::newRow("critical temperature refused") << uint(kCriticalT) << "2" << 190.56;
     QTest::newRow("critical pressure in bar") << uint(kCriticalP) << "45 bar" << 4.5e6;
     QTest::newRow("molar mass") << uint(kMolarMass) << "20" << 20.0;
   }
@@ -213,16 +277,32 @@ private slots:
     QCOMPARE(page->Text(kAcentric), QString::fromStdString(RVgetValStr(Job().RV_W)));
   }
 
-  void descriptionNamesTheCurrentGas() {
+  void descriptionStaysWithItsGasAndItsJob() {
     Page* page = Fluids();
-    QCOMPARE(page->Text(kDescription), QString::fromStdString(GasName()));
+    QCOMPARE(page->Text(kDescription), QString());
     TypeAndLeave(page, kDescription, "Pipeline gas");
     QCOMPARE(GasName(), std::string("Pipeline gas"));
     Pick(page, kFluidList, 2);
+    QCOMPARE(page->Text(kDescription), QString());  // air has a description of its own
     TypeAndLeave(page, kDescription, QString(40, 'a'));  // the field takes 31
-    QCOMPARE(MixGetName(Job().AirMix), std::string(31, 'a'));
-    Reshow();
     QCOMPARE(page->Text(kDescription), QString(31, 'a'));
+    Reshow();  // Back and Next
+    QCOMPARE(page->Text(kDescription), QString(31, 'a'));
+    Pick(page, kFluidList, 1);
+    QCOMPARE(page->Text(kDescription), QString("Pipeline gas"));
+    Reshow();
+    QCOMPARE(page->Text(kDescription), QString("Pipeline gas"));
+    QCOMPARE(MixGetName(Job().AirMix), std::string(31, 'a'));
+    // The gas record keeps 32 bytes: of 31 two-byte letters, the first 16 fit.
+    TypeAndLeave(page, kDescription, QString(31, QChar(0xe9)));
+    QCOMPARE(page->Text(kDescription), QString(16, QChar(0xe9)));  // at once, what was kept
+    // A new job starts without the descriptions of the last one.
+    window_->tabs()->setCurrentIndex(0);
+    Click(window_->PageAt(0), 154);  // "New"
+    window_->tabs()->setCurrentIndex(1);
+    QCOMPARE(page->Text(kDescription), QString());
+    Pick(page, kFluidList, 2);
+    QCOMPARE(page->Text(kDescription), QString());
   }
 
   void internalErrorInAnEventShowsItsBoxAndThePageGoesOn() {

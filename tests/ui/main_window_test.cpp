@@ -36,12 +36,13 @@ public:
   std::optional<WindowRecord> window;
   std::vector<WindowRecord> saved;
   bool LoadUserPrefs() override { return userPrefs; }
+  bool SaveUserPrefs() override { return true; }
   bool LoadWindowFile(WindowRecord& record) override {
     if (window) record = *window;
     return window.has_value();
   }
   void SaveWindowFile(const WindowRecord& record) override { saved.push_back(record); }
-  qv4::LoadResult LoadSizingFile(const std::string&) override { return {false, false, "not loaded"}; }
+  bool LoadSizingFile(const std::string&) override { return false; }
 };
 
 constexpr ControlDesc kCountingTable[] = {Push(1, "Button", 10, 10, 50, 20)};
@@ -110,6 +111,10 @@ private slots:
     QTest::newRow("106") << 106 << QSize(752, 530);
     QTest::newRow("120, product just below 852") << 120 << QSize(851, 600);
     QTest::newRow("135") << 135 << QSize(958, 675);
+    // Beyond the bands, the nearest band's factors: text at 150 % and 200 %, and 60.
+    QTest::newRow("144") << 144 << QSize(1022, 720);
+    QTest::newRow("192") << 192 << QSize(1363, 960);
+    QTest::newRow("60") << 60 << QSize(440, 285);
   }
   void windowSizeFollowsTheResolution() {
     QFETCH(int, dpi);
@@ -117,11 +122,22 @@ private slots:
     QCOMPARE(MainWindowSize(dpi, dpi), size);
   }
 
-  void resolutionRangeIsSeventyToOneHundredThirtyFive() {
-    QVERIFY(!ResolutionAccepted(69));
-    QVERIFY(ResolutionAccepted(70));
-    QVERIFY(ResolutionAccepted(135));
-    QVERIFY(!ResolutionAccepted(136));
+  void placementOnScreenNeedsAGrippableTitleStrip_data() {
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<bool>("onScreen");
+    QTest::newRow("inside the first screen") << QPoint(37, 41) << true;
+    QTest::newRow("on the second screen") << QPoint(2000, 100) << true;
+    QTest::newRow("frame just off the top-left corner") << QPoint(-8, -4) << true;
+    QTest::newRow("where a third screen used to be") << QPoint(-3000, 200) << false;
+    QTest::newRow("below every screen") << QPoint(100, 1075) << false;
+    QTest::newRow("only a sliver at the right edge") << QPoint(1900, 100) << true;
+    QTest::newRow("less than a grip at the right edge") << QPoint(3820, 100) << false;
+  }
+  void placementOnScreenNeedsAGrippableTitleStrip() {
+    QFETCH(QPoint, topLeft);
+    QFETCH(bool, onScreen);
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
+    QCOMPARE(PlacementOnScreen(topLeft, QSize(640, 480), screens), onScreen);
   }
 
   void windowHasItsTitleTabsAndPages() {
@@ -167,6 +183,7 @@ private slots:
     QFETCH(bool, reverting);
     store_.window = WindowRecord{37, 41, 700, height, 0, "/tmp"};
     MainWindow* w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
     if (reverting) {
       QCOMPARE(messages_.size(), std::size_t(1));
       QCOMPARE(messages_[0].kind, MsgKind::Information);
@@ -180,6 +197,40 @@ private slots:
     QVERIFY(!HelpWindow());
   }
 
+  void storedPositionOnNoScreenIsNotApplied() {
+    store_.window = WindowRecord{-5000, 9000, 640, 480, 0, "/tmp"};
+    MainWindow* w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->screen()->geometry().intersects(w->frameGeometry()));
+    QVERIFY(messages_.empty());
+  }
+
+  void windowShowsTheWholePageAndCentresItWhenLarger() {
+    MainWindow* w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    Page* start = w->PageAt(0);
+    const QSize area = start->units().PageSize();
+    w->resize(135, 37);
+    QTRY_VERIFY(start->width() >= area.width() && start->height() >= area.height());
+    QVERIFY(w->width() > 135 && w->height() > 37);
+    // "Open..." sits at 345, 5 of the layout area, which is centred in a larger page.
+    const QPoint open = start->units().ToPixels(345, 5, 60, 18).topLeft();
+    QCOMPARE(start->Control(155)->pos(), start->origin() + open);
+    Page* fluids = w->PageAt(1);
+    const QPoint fluidList = fluids->Control(301)->mapTo(fluids, QPoint(0, 0)) - fluids->origin();
+    w->resize(780, 580);
+    QTRY_VERIFY(start->width() > area.width() + 100);
+    const QPoint centred((start->width() - area.width()) / 2, (start->height() - area.height()) / 2);
+    QCOMPARE(start->origin(), centred);
+    QCOMPARE(start->Control(155)->pos(), centred + open);
+    // Every page with controls follows, controls inside groups too.
+    w->tabs()->setCurrentIndex(1);
+    QTRY_COMPARE(fluids->origin(), centred);
+    QCOMPARE(fluids->Control(301)->mapTo(fluids, QPoint(0, 0)), centred + fluidList);
+    w->resize(640, 480);
+    QTRY_COMPARE(start->Control(155)->pos(), start->origin() + open);
+  }
+
   void navigationButtons_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("help");
@@ -191,7 +242,6 @@ private slots:
     QTest::newRow("Start") << 0 << 100 << 100u << 0u << -1 << 151u << 1;
     QTest::newRow("Fluids") << 1 << 200 << 361u << 363u << 0 << 362u << 2;
     QTest::newRow("Meter") << 2 << 300 << 535u << 536u << 1 << 537u << 3;
-    QTest::newRow("Graph") << 3 << 400 << 451u << 452u << 2 << 453u << 4;
     QTest::newRow("Details") << 4 << 500 << 704u << 834u << 3 << 835u << 5;
     QTest::newRow("Finish") << 5 << 600 << 401u << 402u << 4 << 0u << -1;
     QTest::newRow("Prefs") << 6 << 700 << 200u << 0u << -1 << 0u << -1;

@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/page.h"
 
+#include "files/prefs_files.h"
 #include "sizing/sizing_state.h"
 
 #include <QAbstractButton>
@@ -33,7 +34,10 @@ public:
   bool userPrefs = true;
   std::optional<WindowRecord> window;
   std::function<bool(const std::string&)> loader = [](const std::string&) { return false; };
+  bool userPrefsWritable = true;
+  std::string userPrefsFile;  // when set, SaveUserPrefs writes the real file here
   int userPrefsReads = 0;
+  int userPrefsWrites = 0;
   int windowReads = 0;
   std::vector<std::string> loaded;  // the paths given to LoadSizingFile
 
@@ -41,16 +45,20 @@ public:
     ++userPrefsReads;
     return userPrefs;
   }
+  bool SaveUserPrefs() override {
+    ++userPrefsWrites;
+    if (!userPrefsWritable) return false;
+    return userPrefsFile.empty() || SaveUserPrefsFile(userPrefsFile);
+  }
   bool LoadWindowFile(WindowRecord& record) override {
     ++windowReads;
     if (window) record = *window;
     return window.has_value();
   }
   void SaveWindowFile(const WindowRecord&) override {}
-  LoadResult LoadSizingFile(const std::string& path) override {
+  bool LoadSizingFile(const std::string& path) override {
     loaded.push_back(path);
-    if (loader(path)) return {};
-    return {false, true, path + ", line 1: not loaded"};
+    return loader(path);
   }
 };
 
@@ -123,11 +131,15 @@ inline void TypeAndLeave(Page* page, std::uint32_t id, const QString& text) {
   Focus(w);
   line->selectAll();
   QTest::keyClick(line, Qt::Key_Delete);
-  for (const QChar c : text) {
-    if (c.unicode() < 0x80)
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.unicode() < 0x80) {
       QTest::keyClick(line, c.toLatin1());
-    else  // a character no key of the test keyboard has: sent as typed text
-      QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else {  // a character no key of the test keyboard has: sent as typed text, a pair whole
+      const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+      QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+      i += n - 1;
+    }
   }
   QTest::keyClick(line, Qt::Key_Tab);
 }

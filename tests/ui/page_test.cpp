@@ -7,6 +7,7 @@
 #include "values/internal_error.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -170,7 +171,16 @@ private slots:
   void descriptorFlagsAreApplied() {
     QVERIFY(!page_->IsEnabled(151));
     QCOMPARE(page_->Control(108)->toolTip(), QString("Device type"));
-    QCOMPARE(static_cast<QLineEdit*>(page_->Control(112))->maxLength(), 5);
+    // An edit limits what is typed or pasted, not the text the page writes.
+    auto* edit = static_cast<QLineEdit*>(page_->Control(112));
+    page_->SetText(112, "Corpus Christi");
+    QCOMPARE(page_->Text(112), QString("Corpus Christi"));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QApplication::clipboard()->setText("Houston");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(page_->Text(112), QString("Houst"));
     // An editable combo limits what is typed, not the items it shows.
     auto* combo = static_cast<QComboBox*>(page_->Control(105));
     combo->setFocus();

@@ -1,7 +1,7 @@
 // The Start page driven as a user drives it: client texts commit when the field is
-// left and are cut to 63 characters, the lists store their codes, the enabling rules
-// follow the device type and the end connection, "New", "Open..." and the sizing file
-// named on the command line.
+// left and are cut to 63 characters (characters, not bytes), the lists store their
+// codes, the enabling rules follow the device type and the end connection, "New",
+// "Open..." and the sizing file named on the command line, damaged or missing files.
 #include "page_driver.h"
 
 #include "ui/application.h"
@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +32,25 @@ enum : std::uint32_t {
   kPipeSchedule = 107, kFlangeClass = 104, kHydro = 132, kXray = 133, kNace = 135,
   kHardness = 140, kPwht = 139, kFlowCal = 142, kPmi = 143, kCrn = 141, kBack = 152,
 };
+
+constexpr const char* kRefusedDetail =
+    "The file does not begin as a sizing file does, or holds a name or number this version does not know.";
+
+// The warning for a sizing file that did not load, as the user reads it.
+QString DamagedFileWarning(const QString& path, const QString& detail) {
+  return "Warning\nThe sizing file \"" + QDir::toNativeSeparators(path) +
+         "\" could not be loaded: it is damaged or is not a sizing file. The job is unchanged.\n" + detail;
+}
+
+// Answers the file dialog that "Open..." shows with path.
+void ChooseInOpenDialog(QObject* context, const QString& path) {
+  QTimer::singleShot(0, context, [path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QVERIFY(dialog);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+}
 
 // A loader that fills the job as a sizing file would.
 bool LoadSampleJob(const std::string&) {
@@ -93,9 +114,15 @@ private slots:
     QTest::newRow("tag number") << uint(kTagNumber) << "FT-1001" << "FT-1001";
     QTest::newRow("quotation number") << uint(kQuotation) << "Q-77" << "Q-77";
     QTest::newRow("200-character contact") << uint(kContact) << twoHundred << twoHundred.left(63);
-    // A character that would be split by the cut is left out whole.
-    QTest::newRow("cut before a two-byte character") << uint(kContact) << QString(62, 'a') + "\u00e9b"
-                                                     << QString(62, 'a');
+    // Limits and cuts count characters, not bytes nor UTF-16 units.
+    const QString accented = "Z" + QString(41, QChar(0xe9)) + "Z";
+    QTest::newRow("43 characters in 85 bytes") << uint(kEndUser) << accented << accented;
+    QTest::newRow("63 characters, the last of two bytes") << uint(kContact) << QString(62, 'a') + "\u00e9b"
+                                                          << QString(62, 'a') + "\u00e9";
+    QString clefs;
+    for (int i = 0; i < 51; ++i) clefs += QString::fromUcs4(U"\U0001D11E");
+    QTest::newRow("outside the basic plane, 50-character field") << uint(kEndUser) << clefs
+                                                                 << clefs.left(100);
     QTest::newRow("empty") << uint(kEndUser) << "" << "";
   }
   void clientTextsCommitWhenLeftAndAreCutTo63Characters() {
@@ -109,8 +136,23 @@ private slots:
         {kTagNumber, &SizingState::strTagNum}, {kQuotation, &SizingState::strQuote},
         {kContact, &SizingState::strContact}};
     QCOMPARE(QString::fromStdString(Job().*fields.at(id)), stored);
+    QCOMPARE(page->Text(id), stored);  // at once, what the job kept
     Reshow();
     QCOMPARE(page->Text(id), stored);
+  }
+
+  void longerStoredTextShowsWholeAndTheUserMayShortenIt() {
+    // A sizing file may hold 63 characters where the field takes 50.
+    Job().strEndUsr = std::string(63, 'e');
+    Page* page = Start();
+    QCOMPARE(page->Text(kEndUser), QString(63, 'e'));
+    auto* line = qobject_cast<QLineEdit*>(page->Control(kEndUser));
+    Focus(line);
+    line->end(false);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClick(line, 'x');  // beyond the limit: refused
+    QTest::keyClick(line, Qt::Key_Tab);
+    QCOMPARE(Job().strEndUsr, std::string(62, 'e'));
   }
 
   void testingCheckBoxesSetTheirFlags() {
@@ -311,8 +353,7 @@ private slots:
     if (accept && !loads) {
       QCOMPARE(messages_.size(), std::size_t(1));
       QCOMPARE(messages_[0].kind, MsgKind::Warning);
-      QCOMPARE(messages_[0].text,
-               QString("Warning\nError loading file - please check software version\n") + file + ", line 1: not loaded");
+      QCOMPARE(messages_[0].text, DamagedFileWarning(file, kRefusedDetail));
     } else {
       QVERIFY(messages_.empty());
     }
@@ -334,16 +375,22 @@ private slots:
   }
 
   void commandLineFileLoadsWhenTheStartPageIsFirstShown_data() {
-    QTest::addColumn<QString>("argument");
-    QTest::addColumn<QString>("loaded");  // empty: nothing loaded
-    QTest::newRow("plain") << "/jobs/a.QV4size" << "/jobs/a.QV4size";
-    QTest::newRow("quoted") << "\"/my jobs/a.QV4size\"" << "/my jobs/a.QV4size";
-    QTest::newRow("other letter case") << "/jobs/a.qv4SIZE" << "";
+    QTest::addColumn<QString>("argument");  // %1: a folder holding the files
+    QTest::addColumn<QString>("loaded");    // empty: nothing loaded
+    QTest::newRow("plain") << "%1/a.QV4size" << "%1/a.QV4size";
+    QTest::newRow("quoted") << "\"%1/my jobs/a.QV4size\"" << "%1/my jobs/a.QV4size";
+    QTest::newRow("other letter case") << "%1/a.qv4SIZE" << "";
     QTest::newRow("four characters") << "a.QV" << "";
   }
   void commandLineFileLoadsWhenTheStartPageIsFirstShown() {
     QFETCH(QString, argument);
     QFETCH(QString, loaded);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("my jobs"));
+    for (const char* name : {"a.QV4size", "my jobs/a.QV4size", "a.qv4SIZE"})
+      QVERIFY(QFile(QDir(dir.path()).filePath(name)).open(QIODevice::WriteOnly));
+    argument = argument.arg(dir.path());
+    loaded = loaded.arg(dir.path());
     KeepCommandLineArgument(argument.toStdString());
     store_.loader = LoadSampleJob;
     Page* page = Start();
@@ -354,14 +401,71 @@ private slots:
     }
     Reshow();  // later showings load nothing
     QCOMPARE(store_.loaded.size(), std::size_t(loaded.isEmpty() ? 0 : 1));
+    QVERIFY(messages_.empty());
   }
 
-  void failingCommandLineLoadIsNotReported() {
-    KeepCommandLineArgument("/nowhere/job.QV4size");
-    Page* page = Start();
-    QCOMPARE(store_.loaded.size(), std::size_t(1));
-    QVERIFY(messages_.empty());
-    QCOMPARE(page->Text(kEndUser), QString("name of company"));
+  // A damaged file is bad input: a warning that names it, the job in memory stays and
+  // the page shows it, whether the file came from "Open..." or the command line.
+  void damagedOrMissingFileIsReportedAndThePageShowsTheJob_data() {
+    QTest::addColumn<QString>("content");  // "missing": no such file
+    QTest::addColumn<bool>("commandLine");
+    QTest::newRow("random bytes, opened") << "random" << false;
+    QTest::newRow("random bytes, command line") << "random" << true;
+    QTest::newRow("format letter, then random bytes") << "letter" << false;
+    QTest::newRow("truncated copy, opened") << "truncated" << false;
+    QTest::newRow("truncated copy, command line") << "truncated" << true;
+    QTest::newRow("missing, command line") << "missing" << true;
+  }
+  void damagedOrMissingFileIsReportedAndThePageShowsTheJob() {
+    QFETCH(QString, content);
+    QFETCH(bool, commandLine);
+    QTemporaryDir dir;
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    const QString saved = QDir(dir.path()).filePath("saved.QV4size");
+    QVERIFY(SaveSizingFile(saved.toStdString()));
+    QFile savedFile(saved);
+    QVERIFY(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = savedFile.readAll();
+    QByteArray bytes;
+    QRandomGenerator random(14);
+    for (int i = 0; i < 4096; ++i) bytes += char(random.bounded(256));
+    if (content == "letter") bytes = "a\r\n" + bytes;
+    if (content == "truncated") bytes = whole.left(whole.size() / 2);
+    const QString path = QDir(dir.path()).filePath("site 4.QV4size");
+    if (content != "missing") {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+    }
+
+    Job().strEndUsr = "Job in memory";
+    Job().Xray = true;
+    FilePreferenceStore files;
+    if (commandLine) KeepCommandLineArgument(path.toStdString());
+    window_ = OpenMainWindow(files, 0);
+    Page* page = window_->PageAt(0);
+    if (!commandLine) {
+      ChooseInOpenDialog(this, path);
+      Click(page, kOpen);
+    }
+    QTRY_COMPARE(messages_.size(), std::size_t(1));
+    QCOMPARE(messages_[0].kind, MsgKind::Warning);
+    const QStringList lines = messages_[0].text.split('\n');
+    if (content == "missing") {
+      QCOMPARE(messages_[0].text,
+               "Warning\nThe sizing file \"" + QDir::toNativeSeparators(path) + "\" was not found, so no job was loaded.");
+    } else {
+      QCOMPARE(lines.size(), 3);
+      QCOMPARE(messages_[0].text, DamagedFileWarning(path, lines[2]));
+      QVERIFY(!lines[2].isEmpty());  // the technical detail
+    }
+    QCOMPARE(Job().strEndUsr, std::string("Job in memory"));
+    QCOMPARE(page->Text(kEndUser), QString("Job in memory"));
+    QVERIFY(page->Checked(kHydro) && page->Checked(kXray));
+    QCOMPARE(page->Text(kPipeMaterial), QString("Carbon steel (ultrasonic only)"));
+    QVERIFY(!page->IsEnabled(kPipeSchedule));  // the job's turbine meter
   }
 
   void filesModuleLoadsWhatTheProgramSaved() {
@@ -386,38 +490,31 @@ private slots:
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("b\r\nnot a sizing file\r\n");
     file.close();
-    QTimer::singleShot(0, this, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      QVERIFY(dialog);
-      dialog->selectFile(foreign);
-      QMetaObject::invokeMethod(dialog, "accept");
-    });
+    ChooseInOpenDialog(this, foreign);
     Click(page, kOpen);
     QCOMPARE(messages_.size(), std::size_t(1));
-    QCOMPARE(messages_[0].text, QString("Warning\nError loading file - please check software version\n") + foreign +
-                                    ", line 1, format letter: the file has format letter \"b\"; this program reads format \"a\"");
+    // The loader's own words: the file, the line, the field and what is wrong.
+    QCOMPARE(messages_[0].text,
+             DamagedFileWarning(foreign, foreign +
+                                             ", line 1, format letter: the file has format letter \"b\"; this program "
+                                             "reads format \"a\" (the file names another version: please check the "
+                                             "software version)"));
     QCOMPARE(Job().strEndUsr, std::string("Saved Utility"));
     QCOMPARE(page->Text(kEndUser), QString("Saved Utility"));
   }
 
-  void internalErrorInAnEventShowsItsBoxAndThePageGoesOn() {
-    // A sizing file without one of its sections is the loader's internal error.
-    store_.loader = [](const std::string&) -> bool { throw InternalError("LoadQV4file() missing section DVALS"); };
+  void loadersInternalErrorIsReportedAsADamagedFile() {
+    // A sizing file without one of its sections raises the loader's internal error.
+    store_.loader = [](const std::string&) -> bool { throw InternalError("GAS1", 9, "missing section DVALS"); };
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath("broken.QV4size");
     QFile(file).open(QIODevice::WriteOnly);
     Page* page = Start();
-    QTimer::singleShot(0, this, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      QVERIFY(dialog);
-      dialog->selectFile(file);
-      QMetaObject::invokeMethod(dialog, "accept");
-    });
+    ChooseInOpenDialog(this, file);
     Click(page, kOpen);
     QCOMPARE(messages_.size(), std::size_t(1));
-    QCOMPARE(messages_[0].kind, MsgKind::InternalError);
-    QCOMPARE(messages_[0].text,
-             QString("Internal Error\nLoadQV4file() missing section DVALS\n(in QVadminWndProc)"));
+    QCOMPARE(messages_[0].kind, MsgKind::Warning);
+    QCOMPARE(messages_[0].text, DamagedFileWarning(file, "GAS1 error 9: missing section DVALS"));
     // The next events are handled as usual.
     Click(page, kNace);
     QVERIFY(Job().NACE);

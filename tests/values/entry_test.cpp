@@ -119,5 +119,17 @@ TEST(RValEntry, PercentagesAreCheckedInTheirShownScale) {
   RVkill(co2);
 }
 
+TEST(PercentEntry, FractionsAreCheckedInPercent) {
+  const EntryRange fraction{0.0, 1.0};
+  EXPECT_FALSE(CheckPercentEntry("1,5", fraction).ok);  // a comma that groups no thousands
+  const EntryCheck methane = CheckPercentEntry(" 87.5 ", fraction);
+  EXPECT_TRUE(methane.ok);
+  EXPECT_EQ(methane.text, "87.5");
+  for (const char* text : {"-5", "1e6", "100.001"})
+    EXPECT_EQ(CheckPercentEntry(text, fraction).problem, "the value must be between 0 and 100 %.") << text;
+  EXPECT_TRUE(CheckPercentEntry("100", fraction).ok);
+  EXPECT_EQ(CheckPercentEntry("", fraction).problem, "the field is empty. Enter a number such as 1.5.");
+}
+
 }  // namespace
 }  // namespace qv4

@@ -51,6 +51,38 @@ TEST(CutText, KeepsAtMostTheCapacity) {
   EXPECT_EQ(CutText("kPa", 0), "");
 }
 
+TEST(CutText, CountsCharactersNotBytes) {
+  const std::string e = "\xC3\xA9";           // é, two bytes
+  const std::string clef = "\xF0\x9D\x84\x9E";  // a four-byte character
+  std::string zez = "Z";
+  for (int i = 0; i < 41; ++i) zez += e;
+  zez += "Z";  // 43 characters in 85 bytes
+  struct Case {
+    std::string text;
+    std::size_t capacity;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {zez, 63, zez},
+      {zez, 3, "Z" + e + e},
+      {"a" + clef + "b", 2, "a" + clef},
+      {std::string(70, 'x'), 63, std::string(63, 'x')},
+      // Stray continuation bytes (a damaged file): a character holds at most four bytes.
+      {"a" + std::string(6, '\x80') + "b", 1, "a" + std::string(3, '\x80')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutText(c.text, c.capacity), c.kept) << c.text;
+  EXPECT_EQ(CharacterCount(zez), 43u);
+  EXPECT_EQ(CharacterCount(""), 0u);
+}
+
+TEST(FittingBytes, EndsBetweenCharactersWithinTheBytes) {
+  const std::string e = "\xC3\xA9";
+  EXPECT_EQ(FittingBytes("abc", 32), 3u);
+  EXPECT_EQ(FittingBytes("a" + e + e, 4), 3u);  // the second é would be split
+  EXPECT_EQ(FittingBytes("a" + e + e, 5), 5u);
+  EXPECT_EQ(FittingBytes(e, 1), 0u);
+}
+
 TEST(CharacterFilters, RemoveKeepReplace) {
   std::string s = "1,234.5 kPa";
   RemoveChars(", ", s);

@@ -62,6 +62,10 @@ TEST(UnitCatalogue, RowsReadAsPublished) {
       {147, "psi", 6894.757293168361, kPressure, "Pounds per square inch"},
       {151, "rdg", 1.225412448, {-3, 1}, "Gas relative density"},
       {176, "year", 31556925.9747, {0, 0, 1}, "Tropical year"},
+      // Exact definitions (NIST SP 811): 205 mg, 1852 m per hour, 4.184e15 J.
+      {28, "carat", 2.05e-4, {0, 1}, "Carat(1877)"},
+      {94, "knot", 0.5144444444444445, {1, 0, -1}, "Knot (nautical)"},
+      {113, "megton", 4.184e15, {2, 1, -2}, "Megaton of TNT"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(UnitSymbol(row.k), row.symbol) << row.k;

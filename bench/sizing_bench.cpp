@@ -1,0 +1,69 @@
+// One sizing of the default job, as `qv4cli size --auto` and `qv4cli candidates` do it,
+// without reading options or writing output: a new job (the gas at base and normal
+// conditions), then the automatic choice and its checks, or every included meter of
+// the family checked in turn. Run:
+//   build/bench/sizing_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "gas/gerg2008.h"
+#include "sizing/dispatch.h"
+#include "sizing/operating_point.h"
+#include "sizing/selection.h"
+#include "sizing/sizing_state.h"
+
+namespace {
+
+using namespace qv4;
+
+// Runs body on a new default job per iteration and reports the density roots it took.
+template <class Body>
+void OnNewJobs(benchmark::State& state, const Body& body) {
+  InitSizing();
+  const int64_t before = GergWorkOf(Job().GasMix)->cache.densityRoots;
+  for (auto _ : state) {
+    NewJob();
+    body();
+  }
+  state.counters["density_roots"] =
+      static_cast<double>(GergWorkOf(Job().GasMix)->cache.densityRoots - before) /
+      static_cast<double>(state.iterations());
+}
+
+void BM_NewJob(benchmark::State& state) {
+  OnNewJobs(state, [] {});
+}
+
+// The calls of `qv4cli size --auto` after the options are read.
+void BM_SizeAuto(benchmark::State& state) {
+  OnNewJobs(state, [] {
+    AutoSize();
+    std::string warnings, regimeText, positionText;
+    benchmark::DoNotOptimize(InputRangesOkay(warnings));
+    PointCalc();
+    PointTexts(regimeText, positionText);
+    const SizingState& s = Job();
+    benchmark::DoNotOptimize(ClassifyPoint(s.meter, uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)));
+  });
+}
+
+// The calls of `qv4cli candidates`: every included turbine meter checked against the job.
+void BM_Candidates(benchmark::State& state) {
+  OnNewJobs(state, [] {
+    UpdateFluidProperties();
+    benchmark::DoNotOptimize(WorstCaseActualFlow());
+    for (int m = 1; m <= 25; ++m) {  // the turbine family, that of the default job
+      if (!MeterIncluded(m)) continue;
+      SelectMeter(static_cast<cMeter>(m));
+      std::string warnings;
+      benchmark::DoNotOptimize(InputRangesOkay(warnings));
+    }
+  });
+}
+
+BENCHMARK(BM_NewJob);
+BENCHMARK(BM_SizeAuto);
+BENCHMARK(BM_Candidates);
+
+}  // namespace

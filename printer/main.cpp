@@ -1,0 +1,114 @@
+// Papyrant: prints a report text and a picture under one page header, as QV4 asks
+// through its command line ("/f-" text file, "/f-" picture file, "/h-" header). With a
+// display it shows its small window and the print dialog, prints and ends; with --pdf
+// it writes the document to a PDF file without a dialog (for scripts and tests).
+#include "printer/command_line.h"
+#include "printer/document.h"
+#include "printer/print_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+void Complain(const QString& text) { std::fprintf(stderr, "Papyrant: %s\n", qPrintable(text)); }
+
+bool DisplayAvailable() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+int PrintToPdf(const papyrant::PrintRequest& request, const QString& pdf) {
+  const papyrant::Loaded loaded = papyrant::LoadDocument(request);
+  if (!loaded.document) {
+    Complain(loaded.error);
+    return kExitFailed;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  papyrant::SetUpPrinter(printer, *loaded.document);
+  if (!papyrant::PrintDocument(printer, *loaded.document, QDateTime::currentDateTime())) {
+    QFile::remove(pdf);
+    Complain(QStringLiteral("cannot write the PDF file \"%1\"").arg(pdf));
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const papyrant::Options options = papyrant::ParseOptions(arguments);
+  if (options.help) {
+    std::fputs(qPrintable(papyrant::UsageText()), stdout);
+    return kExitDone;
+  }
+  if (!options.error.isEmpty()) {
+    Complain(options.error + QStringLiteral(" (see Papyrant --help)"));
+    return kExitUsage;
+  }
+  const bool toPdf = !options.pdf.isEmpty();
+  // Fewer than two arguments: nothing to print. A script that asked for a PDF hears why.
+  if (options.markers.size() < 2) {
+    if (!toPdf) return kExitDone;
+    Complain(QStringLiteral("no files to print (see Papyrant --help)"));
+    return kExitUsage;
+  }
+  const std::optional<papyrant::PrintRequest> request = papyrant::ParseMarkers(options.markers);
+  if (!request && toPdf) {
+    Complain(QStringLiteral("expected /f-TEXTFILE /f-PICTUREFILE /h-HEADER (see Papyrant --help)"));
+    return kExitUsage;
+  }
+
+  if (toPdf && !DisplayAvailable()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!DisplayAvailable()) {
+    Complain(QStringLiteral("no display found; use --pdf OUT.pdf to print to a PDF file without one"));
+    return kExitUsage;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Papyrant"));
+  if (toPdf) return PrintToPdf(*request, options.pdf);
+
+  if (!request) {
+    QMessageBox::critical(nullptr, QStringLiteral("Papyrant"),
+                          QStringLiteral("Papyrant prints a report given as /f-TEXTFILE /f-PICTUREFILE /h-HEADER."));
+    return kExitUsage;
+  }
+  papyrant::PrintWindow window;
+  window.show();
+  // The window is shown first, then it prints and the program ends, unless a file could
+  // not be loaded: then the window stays until the user closes it.
+  int status = kExitDone;
+  QTimer::singleShot(0, &window, [&] {
+    switch (window.Print(*request)) {
+      case papyrant::PrintResult::Printed:
+      case papyrant::PrintResult::Cancelled:
+        QCoreApplication::exit(kExitDone);
+        break;
+      case papyrant::PrintResult::PrinterFailed:
+        QCoreApplication::exit(kExitFailed);
+        break;
+      case papyrant::PrintResult::NotLoaded:
+        status = kExitFailed;
+        break;
+    }
+  });
+  const int ended = QApplication::exec();
+  return ended != kExitDone ? ended : status;
+}

@@ -1,0 +1,350 @@
+#include "ui/graph_page.h"
+
+#include "ui/artwork.h"
+#include "ui/help.h"
+#include "ui/main_window.h"
+
+#include "sizing/operating_point.h"
+
+#include <QDir>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <array>
+
+namespace qv4::ui {
+
+namespace {
+
+constexpr int kWizardNumber = 4;
+
+// The zones as (left, top, right, bottom) page pixels, right and bottom outside, in the
+// order they are tested, with the picture drawn at each zone's top-left corner (the hot
+// button is drawn as wide as the cold one, so that it stays on the page).
+struct ZoneSpec {
+  GraphZone zone;
+  int left, top, right, bottom;
+  PageButton button;
+  int pictureWidth, pictureHeight;
+  const char* tip;
+};
+constexpr std::array<ZoneSpec, 6> kZones = {{
+    {GraphZone::Cold, 0, 0, 32, 16, PageButton::Cold, 32, 16, "Draw the map at the minimum temperature"},
+    {GraphZone::Hot, 592, 0, 641, 16, PageButton::Hot, 32, 16, "Draw the map at the maximum temperature"},
+    {GraphZone::Help, 150, 396, 197, 414, PageButton::Help, 47, 18, "Help on this page"},
+    {GraphZone::Next, 310, 396, 357, 414, PageButton::Next, 47, 18, "The details at the crosshair"},
+    {GraphZone::Back, 250, 396, 297, 414, PageButton::Back, 47, 18, "The operating ranges and the meter"},
+    {GraphZone::Quit, 410, 396, 447, 414, PageButton::Quit, 37, 18, "Close the program"},
+}};
+
+const ZoneSpec& SpecOf(GraphZone zone) {
+  for (const ZoneSpec& spec : kZones)
+    if (spec.zone == zone) return spec;
+  return kZones.front();
+}
+
+// The page's size when it has none yet (before the window is laid out).
+constexpr QSize kDesignPageSize(640, 480);
+
+QImage BlankPicture(QSize pixels, double ratio) {
+  QImage picture(pixels, QImage::Format_RGB32);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::white);
+  return picture;
+}
+
+}  // namespace
+
+std::optional<GraphZone> GraphZoneAt(QPoint pixel) {
+  for (const ZoneSpec& spec : kZones)
+    if (GraphZoneRect(spec.zone).contains(pixel)) return spec.zone;
+  return std::nullopt;
+}
+
+QRect GraphZoneRect(GraphZone zone) {
+  const ZoneSpec& spec = SpecOf(zone);
+  return {spec.left, spec.top, spec.right - spec.left, spec.bottom - spec.top};
+}
+
+// ---- The page ----
+
+GraphPage::GraphPage(QWidget* parent)
+    : Page("QVgraphWndProc", {}, parent),
+      renderer_(this, [this](const QImage& picture, int) {
+        fractalPicture_ = picture;
+        update();
+      }) {}
+
+GraphPage::~GraphPage() { renderer_.Cancel(); }
+
+void GraphPage::OnCreated() {
+  RegisterWizardPage(kWizardNumber, this);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setFocusPolicy(Qt::ClickFocus);
+  setMouseTracking(true);
+  setCursor(Qt::CrossCursor);
+  const SizingState& s = Job();
+  envelopeView_ = EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  fractalView_ = FractalView();
+  const QSize page = size().isEmpty() ? kDesignPageSize : size();
+  crosshair_ = QPoint(page.width() / 2, page.height() / 2);
+  mapPicture_ = envelopePicture_ = reportPicture_ = fractalPicture_ = BlankPicture(PicturePixels(), devicePixelRatioF());
+}
+
+void GraphPage::OnShown() {
+  SizingState& s = Job();
+  envelopeView_ = EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  if (s.meter != lastDrawn_) s.GraphStale = true;
+  clickMode_ = ClickMode::None;
+  PlaceCrosshairFromJob();
+  update();
+}
+
+bool GraphPage::MeterChosen() const {
+  const cMeter m = Job().meter;
+  return m != kNoMeter && m != kNoSonic;
+}
+
+QSize GraphPage::PicturePixels() const {
+  const QSize page = size().isEmpty() ? kDesignPageSize : size();
+  return page * devicePixelRatioF();
+}
+
+void GraphPage::PlaceCrosshairFromJob() {
+  CrosshairFromJob();
+  update();
+}
+
+void GraphPage::CrosshairFromJob() {
+  const SizingState& s = Job();
+  crosshair_ = ValueToPixel(envelopeView_, size(), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf));
+}
+
+// ---- Pictures ----
+
+void GraphPage::PlotMapIfStale() {
+  SizingState& s = Job();
+  const EnvelopeScene scene = JobEnvelopeScene(selector_);
+  const QSize pixels = PicturePixels();
+  if (!s.GraphStale && mapScene_ == scene && mapView_.SameRegion(envelopeView_) && mapPicture_.size() == pixels)
+    return;
+  if (mapPicture_.size() != pixels) CrosshairFromJob();  // the page was resized
+  mapPicture_ = BlankPicture(pixels, devicePixelRatioF());
+  PlotEnvelope(mapPicture_, envelopeView_, scene);
+  mapScene_ = scene;
+  mapView_ = envelopeView_;
+  lastDrawn_ = scene.meter;
+  s.GraphStale = false;
+  ++mapRenders_;
+}
+
+void GraphPage::ComposeReport() {
+  const ReportInputs inputs{mapRenders_, crosshair_, JobGraphTexts()};
+  if (inputs == reportInputs_ && !reportPicture_.isNull()) return;
+  reportInputs_ = inputs;
+  envelopePicture_ = mapPicture_.copy();
+  {
+    QPainter painter(&envelopePicture_);
+    DrawEnvelopeDecor(painter, envelopePicture_.deviceIndependentSize(), envelopeView_, *mapScene_, inputs.texts, 1.0);
+  }
+  reportPicture_ = envelopePicture_.copy();
+  QPainter painter(&reportPicture_);
+  DrawCrosshair(painter, reportPicture_.deviceIndependentSize(), crosshair_, inputs.texts, 1.0);
+}
+
+void GraphPage::UpdatePictures() {
+  if (!MeterChosen()) return;
+  PlotMapIfStale();
+  ComposeReport();
+}
+
+void GraphPage::StartFractalIfStale() {
+  const QSize pixels = PicturePixels();
+  if (fractalRequested_ && fractalRequested_->SameRegion(fractalView_) && fractalRequestedPixels_ == pixels) return;
+  fractalRequested_ = fractalView_;
+  fractalRequestedPixels_ = pixels;
+  ++fractalRenders_;
+  renderer_.Start(fractalView_, pixels, devicePixelRatioF());
+}
+
+void GraphPage::FinishFractal() { renderer_.Finish(); }
+
+void GraphPage::ShowTitle() {
+  title_ = true;
+  update();
+}
+
+void GraphPage::DrawButtons(QPainter& painter) const {
+  for (const ZoneSpec& spec : kZones) {
+    const bool active = (spec.zone == GraphZone::Cold && selector_ == TemperatureChoice::Cold) ||
+                        (spec.zone == GraphZone::Hot && selector_ == TemperatureChoice::Hot);
+    DrawPageButton(painter, spec.button, QRectF(spec.left, spec.top, spec.pictureWidth, spec.pictureHeight), active);
+  }
+}
+
+void GraphPage::OnPaint(QPainter& painter) {
+  if (title_) {
+    // The first painting after start-up: the title, in the envelope picture.
+    envelopePicture_ = BlankPicture(PicturePixels(), devicePixelRatioF());
+    QPainter title(&envelopePicture_);
+    DrawTitle(title, envelopePicture_.deviceIndependentSize());
+    title.end();
+    painter.drawImage(QPoint(0, 0), envelopePicture_);
+    DrawButtons(painter);
+    title_ = false;
+    reportInputs_ = {};  // the envelope picture no longer holds the map
+    return;
+  }
+  if (MeterChosen()) {
+    UpdatePictures();
+    painter.drawImage(QPoint(0, 0), reportPicture_);
+  } else {
+    StartFractalIfStale();
+    painter.drawImage(QPoint(0, 0), fractalPicture_);
+    DrawFractalTexts(painter, fractalView_, fractalClicked_);
+  }
+  DrawButtons(painter);
+}
+
+// ---- Clicks and keys ----
+
+void GraphPage::OnMouseUp(QPoint at, Qt::MouseButton, Qt::KeyboardModifiers keys) {
+  clickMode_ = ClickMode::None;
+  if (const auto zone = GraphZoneAt(at))
+    ZoneClicked(*zone);
+  else
+    PointClicked(at, keys);
+  update();
+}
+
+void GraphPage::ZoneClicked(GraphZone zone) {
+  switch (zone) {
+    case GraphZone::Cold: SetCrosshairTemperature(TemperatureChoice::Cold); break;
+    case GraphZone::Hot: SetCrosshairTemperature(TemperatureChoice::Hot); break;
+    case GraphZone::Help: ShowHelpTopic(kHelpGraph); break;
+    case GraphZone::Next: GoToPage(5); break;
+    case GraphZone::Back: GoToPage(3); break;
+    case GraphZone::Quit: Quit(); break;
+  }
+}
+
+void GraphPage::SetCrosshairTemperature(TemperatureChoice choice) {
+  SizingState& s = Job();
+  selector_ = choice;
+  uDVsetMKS(uDVgetMKS(choice == TemperatureChoice::Cold ? s.DV_Tfmin : s.DV_Tfmax), s.DV_Tf);
+  s.GraphStale = true;
+  if (MeterChosen()) PointCalc();
+}
+
+// A click on the map: the crosshair moves there and, with Shift or Control held, the
+// view pans or zooms around it once; a repaint later draws the same view again. A
+// click where the map is black (below zero) puts the crosshair at zero flow or
+// pressure: the operating point is never negative.
+void GraphPage::PointClicked(QPoint at, Qt::KeyboardModifiers keys) {
+  clickMode_ = ClickModeOf(keys);
+  if (!MeterChosen()) {
+    fractalClicked_ = PixelToValue(fractalView_, size(), at);
+    ApplyClick(fractalView_, clickMode_, fractalClicked_.x, fractalClicked_.y);
+    return;
+  }
+  SizingState& s = Job();
+  selector_ = TemperatureChoice::Crosshair;
+  crosshair_ = at;
+  PlotValue value = PixelToValue(envelopeView_, size(), at);
+  const bool belowZero = value.x < envelopeView_.xLimitMin || value.y < envelopeView_.yLimitMin;
+  value.x = std::max(value.x, envelopeView_.xLimitMin);
+  value.y = std::max(value.y, envelopeView_.yLimitMin);
+  uDVsetMKS(value.x, s.DV_Qb);
+  uDVsetMKS(value.y, s.DV_Pf);
+  PointCalc();
+  if (clickMode_ != ClickMode::None) ApplyClick(envelopeView_, clickMode_, value.x, value.y);
+  if (belowZero || clickMode_ != ClickMode::None) PlaceCrosshairFromJob();
+}
+
+void GraphPage::OnChar(const QString& text, Qt::KeyboardModifiers keys) {
+  if (text == QStringLiteral("r") && !(keys & Qt::AltModifier)) {
+    fractalView_ = FractalView();
+    update();
+  }
+}
+
+bool GraphPage::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (const auto zone = GraphZoneAt(help->pos()))
+      QToolTip::showText(help->globalPos(), QString::fromUtf8(SpecOf(*zone).tip), this, GraphZoneRect(*zone));
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return Page::event(event);
+}
+
+void GraphPage::mouseMoveEvent(QMouseEvent* event) {
+  setCursor(GraphZoneAt(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::CrossCursor);
+  Page::mouseMoveEvent(event);
+}
+
+// ---- Seams ----
+
+GraphPage* TheGraphPage() { return dynamic_cast<GraphPage*>(WizardPage(kWizardNumber)); }
+
+Page* MakeGraphPage(QWidget* parent) { return new GraphPage(parent); }
+
+QImage RenderReportPicture(QSize pixels) {
+  const SizingState& s = Job();
+  GraphPage* page = TheGraphPage();
+  const PlotView view =
+      page ? page->envelopeView() : EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  const TemperatureChoice choice = page ? page->selector() : TemperatureChoice::Crosshair;
+  const int pageWidth = page && !page->size().isEmpty() ? page->width() : kDesignPageSize.width();
+  return RenderReport(pixels, view, JobEnvelopeScene(choice), JobGraphTexts(), uDVgetMKS(s.DV_Qb),
+                      uDVgetMKS(s.DV_Pf), double(pixels.width()) / pageWidth);
+}
+
+QImage GraphReportPicture() {
+  GraphPage* page = TheGraphPage();
+  if (!page) return {};
+  page->UpdatePictures();
+  return page->reportPicture();
+}
+
+QImage GraphFractalPicture() {
+  GraphPage* page = TheGraphPage();
+  if (!page) return {};
+  page->FinishFractal();
+  return page->fractalPicture();
+}
+
+void RecomputeCrosshair() {
+  if (GraphPage* page = TheGraphPage()) page->PlaceCrosshairFromJob();
+}
+
+bool SaveGraphScreenshots(QWidget& window, const QString& dir) {
+  GraphPage* page = TheGraphPage();
+  const auto save = [&](const char* name) {
+    return window.grab().save(QDir(dir).filePath(QString::fromUtf8(name)), "PNG");
+  };
+  bool written = true;
+  if (page) page->ShowTitle();
+  written = save("Graph-title.png") && written;
+  written = save("Graph.png") && written;
+  if (!page) return written;
+  // The fractal is what the page shows with no meter chosen.
+  SizingState& s = Job();
+  const cMeter meter = s.meter;
+  SetMeterFamily(MeterIsSonic());
+  page->repaint();
+  page->FinishFractal();
+  written = save("Graph-fractal.png") && written;
+  SetMeter(meter);
+  s.GraphStale = true;
+  page->update();
+  return written;
+}
+
+}  // namespace qv4::ui

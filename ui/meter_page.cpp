@@ -1,0 +1,276 @@
+// The Meter page (wizard page 3, QVmeterWndProc): the operating ranges (standard flow,
+// gauge pressure and temperature, each a minimum and a maximum), the meter choice
+// (automatic, or one size smaller or bigger) with the range check after each choice,
+// and the chosen meter's catalogue specification.
+#include "ui/dialogs.h"
+#include "ui/entry_field.h"
+#include "ui/help.h"
+#include "ui/main_window.h"
+#include "ui/page.h"
+
+#include "sizing/catalogue.h"
+#include "sizing/dispatch.h"
+#include "sizing/entry_ranges.h"
+#include "sizing/selection.h"
+#include "sizing/sizing_state.h"
+
+#include <array>
+
+namespace qv4::ui {
+
+namespace {
+
+enum : std::uint32_t {
+  kFlowGroup = 691, kRateLabel = 564, kPressureLabel = 634, kTemperatureLabel = 635,
+  kQbMin = 501, kQbMax = 511, kPgMin = 502, kPgMax = 512, kTfMin = 503, kTfMax = 513,
+  kRateTo = 636, kPressureTo = 639, kTemperatureTo = 640,
+  kRateUnit = 518, kPressureUnit = 519, kTemperatureUnit = 520,
+  kSelectionGroup = 692, kAuto = 533, kOverride = 657, kSmaller = 532, kBigger = 531,
+  kResultGroup = 693, kMeterLabel = 658, kMeterName = 534,
+  kSpecGroup = 694,
+  kMaxRate = 546, kExtRate = 547, kMinRate = 545, kMaxVelocity = 551, kExtVelocity = 552,
+  kMinVelocity = 550, kPipeSize = 543, kConnection = 541, kBore = 542, kKFactor = 548, kBlades = 549,
+  kMinDensity = 553, kWorkPressure = 554, kWorkPressureUnit = 555, kSchedule = 544,
+  kKFactorLabel = 561, kBladesLabel = 562, kScheduleLabel = 563,
+  kQuit = 538, kHelp = 535, kBack = 536, kNext = 537,
+};
+
+// A range row: its label, the minimum and maximum edits, "to" and the unit label.
+constexpr int RangeRowY(int row) { return 1 + 12 * row; }
+constexpr ControlDesc kFlowControls[] = {
+    Label(kRateLabel, "Standard rate", 1, 2, 55, 12, kAlignRight),
+    Edit(kQbMin, 60, RangeRowY(0), 40, 12, 16),
+    Label(kRateTo, "to", 102, 2, 15, 12, kAlignCentre),
+    Edit(kQbMax, 120, RangeRowY(0), 40, 12, 16),
+    Label(kRateUnit, "", 165, 2, 50, 12),
+    Label(kPressureLabel, "Gauge pressure", 1, 14, 55, 12, kAlignRight),
+    Edit(kPgMin, 60, RangeRowY(1), 40, 12, 16),
+    Label(kPressureTo, "to", 102, 14, 15, 12, kAlignCentre),
+    Edit(kPgMax, 120, RangeRowY(1), 40, 12, 16),
+    Label(kPressureUnit, "", 165, 14, 50, 12),
+    Label(kTemperatureLabel, "Temperature", 1, 26, 55, 12, kAlignRight),
+    Edit(kTfMin, 60, RangeRowY(2), 40, 12, 16),
+    Label(kTemperatureTo, "to", 102, 26, 15, 12, kAlignCentre),
+    Edit(kTfMax, 120, RangeRowY(2), 40, 12, 16),
+    Label(kTemperatureUnit, "", 165, 26, 50, 12),
+};
+
+constexpr ControlDesc kSelectionControls[] = {
+    Push(kAuto, "Auto select", 60, 2, 105, 15),
+    Label(kOverride, "Override", 1, 22, 50, 12),
+    Push(kSmaller, "Smaller", 60, 20, 50, 15),
+    Push(kBigger, "Bigger", 115, 20, 50, 15),
+};
+
+constexpr ControlDesc kResultControls[] = {
+    Label(kMeterLabel, "Meter", 10, 2, 70, 12),
+    Label(kMeterName, "", 90, 2, 120, 12),
+};
+
+// Specification rows: label at x 3, value at x 80, 12 apart from y 3.
+constexpr int SpecRowY(int row) { return 3 + 12 * row; }
+constexpr int kSpecRowHeight = 10;
+constexpr ControlDesc SpecLabel(std::uint32_t id, const char* text, int row) {
+  return Label(id, text, 3, SpecRowY(row), 75, kSpecRowHeight);
+}
+constexpr ControlDesc SpecValue(std::uint32_t id, int row, int width = 90) {
+  return Label(id, "", 80, SpecRowY(row), width, kSpecRowHeight);
+}
+constexpr ControlDesc kSpecControls[] = {
+    SpecLabel(kNoId, "Maximum actual rate", 0),       SpecValue(kMaxRate, 0),
+    SpecLabel(kNoId, "Extended actual rate", 1),      SpecValue(kExtRate, 1),
+    SpecLabel(kNoId, "Minimum actual rate", 2),       SpecValue(kMinRate, 2),
+    SpecLabel(kNoId, "Maximum velocity", 3),          SpecValue(kMaxVelocity, 3),
+    SpecLabel(kNoId, "Overrange velocity", 4),        SpecValue(kExtVelocity, 4),
+    SpecLabel(kNoId, "Minimum velocity", 5),          SpecValue(kMinVelocity, 5),
+    SpecLabel(kNoId, "Nominal pipe size", 6),         SpecValue(kPipeSize, 6),
+    SpecLabel(kNoId, "Connection", 7),                SpecValue(kConnection, 7),
+    SpecLabel(kNoId, "Meter bore diameter", 8),       SpecValue(kBore, 8),
+    SpecLabel(kKFactorLabel, "Nominal \"K\" factor", 9), SpecValue(kKFactor, 9),
+    SpecLabel(kBladesLabel, "Number of blades", 10),  SpecValue(kBlades, 10),
+    SpecLabel(kNoId, "Minimum density", 11),          SpecValue(kMinDensity, 11),
+    SpecLabel(kNoId, "Working pressure", 12),         SpecValue(kWorkPressure, 12, 44),
+    Label(kWorkPressureUnit, "", 126, SpecRowY(12), 44, kSpecRowHeight),
+    SpecLabel(kScheduleLabel, "Pipe schedule", 13),   SpecValue(kSchedule, 13),
+};
+
+constexpr ControlDesc kMeterTable[] = {
+    Group(kFlowGroup, " Flow conditions ", 5, 4, 220, 50, kFlowControls),
+    Group(kSelectionGroup, " Selection ", 5, 82, 220, 50, kSelectionControls),
+    Group(kResultGroup, " Result ", 5, 139, 220, 30, kResultControls),
+    Group(kSpecGroup, " Meter specifications ", 230, 4, 180, 177, kSpecControls),
+    Push(kQuit, "Quit", 345, 235, 50, 20),
+    Push(kHelp, "Help", 15, 235, 50, 20),
+    Push(kBack, "< Back", 150, 235, 50, 20),
+    Push(kNext, "Next >", 210, 235, 50, 20),
+};
+
+// The six range edits: the job value each holds, the name a refusal gives it, and
+// whether it is a gauge pressure (the absolute pressures follow it).
+struct RangeEntry {
+  std::uint32_t id;
+  DVal SizingState::*value;
+  const char* field;
+  bool gauge;
+};
+constexpr std::array<RangeEntry, 6> kRangeEntries = {{
+    {kQbMin, &SizingState::DV_Qbmin, "Standard rate minimum", false},
+    {kQbMax, &SizingState::DV_Qbmax, "Standard rate maximum", false},
+    {kPgMin, &SizingState::DV_PgMin, "Gauge pressure minimum", true},
+    {kPgMax, &SizingState::DV_PgMax, "Gauge pressure maximum", true},
+    {kTfMin, &SizingState::DV_Tfmin, "Temperature minimum", false},
+    {kTfMax, &SizingState::DV_Tfmax, "Temperature maximum", false},
+}};
+
+// The unit labels and the value whose unit each shows.
+struct UnitLabel {
+  std::uint32_t id;
+  DVal SizingState::*value;
+};
+constexpr std::array<UnitLabel, 3> kUnitLabels = {{
+    {kRateUnit, &SizingState::DV_Qbmin},
+    {kPressureUnit, &SizingState::DV_PgMin},
+    {kTemperatureUnit, &SizingState::DV_Tfmin},
+}};
+
+// The specification texts and the labels they go to.
+struct SpecText {
+  std::uint32_t id;
+  std::string MeterSpecTexts::*text;
+};
+constexpr std::array<SpecText, 13> kSpecTexts = {{
+    {kMaxRate, &MeterSpecTexts::maxFlow},       {kExtRate, &MeterSpecTexts::extFlow},
+    {kMinRate, &MeterSpecTexts::minFlow},       {kMaxVelocity, &MeterSpecTexts::maxVelocity},
+    {kExtVelocity, &MeterSpecTexts::extVelocity}, {kMinVelocity, &MeterSpecTexts::minVelocity},
+    {kPipeSize, &MeterSpecTexts::size},         {kSchedule, &MeterSpecTexts::schedule},
+    {kConnection, &MeterSpecTexts::endConnection}, {kBore, &MeterSpecTexts::tubeId},
+    {kKFactor, &MeterSpecTexts::kFactor},       {kBlades, &MeterSpecTexts::pulsesPerRev},
+    {kMinDensity, &MeterSpecTexts::minDensity},
+}};
+
+// The rows a turbine shows and an ultrasonic meter greys out, and the one it does not.
+constexpr std::array<std::uint32_t, 4> kTurbineRows = {kKFactorLabel, kKFactor, kBladesLabel, kBlades};
+constexpr std::array<std::uint32_t, 2> kUltrasonicRows = {kScheduleLabel, kSchedule};
+
+constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpMeter, 2, 4};
+
+// The catalogue texts of the job's meter, in the job's display units.
+MeterSpecTexts JobMeterSpecs() {
+  const SizingState& s = Job();
+  const std::string endConnection = EndConnectionText(false);
+  const std::string schedule = ScheduleText();
+  const std::string tubeId = uDVgetValStr(s.DV_TubeID);
+  const std::string tubeIdUnit = uDVgetUnits(s.DV_TubeID);
+  const std::string flowUnit = uDVgetUnits(s.DV_qvMin);
+  const std::string velocityUnit = uDVgetUnits(s.DV_Vmin);
+  const std::string densityUnit = uDVgetUnits(s.DV_Rhof);
+  MeterSpecsInput in;
+  in.meter = s.meter;
+  in.endConnectionText = endConnection;
+  in.scheduleText = schedule;
+  in.tubeIdText = tubeId;
+  in.tubeIdUnitText = tubeIdUnit;
+  in.tubeId = uDVgetMKS(s.DV_TubeID);
+  in.flow = {uDVgetFactor(s.DV_qvMin), flowUnit};
+  in.velocity = {uDVgetFactor(s.DV_Vmin), velocityUnit};
+  in.density = {uDVgetFactor(s.DV_Rhof), densityUnit};
+  return GetMeterSpecs(in);
+}
+
+class MeterPage : public Page {
+public:
+  explicit MeterPage(QWidget* parent) : Page("QVmeterWndProc", kMeterTable, parent) {}
+
+protected:
+  void OnCreated() override {
+    RegisterWizardPage(3, this);
+    for (const RangeEntry& entry : kRangeEntries) SetText(entry.id, QStringLiteral("99.9"));
+    RefreshSpecification();
+  }
+
+  void OnShown() override {
+    ApplyEnablingRules();
+    RefreshRanges();
+    RefreshSpecification();
+  }
+
+  void OnControl(std::uint32_t id, ControlEvent event) override {
+    if (WizardButtonEvent(kButtons, id, event)) return;
+    switch (id) {
+      case kQbMin: case kQbMax: case kPgMin: case kPgMax: case kTfMin: case kTfMax:
+        if (event == ControlEvent::LostFocus) CommitRange(id);
+        break;
+      case kAuto:
+        if (event == ControlEvent::Clicked) Select([] { AutoSize(); });  // no cover is reported by the range check
+        break;
+      case kBigger:
+        if (event == ControlEvent::Clicked) Select(BiggerSize);
+        break;
+      case kSmaller:
+        if (event == ControlEvent::Clicked) Select(SmallerSize);
+        break;
+      default:
+        InvalidControl();
+    }
+  }
+
+private:
+  void ApplyEnablingRules() {
+    const bool sizing = SizeEnabled();
+    for (std::uint32_t id : {kAuto, kSmaller, kBigger}) Enable(id, sizing);
+    const int type = GetMeterSpec(Job().meter).IsSonic;
+    if (type > 1) return;  // neither a turbine nor an ultrasonic row: the rows stay as they are
+    for (std::uint32_t id : kTurbineRows) Enable(id, type == 0);
+    for (std::uint32_t id : kUltrasonicRows) Enable(id, type == 1);
+  }
+
+  void RefreshRanges() {
+    const SizingState& s = Job();
+    for (const RangeEntry& entry : kRangeEntries) SetText(entry.id, FromJobText(uDVgetValStr(s.*entry.value)));
+    for (const UnitLabel& unit : kUnitLabels) SetText(unit.id, FromJobText(uDVgetUnits(s.*unit.value)));
+  }
+
+  void RefreshSpecification() {
+    const SizingState& s = Job();
+    const MeterSpec row = GetMeterSpec(s.meter);
+    SetText(kMeterName, FromJobText(row.name) + FromJobText(row.size));
+    const MeterSpecTexts texts = JobMeterSpecs();
+    for (const SpecText& spec : kSpecTexts) SetText(spec.id, FromJobText(texts.*spec.text));
+    SetText(kWorkPressure, FromJobText(uDVgetValStr(s.DV_Pwork)));
+    SetText(kWorkPressureUnit, FromJobText(uDVgetUnits(s.DV_Pwork)));
+  }
+
+  void CommitRange(std::uint32_t id) {
+    for (const RangeEntry& entry : kRangeEntries) {
+      if (entry.id != id) continue;
+      SizingState& s = Job();
+      if (!CommitDValEntry(*this, id, QString::fromUtf8(entry.field), s.*entry.value, EntryRangeOf(entry.value)))
+        return;
+      // Every range is an input of the envelope: its base region, its desired-range
+      // rectangle, its cold and hot temperatures.
+      if (entry.gauge) GaugeToAbsolute();
+      s.GraphStale = true;
+      RefreshSpecification();
+      ApplyEnablingRules();
+    }
+  }
+
+  // A choice of meter, then the check of the ranges against it.
+  void Select(void (*choose)()) {
+    choose();
+    RefreshSpecification();
+    ApplyEnablingRules();
+    std::string findings;
+    if (InputRangesOkay(findings, kFindingsCapacity)) return;
+    Beep();
+    MessageBox(MsgKind::Warning, FromJobText(findings).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
+  }
+
+  static constexpr std::size_t kFindingsCapacity = 3000;
+};
+
+}  // namespace
+
+Page* MakeMeterPage(QWidget* parent) { return new MeterPage(parent); }
+
+}  // namespace qv4::ui

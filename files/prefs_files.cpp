@@ -76,12 +76,13 @@ bool ReadWholeRecord(std::string_view path, std::span<std::uint8_t> bytes) {
   return in.gcount() == static_cast<std::streamsize>(bytes.size());
 }
 
-bool WriteRecord(std::string_view path, std::span<const std::uint8_t> bytes) {
-  if (path.empty() || !MakeFolderFor(path)) return false;
+// A folder that cannot be made is reported by the write that then fails in it.
+WriteResult WriteRecord(std::string_view path, std::span<const std::uint8_t> bytes) {
+  MakeFolderFor(path);
   return WriteFileAtomically(path, [bytes](std::ostream& out) {
-           out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-           return static_cast<bool>(out);
-         }).ok;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+  });
 }
 
 // A reference value in MKS, written with 15 significant digits and set in its unit.
@@ -243,9 +244,9 @@ void CopyReferenceValuesToPrefs() {
   UPrefs().atmosphericPressurePa = uDVgetMKS(s.DV_Patm);
 }
 
-bool SaveUserPrefs() { return SaveUserPrefsFile(UserPrefsPath()); }
+WriteResult SaveUserPrefs() { return SaveUserPrefsFile(UserPrefsPath()); }
 
-bool SaveUserPrefsFile(std::string_view path) {
+WriteResult SaveUserPrefsFile(std::string_view path) {
   UPrefs().IncludeMeters |= kAlwaysIncluded;
   const UPrefsBytes bytes = EncodeUPrefs(UPrefs());
   return WriteRecord(path, bytes);
@@ -264,9 +265,9 @@ bool LoadWindowFileAt(std::string_view path, WindowPrefs& window) {
   return false;
 }
 
-bool SaveWindowFile(const WindowPrefs& window) { return SaveWindowFileAt(WindowPrefsPath(), window); }
+WriteResult SaveWindowFile(const WindowPrefs& window) { return SaveWindowFileAt(WindowPrefsPath(), window); }
 
-bool SaveWindowFileAt(std::string_view path, const WindowPrefs& window) {
+WriteResult SaveWindowFileAt(std::string_view path, const WindowPrefs& window) {
   const WindowBytes bytes = EncodeWindowPrefs(window);
   return WriteRecord(path, bytes);
 }

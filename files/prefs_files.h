@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/atomic_write.h"
 #include "files/load_result.h"
 #include "sizing/prefs.h"
 
@@ -70,9 +71,10 @@ bool ApplyUPrefs();
 // (kelvin and pascal), as the Prefs and Units pages do before saving.
 void CopyReferenceValuesToPrefs();
 // Sets bits 0 ("No meter") and 26 ("No sonic") of IncludeMeters and writes UPrefs.
-// False when the file could not be written (the previous file then stays as it was).
-bool SaveUserPrefs();
-bool SaveUserPrefsFile(std::string_view path);
+// The result says why the file could not be written (the previous file then stays as
+// it was).
+WriteResult SaveUserPrefs();
+WriteResult SaveUserPrefsFile(std::string_view path);
 
 // ---- Window file
 // True and the stored record when the file exists (and holds the whole record);
@@ -80,9 +82,9 @@ bool SaveUserPrefsFile(std::string_view path);
 // application-data folder (name "*", extension ".*").
 bool LoadWindowFile(WindowPrefs& window);
 bool LoadWindowFileAt(std::string_view path, WindowPrefs& window);
-// Writes the record; false when the file could not be written.
-bool SaveWindowFile(const WindowPrefs& window);
-bool SaveWindowFileAt(std::string_view path, const WindowPrefs& window);
+// Writes the record; the result says why the file could not be written.
+WriteResult SaveWindowFile(const WindowPrefs& window);
+WriteResult SaveWindowFileAt(std::string_view path, const WindowPrefs& window);
 
 // The folder the record names (drive and directory parts joined).
 std::string LastUsedFolder(const WindowPrefs& window);

@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -165,7 +166,8 @@ void CapacityLines(ReportWriter& w, const SizingState& s) {
   const std::string flowUnit = uDVgetUnits(s.DV_Qb);
   // Kinds and selectors of the cells, minimum, maximum and extended, row by row.
   auto cell = [](int kind, int selector) {
-    return NumberInWidth(FlowLimit(kind, selector), kCapacityCellWidth, kCapacityCellPlaces);
+    const std::optional<double> limit = FlowLimit(kind, selector);
+    return limit ? NumberInWidth(*limit, kCapacityCellWidth, kCapacityCellPlaces) : std::string(kInvalidValueText);
   };
   auto cellText = [&cell](int row) {
     const int selector = row < 3 ? row + 1 : 0;

@@ -211,15 +211,19 @@ void PointTexts(std::string& regimeText, std::string& positionText, std::size_t 
   regimeText = CutText(regimeText + RegimeText(regime, IsTurbine(s.meter)), capacity);
 }
 
-double FlowLimit(int kind, int selector) {
+std::optional<double> FlowLimit(int kind, int selector) {
   SizingState& s = Job();
   const cMeter m = s.meter;
-  const double rhoF = uDVgetMKS(s.DV_Rhof);
   if (kind < 0 || kind > 5) return 0.0;
   double q = 0.0;
   switch (kind % 3) {
     case 0: q = MaxActualFlow(m, s.schedule, s.material); break;
-    case 1: q = MinActualFlow(rhoF, m, s.schedule, s.material); break;
+    case 1:
+      // The minimum flow depends on the flowing density, which a state without a
+      // physical density does not have.
+      if (!uDVgetRecord(s.DV_Rhof).valid) return std::nullopt;
+      q = MinActualFlow(uDVgetMKS(s.DV_Rhof), m, s.schedule, s.material);
+      break;
     default: q = ExtActualFlow(m, s.schedule, s.material); break;
   }
   if (kind <= 2) {
@@ -231,8 +235,11 @@ double FlowLimit(int kind, int selector) {
       case 3: gauge = uDVgetMKS(s.DV_Pbase) - pAtm; break;
       default: break;  // no pressure selected: atmospheric
     }
-    q = BaseFlow(q, gauge + pAtm, uDVgetMKS(s.DV_Tf));
+    const double p = gauge + pAtm, t = uDVgetMKS(s.DV_Tf);
+    if (!FlowingState(p, t).physical) return std::nullopt;
+    q = BaseFlow(q, p, t);
   }
+  if (!std::isfinite(q)) return std::nullopt;
   UnitFlags flags = 0;
   double shown = q;
   UnitConvert(flags, uDVgetUnits(s.DV_Qb), shown, "m3/s", q);
@@ -241,7 +248,8 @@ double FlowLimit(int kind, int selector) {
 
 std::string FlowLimitText(int kind, int selector) {
   if (kind < 0 || kind > 5) return "";
-  return LRtoStr(2, 10, FlowLimit(kind, selector));
+  const std::optional<double> limit = FlowLimit(kind, selector);
+  return limit ? LRtoStr(2, 10, *limit) : std::string(kInvalidValueText);
 }
 
 CapacityTable CapacityCells() {

@@ -6,7 +6,11 @@
 namespace qv4::ui {
 
 bool FilePreferenceStore::LoadUserPrefs() { return qv4::LoadUserPrefs(); }
-bool FilePreferenceStore::SaveUserPrefs() { return qv4::SaveUserPrefs(); }
+bool FilePreferenceStore::SaveUserPrefs() {
+  const WriteResult saved = qv4::SaveUserPrefs();
+  saveProblem_ = saved ? std::string() : "\"" + UserPrefsPath() + "\": " + saved.reason;
+  return saved.ok;
+}
 
 bool FilePreferenceStore::LoadWindowFile(WindowRecord& record) {
   WindowPrefs window;

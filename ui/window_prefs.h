@@ -26,6 +26,9 @@ public:
   virtual bool LoadUserPrefs() = 0;
   // Writes UPrefs as the user preferences file; false when it could not be written.
   virtual bool SaveUserPrefs() = 0;
+  // Why the last save of the user preferences failed: the file and the reason; empty
+  // otherwise.
+  virtual std::string SaveProblem() const { return {}; }
   // Reads the window file; false when it is missing.
   virtual bool LoadWindowFile(WindowRecord& record) = 0;
   // Writes the window file.
@@ -50,9 +53,11 @@ public:
   bool LoadSizingFile(const std::string& path) override;
   // The loader's message: the file, the line, the field and what was wrong.
   std::string LoadProblem() const override { return loadProblem_; }
+  std::string SaveProblem() const override { return saveProblem_; }
 
 private:
   std::string loadProblem_;
+  std::string saveProblem_;
 };
 
 }  // namespace qv4::ui

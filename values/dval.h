@@ -39,6 +39,10 @@ inline constexpr std::size_t kDValTextCapacity = 32;   // valText, invalidText
 inline constexpr std::size_t kDValUnitsCapacity = 83;  // units
 inline constexpr std::uint32_t kDValLiveMark = 6268;
 
+// What a value that cannot be computed shows (an invalid DVal or RVal, a result without
+// a physical state).
+inline constexpr std::string_view kInvalidValueText = "--";
+
 // The record behind a handle, in the order of its fields.
 struct DValRecord {
   double mks = 0.0;       // value in MKS units
@@ -56,7 +60,7 @@ struct DValRecord {
   std::uint8_t width = 12;
   std::uint8_t places = 6;
   std::uint32_t mark = kDValLiveMark;
-  std::string invalidText = "--";
+  std::string invalidText{kInvalidValueText};
   std::string valText;
   std::string units;
   bool beep = false;

@@ -46,7 +46,7 @@ struct RValRecord {
   std::uint8_t sigDigits = 5;  // 0: use places and width
   std::uint8_t width = 12;
   std::uint8_t places = 6;
-  std::string invalidText = "--";
+  std::string invalidText{kInvalidValueText};
   std::string valText;
 };
 

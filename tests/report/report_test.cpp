@@ -161,9 +161,33 @@ TEST_F(ReportTest, NumbersInFixedWidthsAreRoundedNotCut) {
       cells >> cell;
       double x = 0.0;
       ASSERT_TRUE(StrToReal(cell, x)) << cell;
-      const double limit = row < 3 ? FlowLimit(kinds[c], row + 1) : FlowLimit(kinds[c] + 3, 0);
+      const double limit = (row < 3 ? FlowLimit(kinds[c], row + 1) : FlowLimit(kinds[c] + 3, 0)).value();
       EXPECT_LE(cell.size(), 8u) << cell;
       EXPECT_NEAR(x, limit, 0.5) << cell;
+    }
+  }
+}
+
+// A crosshair without a physical density leaves the capacities that depend on it
+// uncomputed: they read "--", never "Infinite" or a negative flow.
+TEST_F(ReportTest, CapacitiesWithoutAPhysicalDensityAreShownAsNotComputed) {
+  SizingState& s = Job();
+  SelectMeter(static_cast<cMeter>(8));
+  ASSERT_TRUE(uDVsetValStrTempUnits("K", "80", s.DV_Tf));
+  ASSERT_TRUE(uDVsetValStrTempUnits("pa", "100000", s.DV_Pf));
+  PointCalc();
+  const std::vector<std::string> lines = Lines(Report(ReportMode::Text));
+  const auto range = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Range:"); });
+  ASSERT_NE(range, lines.end());
+  // The actual maximum and extended flows need no density; every other cell does.
+  for (int row = 0; row < 4; ++row) {
+    std::istringstream cells(*(range + 1 + row));
+    for (int c = 0; c < 3; ++c) {
+      std::string cell;
+      cells >> cell;
+      double x = 0.0;
+      if (row < 3 || c == 0) EXPECT_EQ(cell, "--") << row << "," << c;
+      else EXPECT_TRUE(StrToReal(cell, x) && x > 0.0) << cell;
     }
   }
 }

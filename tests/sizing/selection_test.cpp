@@ -238,6 +238,11 @@ TEST_F(RangeCheckTest, NonPhysicalStatesNeverPass) {
   PointCalc();
   for (DVal dv : {s.DV_Rhof, s.DV_qv, s.DV_qm, s.DV_Md}) EXPECT_EQ(uDVgetValStr(dv), "--");
   EXPECT_EQ(RVgetValStr(s.RV_Zf), "--");
+  // Capacities converted at the crosshair temperature, and the density-corrected
+  // minimum, cannot be computed either; the actual maximum and extended flows can.
+  const CapacityTable cells = CapacityCells();
+  for (int row = 0; row < 4; ++row)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(cells[row][c] == "--", row < 3 || c == 0) << row << "," << c << " " << cells[row][c];
   for (bool alerts : {true, false}) {
     UPrefs().RangeAlerts = alerts;
     std::string text;

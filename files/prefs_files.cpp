@@ -70,6 +70,7 @@ std::string GetText(std::span<const std::uint8_t> bytes, std::size_t at, std::si
 
 // Reads exactly n bytes of a file; false when it is missing or shorter.
 bool ReadWholeRecord(std::string_view path, std::span<std::uint8_t> bytes) {
+  if (!NotAFileProblem(path).empty()) return false;
   std::ifstream in{std::string(path), std::ios::binary};
   if (!in) return false;
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -211,6 +212,8 @@ std::string WindowPrefsPath() { return MakeAppDataFspec("QV4config", "WPref"); }
 bool LoadUserPrefs() { return LoadUserPrefsFile(UserPrefsPath()).ok; }
 
 LoadResult LoadUserPrefsFile(std::string_view path) {
+  if (const std::string problem = NotAFileProblem(path); !problem.empty())
+    return {false, false, std::string(path) + ": " + problem};
   std::ifstream in{std::string(path), std::ios::binary};
   if (!in) return {false, false, std::string(path) + ": cannot be opened: " + std::strerror(errno)};
   UPrefsBytes bytes{};

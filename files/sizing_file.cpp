@@ -22,6 +22,7 @@
 #include "sizing/sizing_state.h"
 #include "values/fmt.h"
 #include "values/entry.h"
+#include "values/filenames.h"
 #include "values/internal_error.h"
 #include "values/numtext.h"
 #include "values/text.h"
@@ -724,6 +725,7 @@ LoadResult LoadSizingStream(std::istream& in, std::string_view fileName) {
   SizingReader reader(in);
   if (reader.Lines().Oversized())
     return {false, false, std::string(fileName) + ": the file is larger than any sizing file (over 16 MiB)"};
+  if (reader.Lines().Unreadable()) return {false, false, std::string(fileName) + ": the file cannot be read"};
   LoadedJob job;
   const ReadOutcome outcome = ReadSizingFile(reader, job);
   if (!outcome) return {false, reader.NamesAnotherVersion(), Message(fileName, outcome.problem)};
@@ -738,8 +740,10 @@ LoadResult LoadSizingStream(std::istream& in, std::string_view fileName) {
 }
 
 LoadResult LoadQV4file(std::string_view path) {
-  std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) return {false, false, std::string(path) + ": cannot be opened: " + std::strerror(errno)};
+  const std::string file(path);
+  if (const std::string problem = NotAFileProblem(file); !problem.empty()) return {false, false, file + ": " + problem};
+  std::ifstream in{file, std::ios::binary};
+  if (!in) return {false, false, file + ": cannot be opened: " + std::strerror(errno)};
   return LoadSizingStream(in, path);
 }
 

@@ -378,29 +378,6 @@ void WriteEosInternal(std::ostream& out, Mix mix, const MixRecord& m) {
 
 }  // namespace
 
-bool ReadRecordLine(std::istream& in, std::string& line, std::size_t capacity) {
-  line.clear();
-  std::streambuf* buf = in.rdbuf();
-  if (!in.good() || !buf) {
-    in.setstate(std::ios::failbit);
-    return false;
-  }
-  bool any = false;
-  for (;;) {
-    const int c = buf->sbumpc();
-    if (c == std::char_traits<char>::eof()) {
-      in.setstate(std::ios::eofbit);
-      if (!any) in.setstate(std::ios::failbit);
-      break;
-    }
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < capacity) line += static_cast<char>(c);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
-}
-
 RecordLines::RecordLines(std::istream& in) {
   std::streambuf* buf = in.rdbuf();
   if (in.good() && buf) {
@@ -410,12 +387,18 @@ RecordLines::RecordLines(std::istream& in) {
     std::size_t chunk = 4096;
     if (here != std::streampos(-1) && end != std::streampos(-1) && buf->pubseekpos(here, std::ios::in) == here)
       chunk = std::min<std::size_t>(static_cast<std::size_t>(end - here), kRecordTextMax) + 1;
-    for (;;) {
-      const std::size_t old = owned_.size();
-      owned_.resize(old + chunk);
-      const std::streamsize n = buf->sgetn(owned_.data() + old, static_cast<std::streamsize>(chunk));
-      owned_.resize(old + static_cast<std::size_t>(std::max<std::streamsize>(n, 0)));
-      if (n < static_cast<std::streamsize>(chunk) || owned_.size() > kRecordTextMax) break;
+    try {
+      for (;;) {
+        const std::size_t old = owned_.size();
+        owned_.resize(old + chunk);
+        const std::streamsize n = buf->sgetn(owned_.data() + old, static_cast<std::streamsize>(chunk));
+        owned_.resize(old + static_cast<std::size_t>(std::max<std::streamsize>(n, 0)));
+        if (n < static_cast<std::streamsize>(chunk) || owned_.size() > kRecordTextMax) break;
+      }
+    } catch (const std::ios_base::failure&) {
+      // The file system refused the read (a folder, an I/O error): nothing is read.
+      owned_.clear();
+      unreadable_ = true;
     }
   }
   in.setstate(std::ios::eofbit);

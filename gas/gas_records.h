@@ -19,11 +19,6 @@ namespace qv4 {
 // Longest line the record readers keep; the rest of a longer line is skipped.
 inline constexpr std::size_t kRecordLineMax = 1024;
 
-// Reads one line of at most capacity characters (CR LF, LF or end of file ends it; a
-// final CR is dropped; characters beyond capacity are read and discarded). False at
-// end of file when nothing was read.
-bool ReadRecordLine(std::istream& in, std::string& line, std::size_t capacity = kRecordLineMax);
-
 // The lines of a file being read, counted, so that a reader can say where it stopped.
 // The sizing file hands the same counter on to the gas records it embeds. The text is
 // read whole first (at most kRecordTextMax bytes; Oversized() tells a longer input).
@@ -38,6 +33,7 @@ public:
   int Number() const { return number_; }  // of the current line, from 1
   bool Ended() const { return ended_; }
   bool Oversized() const { return oversized_; }
+  bool Unreadable() const { return unreadable_; }  // reading the stream failed
 
 private:
   std::string owned_;
@@ -47,6 +43,7 @@ private:
   int number_ = 0;
   bool ended_ = false;
   bool oversized_ = false;
+  bool unreadable_ = false;
 };
 
 // The longest input the line reader takes: far above any sizing file.

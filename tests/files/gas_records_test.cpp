@@ -199,15 +199,15 @@ TEST_F(GasRecordsTest, OverlongLinesAreCutNotOverrun) {
   ASSERT_TRUE(ReadMixCSV(other_, in));
   EXPECT_EQ(MixGetName(other_), std::string(kMixNameLength, 'x'));
 
-  std::istringstream lines("short\r\n" + std::string(5000, 'y') + "\nlast");
-  std::string line;
-  ASSERT_TRUE(ReadRecordLine(lines, line));
-  EXPECT_EQ(line, "short");
-  ASSERT_TRUE(ReadRecordLine(lines, line));
-  EXPECT_EQ(line.size(), kRecordLineMax);
-  ASSERT_TRUE(ReadRecordLine(lines, line));
-  EXPECT_EQ(line, "last");
-  EXPECT_FALSE(ReadRecordLine(lines, line));
+  std::istringstream lineText("short\r\n" + std::string(5000, 'y') + "\nlast");
+  RecordLines lines(lineText);
+  ASSERT_TRUE(lines.Next());
+  EXPECT_EQ(lines.Line(), "short");
+  ASSERT_TRUE(lines.Next());
+  EXPECT_EQ(lines.Line().size(), kRecordLineMax);
+  ASSERT_TRUE(lines.Next());
+  EXPECT_EQ(lines.Line(), "last");
+  EXPECT_FALSE(lines.Next());
 }
 
 TEST_F(GasRecordsTest, GenericGasRecordRoundTripKeepsIdentityAndInputs) {

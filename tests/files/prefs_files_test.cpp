@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -168,11 +169,16 @@ TEST_F(PrefsFilesTest, ForeignShortOrMissingFilesChangeNothing) {
   WriteAll(b, std::string(foreign.begin(), foreign.end()));
   const std::string shortFile = Path("short.QV4config");
   WriteAll(shortFile, "a" + std::string(500, '\0'));
+  // A pipe would block the reader until someone writes into it; a folder cannot be read.
+  const std::string pipe = Path("pipe.QV4config");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   UPrefs().UserName = "kept";
-  for (const std::string& path : {b, shortFile, Path("missing.QV4config")}) {
+  for (const std::string& path : {b, shortFile, Path("missing.QV4config"), pipe, folder_.string()}) {
     EXPECT_FALSE(LoadUserPrefsFile(path)) << path;
     EXPECT_EQ(UPrefs().UserName, "kept") << path;
   }
+  WindowPrefs window;
+  EXPECT_FALSE(LoadWindowFileAt(pipe, window));
 }
 
 TEST_F(PrefsFilesTest, RefusedStoredUnitStopsTheChain) {

@@ -292,6 +292,12 @@ TEST_F(SizingFileTest, HostileFilesAreRefusedWithFileLineAndField) {
   EXPECT_EQ(LoadSizingStream(huge, "huge").message, "huge: the file is larger than any sizing file (over 16 MiB)");
   EXPECT_FALSE(LoadQV4file(Path("no such file.QV4size")).ok);
   EXPECT_NE(LoadQV4file(Path("no such file.QV4size")).message.find("No such file or directory"), std::string::npos);
+  // Only regular files are read: a folder (whose read fails) and a device (which may
+  // never end) are refused by name.
+  EXPECT_EQ(LoadQV4file(folder_.string()).message, folder_.string() + ": is a folder, not a file");
+  EXPECT_EQ(LoadQV4file("/dev/zero").message, "/dev/zero: is not a regular file");
+  std::ifstream folder(folder_, std::ios::binary);
+  EXPECT_EQ(LoadSizingStream(folder, "folder").message, "folder: the file cannot be read");
 }
 
 // A file refused for what it holds says whether it names another version.

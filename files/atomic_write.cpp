@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "values/filenames.h"
+
 namespace qv4 {
 
 namespace {
@@ -109,6 +111,9 @@ WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(
   const std::string folder = FolderOf(target);
   const std::string name = NameOf(target);
   if (name.empty()) return Failed("the path names a folder, not a file");
+  // Only a regular file is replaced: a rename would put a plain file in place of a
+  // folder's name, a device or a pipe.
+  if (std::string problem = NotAFileProblem(target); !problem.empty()) return Failed(std::move(problem));
   RemoveStaleTemporaries(folder, name);
 
   std::string temp = folder + "/." + name + std::string(kTemporaryMark) + "XXXXXX";

@@ -23,7 +23,8 @@ struct WriteResult {
 // a symbolic link is followed: its target is replaced and the link stays. Temporary
 // files of this program that a killed save left beside path (older than the running
 // program) are removed. Fails (path untouched, no temporary left) when write returns
-// false or any step fails; an exception from write passes on. A new file gets the
+// false, the path names something other than a regular file, or any step fails; an
+// exception from write passes on. A new file gets the
 // permissions of an ordinary new file; a replaced one keeps its own.
 WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(std::ostream&)>& write);
 

@@ -69,11 +69,16 @@ TEST_F(AtomicWriteTest, FailuresSayWhyAndLeaveThePreviousFile) {
   EXPECT_FALSE(intoFile.ok);
   EXPECT_EQ(intoFile.reason, "Not a directory");
   std::filesystem::create_directories(folder_ / "folder");
-  EXPECT_EQ(Write(Path("folder"), "new").reason, "Is a directory");
+  EXPECT_EQ(Write(Path("folder"), "new").reason, "is a folder, not a file");
+  // A pipe (or device) named directly or through a link is never replaced by a file.
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("pipe", folder_ / "to-pipe");
+  for (const char* name : {"pipe", "to-pipe"}) EXPECT_EQ(Write(Path(name), "new").reason, "is not a regular file") << name;
+  EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "pipe"));
   EXPECT_EQ(Write("", "new").reason, "no file name was given");
   EXPECT_EQ(ReadAll(Path("kept.txt")), "previous");
   // Only the files this test made remain: no temporaries.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 4);
 }
 
 }  // namespace

@@ -158,6 +158,14 @@ void GraphPage::ComposeReport() {
 
 void GraphPage::UpdatePictures() {
   if (!MeterChosen()) return;
+  // The ranges may have changed (a file loaded) since the page was last shown: the
+  // pictures are of the region that the next showing would give.
+  const SizingState& s = Job();
+  const PlotView base = EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  if (base.baseXmax != envelopeView_.baseXmax || base.baseYmax != envelopeView_.baseYmax) {
+    envelopeView_ = base;
+    CrosshairFromJob();
+  }
   PlotMapIfStale();
   ComposeReport();
 }
@@ -172,6 +180,17 @@ void GraphPage::StartFractalIfStale() {
 }
 
 void GraphPage::FinishFractal() { renderer_.Finish(); }
+
+void GraphPage::UpdateFractal() {
+  StartFractalIfStale();
+  FinishFractal();
+}
+
+void GraphPage::FollowCrosshairTemperature() {
+  selector_ = TemperatureChoice::Crosshair;
+  Job().GraphStale = true;
+  update();
+}
 
 void GraphPage::ShowTitle() {
   title_ = true;
@@ -316,12 +335,19 @@ QImage GraphReportPicture() {
 QImage GraphFractalPicture() {
   GraphPage* page = TheGraphPage();
   if (!page) return {};
-  page->FinishFractal();
+  page->UpdateFractal();
   return page->fractalPicture();
 }
 
 void RecomputeCrosshair() {
   if (GraphPage* page = TheGraphPage()) page->PlaceCrosshairFromJob();
+}
+
+void FollowCrosshairTemperature() {
+  if (GraphPage* page = TheGraphPage())
+    page->FollowCrosshairTemperature();
+  else
+    Job().GraphStale = true;
 }
 
 bool SaveGraphScreenshots(QWidget& window, const QString& dir) {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 
 #include <string>
 
@@ -62,7 +63,11 @@ public:
   explicit FinishPage(QWidget* parent) : Page("QVfinishWndProc", kFinishTable, parent) {}
 
 protected:
-  void OnCreated() override { RegisterWizardPage(6, this); }
+  void OnCreated() override {
+    RegisterWizardPage(6, this);
+    static_cast<QPlainTextEdit*>(Control(kNotes))
+        ->setPlaceholderText(QStringLiteral("Notes on this job: they are saved with the job and printed in the report."));
+  }
 
   void OnShown() override { SetText(kNotes, NotesForEdit(Job().Notes)); }
 

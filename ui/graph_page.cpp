@@ -48,6 +48,12 @@ const ZoneSpec& SpecOf(GraphZone zone) {
 // The page's size when it has none yet (before the window is laid out).
 constexpr QSize kDesignPageSize(640, 480);
 
+// The envelope's base view for the job's ranges.
+PlotView JobEnvelopeView() {
+  const SizingState& s = Job();
+  return EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+}
+
 QImage BlankPicture(QSize pixels, double ratio) {
   QImage picture(pixels, QImage::Format_RGB32);
   picture.setDevicePixelRatio(ratio);
@@ -87,8 +93,7 @@ void GraphPage::OnCreated() {
   setFocusPolicy(Qt::ClickFocus);
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
-  const SizingState& s = Job();
-  envelopeView_ = EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  envelopeView_ = JobEnvelopeView();
   fractalView_ = FractalView();
   const QSize page = size().isEmpty() ? kDesignPageSize : size();
   crosshair_ = QPoint(page.width() / 2, page.height() / 2);
@@ -97,7 +102,7 @@ void GraphPage::OnCreated() {
 
 void GraphPage::OnShown() {
   SizingState& s = Job();
-  envelopeView_ = EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  envelopeView_ = JobEnvelopeView();
   if (s.meter != lastDrawn_) s.GraphStale = true;
   clickMode_ = ClickMode::None;
   PlaceCrosshairFromJob();
@@ -156,16 +161,16 @@ void GraphPage::ComposeReport() {
   DrawCrosshair(painter, reportPicture_.deviceIndependentSize(), crosshair_, inputs.texts, 1.0);
 }
 
+void GraphPage::FollowJobRanges() {
+  const PlotView base = JobEnvelopeView();
+  if (base.baseXmax == envelopeView_.baseXmax && base.baseYmax == envelopeView_.baseYmax) return;
+  envelopeView_ = base;
+  CrosshairFromJob();
+}
+
 void GraphPage::UpdatePictures() {
   if (!MeterChosen()) return;
-  // The ranges may have changed (a file loaded) since the page was last shown: the
-  // pictures are of the region that the next showing would give.
-  const SizingState& s = Job();
-  const PlotView base = EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
-  if (base.baseXmax != envelopeView_.baseXmax || base.baseYmax != envelopeView_.baseYmax) {
-    envelopeView_ = base;
-    CrosshairFromJob();
-  }
+  FollowJobRanges();
   PlotMapIfStale();
   ComposeReport();
 }
@@ -317,8 +322,8 @@ Page* MakeGraphPage(QWidget* parent) { return new GraphPage(parent); }
 QImage RenderReportPicture(QSize pixels) {
   const SizingState& s = Job();
   GraphPage* page = TheGraphPage();
-  const PlotView view =
-      page ? page->envelopeView() : EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  if (page) page->FollowJobRanges();
+  const PlotView view = page ? page->envelopeView() : JobEnvelopeView();
   const TemperatureChoice choice = page ? page->selector() : TemperatureChoice::Crosshair;
   const int pageWidth = page && !page->size().isEmpty() ? page->width() : kDesignPageSize.width();
   return RenderReport(pixels, view, JobEnvelopeScene(choice), JobGraphTexts(), uDVgetMKS(s.DV_Qb),

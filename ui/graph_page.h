@@ -76,6 +76,9 @@ public:
 
   // Brings the map and the report picture up to date with the job (no painting).
   void UpdatePictures();
+  // Puts the view back to the base region of the job's ranges when they changed (a file
+  // loaded elsewhere) since the page was shown: the region its next showing gives.
+  void FollowJobRanges();
   // The next painting shows the title picture, as the first one after start-up does.
   void ShowTitle();
   // Waits for the fractal render in progress and takes its finished picture.

@@ -391,9 +391,11 @@ void SetNotes(std::string_view text) { State().Notes = CutText(text, kNotesLen);
 
 namespace {
 
+// Characters other than blanks, tabs and line breaks (a UTF-8 character counts once).
 std::size_t VisibleLength(const std::string& text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return c != '\t' && c != '\n' && c != '\r' && c != ' ';
+    const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    return !continuation && c != '\t' && c != '\n' && c != '\r' && c != ' ';
   }));
 }
 

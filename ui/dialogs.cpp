@@ -3,10 +3,12 @@
 #include "values/internal_error.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qv4::ui {
@@ -105,6 +107,7 @@ BusyBox::BusyBox(const QString& text) : box_(std::make_unique<QFrame>()) {
   frame->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
   frame->setFrameStyle(QFrame::Box | QFrame::Raised);
   frame->setObjectName(QStringLiteral("BusyBox"));
+  frame->setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(24, 16, 24, 16);
   layout->addWidget(new QLabel(text, frame));
@@ -119,6 +122,22 @@ BusyBox::BusyBox(const QString& text) : box_(std::make_unique<QFrame>()) {
 }
 
 BusyBox::~BusyBox() = default;
+
+namespace {
+int& BusyPause() {
+  static int ms = 1000;
+  return ms;
+}
+}  // namespace
+
+int BusyPauseMs() { return BusyPause(); }
+void SetBusyPauseMs(int ms) { BusyPause() = ms; }
+
+void BusyBox::Linger() {
+  QEventLoop wait;
+  QTimer::singleShot(BusyPause(), &wait, &QEventLoop::quit);
+  wait.exec();
+}
 
 std::optional<QString> AskOpenFile(QWidget* parent, const FileDialogSpec& spec) {
   return RunFileDialog(parent, spec, false);

@@ -52,7 +52,8 @@ void ReportInternalError(const qv4::InternalError& error, const std::string& pro
 // The system beep for refused entries.
 void Beep();
 
-// A small modeless box with one line of text, shown while it lives.
+// A small box with one line of text, shown while it lives. While it shows, the
+// program's windows take no input.
 class BusyBox {
 public:
   explicit BusyBox(const QString& text);
@@ -60,9 +61,17 @@ public:
   BusyBox(const BusyBox&) = delete;
   BusyBox& operator=(const BusyBox&) = delete;
 
+  // Keeps the box up for the busy pause after its step is done, with the event loop
+  // running, so that every window goes on painting.
+  void Linger();
+  QWidget* widget() const { return box_.get(); }
+
 private:
   std::unique_ptr<QWidget> box_;
 };
+// How long a busy box lingers: 1000 ms (tests shorten it).
+int BusyPauseMs();
+void SetBusyPauseMs(int ms);
 
 // What a file dialog shows. The filter is "filterName (pattern)", or the pattern alone
 // when filterName is empty; defaultSuffix is added to a typed name without one.

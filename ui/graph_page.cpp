@@ -48,6 +48,12 @@ const ZoneSpec& SpecOf(GraphZone zone) {
 // The page's size when it has none yet (before the window is laid out).
 constexpr QSize kDesignPageSize(640, 480);
 
+// The envelope's base view for the job's ranges.
+PlotView JobEnvelopeView() {
+  const SizingState& s = Job();
+  return EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+}
+
 QImage BlankPicture(QSize pixels, double ratio) {
   QImage picture(pixels, QImage::Format_RGB32);
   picture.setDevicePixelRatio(ratio);
@@ -87,8 +93,7 @@ void GraphPage::OnCreated() {
   setFocusPolicy(Qt::ClickFocus);
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
-  const SizingState& s = Job();
-  envelopeView_ = EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  envelopeView_ = JobEnvelopeView();
   fractalView_ = FractalView();
   const QSize page = size().isEmpty() ? kDesignPageSize : size();
   crosshair_ = QPoint(page.width() / 2, page.height() / 2);
@@ -97,7 +102,7 @@ void GraphPage::OnCreated() {
 
 void GraphPage::OnShown() {
   SizingState& s = Job();
-  envelopeView_ = EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  envelopeView_ = JobEnvelopeView();
   if (s.meter != lastDrawn_) s.GraphStale = true;
   clickMode_ = ClickMode::None;
   PlaceCrosshairFromJob();
@@ -156,8 +161,16 @@ void GraphPage::ComposeReport() {
   DrawCrosshair(painter, reportPicture_.deviceIndependentSize(), crosshair_, inputs.texts, 1.0);
 }
 
+void GraphPage::FollowJobRanges() {
+  const PlotView base = JobEnvelopeView();
+  if (base.baseXmax == envelopeView_.baseXmax && base.baseYmax == envelopeView_.baseYmax) return;
+  envelopeView_ = base;
+  CrosshairFromJob();
+}
+
 void GraphPage::UpdatePictures() {
   if (!MeterChosen()) return;
+  FollowJobRanges();
   PlotMapIfStale();
   ComposeReport();
 }
@@ -172,6 +185,17 @@ void GraphPage::StartFractalIfStale() {
 }
 
 void GraphPage::FinishFractal() { renderer_.Finish(); }
+
+void GraphPage::UpdateFractal() {
+  StartFractalIfStale();
+  FinishFractal();
+}
+
+void GraphPage::FollowCrosshairTemperature() {
+  selector_ = TemperatureChoice::Crosshair;
+  Job().GraphStale = true;
+  update();
+}
 
 void GraphPage::ShowTitle() {
   title_ = true;
@@ -298,8 +322,8 @@ Page* MakeGraphPage(QWidget* parent) { return new GraphPage(parent); }
 QImage RenderReportPicture(QSize pixels) {
   const SizingState& s = Job();
   GraphPage* page = TheGraphPage();
-  const PlotView view =
-      page ? page->envelopeView() : EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  if (page) page->FollowJobRanges();
+  const PlotView view = page ? page->envelopeView() : JobEnvelopeView();
   const TemperatureChoice choice = page ? page->selector() : TemperatureChoice::Crosshair;
   const int pageWidth = page && !page->size().isEmpty() ? page->width() : kDesignPageSize.width();
   return RenderReport(pixels, view, JobEnvelopeScene(choice), JobGraphTexts(), uDVgetMKS(s.DV_Qb),
@@ -316,12 +340,19 @@ QImage GraphReportPicture() {
 QImage GraphFractalPicture() {
   GraphPage* page = TheGraphPage();
   if (!page) return {};
-  page->FinishFractal();
+  page->UpdateFractal();
   return page->fractalPicture();
 }
 
 void RecomputeCrosshair() {
   if (GraphPage* page = TheGraphPage()) page->PlaceCrosshairFromJob();
+}
+
+void FollowCrosshairTemperature() {
+  if (GraphPage* page = TheGraphPage())
+    page->FollowCrosshairTemperature();
+  else
+    Job().GraphStale = true;
 }
 
 bool SaveGraphScreenshots(QWidget& window, const QString& dir) {

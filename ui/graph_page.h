@@ -34,6 +34,9 @@ QImage GraphFractalPicture();
 // Moves the crosshair to the job's crosshair flow and pressure (after they were typed
 // elsewhere); the map itself stays.
 void RecomputeCrosshair();
+// The map follows the job's crosshair temperature (after it was typed elsewhere): it is
+// drawn again at its next painting, at that temperature even after "Cold" or "Hot".
+void FollowCrosshairTemperature();
 
 // Screenshot mode: the title, the job's
 // graph, and the fractal view, as Graph-title.png, Graph.png and Graph-fractal.png,
@@ -73,10 +76,17 @@ public:
 
   // Brings the map and the report picture up to date with the job (no painting).
   void UpdatePictures();
+  // Puts the view back to the base region of the job's ranges when they changed (a file
+  // loaded elsewhere) since the page was shown: the region its next showing gives.
+  void FollowJobRanges();
   // The next painting shows the title picture, as the first one after start-up does.
   void ShowTitle();
   // Waits for the fractal render in progress and takes its finished picture.
   void FinishFractal();
+  // Renders the fractal for the view shown, unless it was rendered already, and waits for it.
+  void UpdateFractal();
+  // Draws the map at the crosshair temperature at its next painting.
+  void FollowCrosshairTemperature();
   // The crosshair pixel from the job's crosshair flow and pressure; the report
   // picture follows.
   void PlaceCrosshairFromJob();

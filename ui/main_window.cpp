@@ -104,9 +104,11 @@ Page* MakeProgramPage(int index, QWidget* parent) {
     case 1: return MakeFluidsPage(parent);
     case 2: return MakeMeterPage(parent);
     case 3: return MakeGraphPage(parent);
+    case 4: return MakeDetailsPage(parent);
+    case 5: return MakeFinishPage(parent);
     case 6: return MakePrefsPage(parent);
     case 7: return MakeUnitsPage(parent);
-    default: return MakePlaceholderPage(index, parent);
+    default: throw qv4::InternalError("MakeProgramPage() invalid page");
   }
 }
 

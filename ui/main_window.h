@@ -101,10 +101,8 @@ private:
 };
 
 // The pages of the program, one per tab (index 0 to 7): Start, Fluids, Meter, Graph,
-// Prefs and Units, and placeholders for the pages that are not ready yet.
+// Details, Finish, Prefs and Units.
 Page* MakeProgramPage(int index, QWidget* parent);
-// The placeholder pages of the tabs that have no page of their own yet (index 4 and 5).
-Page* MakePlaceholderPage(int index, QWidget* parent);
 // The Start page (wizard page 1) and the Fluids page (wizard page 2).
 Page* MakeStartPage(QWidget* parent);
 Page* MakeFluidsPage(QWidget* parent);
@@ -125,5 +123,8 @@ struct PrefsButtons {
 bool PrefsButtonEvent(const PrefsButtons& buttons, std::uint32_t id, ControlEvent event);
 // The Meter page (wizard page 3); the Graph page is made by MakeGraphPage (graph_page.h).
 Page* MakeMeterPage(QWidget* parent);
+// The Details page (wizard page 5) and the Finish page (wizard page 6).
+Page* MakeDetailsPage(QWidget* parent);
+Page* MakeFinishPage(QWidget* parent);
 
 }  // namespace qv4::ui

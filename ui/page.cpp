@@ -119,6 +119,20 @@ QString FirstCharacters(const QString& text, int n) {
   return text.left(end);
 }
 
+// The text of a multi-line edit is kept with CR LF line breaks: a line break takes two
+// of its characters there.
+int KeptLength(const QString& text) { return CharacterCount(text) + int(text.count(QLatin1Char('\n'))); }
+QString FirstKeptCharacters(const QString& text, int n) {
+  qsizetype end = 0;
+  for (int kept = 0; end < text.size();) {
+    const int step = text[end] == QLatin1Char('\n') ? 2 : 1;
+    if (kept + step > n) break;
+    kept += step;
+    end += IsPairEnd(text, end + 1) ? 2 : 1;
+  }
+  return text.left(end);
+}
+
 }  // namespace
 
 int CharacterCount(const QString& text) {
@@ -370,9 +384,9 @@ QWidget* Page::MakeControl(const ControlDesc& d, QWidget* parent, QPoint origin)
           const int limit = d.limit;
           connect(memo, &QPlainTextEdit::textChanged, memo, [memo, limit] {
             const QString text = memo->toPlainText();
-            if (CharacterCount(text) <= limit) return;
+            if (KeptLength(text) <= limit) return;
             const QSignalBlocker quiet(memo);
-            memo->setPlainText(FirstCharacters(text, limit));
+            memo->setPlainText(FirstKeptCharacters(text, limit));
             memo->moveCursor(QTextCursor::End);
           });
         }

@@ -42,7 +42,8 @@ enum class ControlKind {
 inline constexpr int kAlignLeft = 0;
 inline constexpr int kAlignCentre = 1;
 inline constexpr int kAlignRight = 2;
-// Extra-value flag of an edit: a multi-line edit.
+// Extra-value flag of an edit: a multi-line edit. Its limit counts a line break as two
+// characters, as the job keeps it (CR LF).
 inline constexpr int kMultiLine = 0x10;
 
 // Identifier 0 marks a static control that is never looked up and raises no events.

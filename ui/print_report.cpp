@@ -1,6 +1,7 @@
 #include "ui/print_report.h"
 
 #include "ui/dialogs.h"
+#include "ui/job_files.h"
 
 #include "printer/print_page.h"
 #include "report/print_files.h"
@@ -9,7 +10,6 @@
 #include "values/fmt.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
@@ -63,14 +63,6 @@ std::optional<std::string> WriteTemp(const PrintSetup& setup, std::string_view e
 void DeleteTemp(const std::string& path) {
   if (::unlink(path.c_str()) != 0)
     MessageBox(MsgKind::InternalError, QString::fromStdString(FmtText("Unable to delete %s", path)));
-}
-
-QByteArray BitmapBytes(const QImage& picture) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (picture.isNull() || !picture.save(&buffer, "BMP")) return {};
-  return bytes;
 }
 
 // A box over the window while Papyrant runs: application-modal, so the window takes no

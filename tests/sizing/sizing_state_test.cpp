@@ -150,6 +150,8 @@ TEST_F(StateTest, ClientDataOkay) {
       {"Acme", "Houston", "your name here", false},
       {"  ab \t", "Houston", "Jo Smith", false},
       {"Acme", "Houston", "J\r\nS", false},
+      {"\xC3\x85\xC3\xA9", "Houston", "Jo Smith", false},      // two letters in four bytes
+      {"\xC3\x85\xC3\xA9\xC3\xBC", "Houston", "Jo Smith", true},  // three
       {"Acme", "Houston", "Jo Smith", true},
   };
   for (const Case& c : cases) {

@@ -223,6 +223,26 @@ private slots:
     QVERIFY(messages_.empty());
   }
 
+  // A job loaded on another page changes the ranges: the picture saved or printed
+  // from there shows the region the next showing of the page gives.
+  void reportPictureFollowsRangesChangedWhileThePageWasAway() {
+    GraphPage* page = Graph();
+    window_->tabs()->setCurrentIndex(5);
+    WideJob();
+    const QImage print = RenderReportPicture(page->size() * 2);  // printed
+    const QImage picture = GraphReportPicture();                 // saved
+    const SizingState& s = Job();
+    const PlotView base = EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+    QVERIFY(page->envelopeView().SameRegion(base));
+    QImage expected(page->mapPicture().size(), QImage::Format_RGB32);
+    PlotEnvelope(expected, base, JobEnvelopeScene(TemperatureChoice::Crosshair));
+    QCOMPARE(page->mapPicture(), expected);
+    QCOMPARE(page->crosshair(), ValueToPixel(base, page->size(), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf)));
+    QCOMPARE(picture, page->reportPicture());
+    // Printed at another size: the same region.
+    QCOMPARE(print.pixel(page->crosshair() * 2 + QPoint(40, 40)), picture.pixel(page->crosshair() + QPoint(20, 20)));
+  }
+
   void reportPictureAtPrintSize() {
     GraphPage* page = Graph();
     const QImage shown = GraphReportPicture();

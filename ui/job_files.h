@@ -1,0 +1,32 @@
+// Writing the job's files from the window: pictures as BMP files, the CSV report and the
+// sizing file. Each goes through the files module's atomic writer, so a file that cannot
+// be written (a read-only folder, a full disk) leaves any earlier file of its name whole;
+// the failure comes back with the system's reason, and ReportWriteFailure tells the user.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace qv4::ui {
+
+struct WriteOutcome {
+  bool ok = true;
+  QString reason;  // why the file could not be written ("Permission denied", ...)
+  explicit operator bool() const { return ok; }
+};
+
+// A picture in the BMP format; empty when it cannot be encoded.
+QByteArray BitmapBytes(const QImage& picture);
+
+WriteOutcome WritePictureFile(const QString& path, const QImage& picture);
+// The report in CSV form, naming the picture written beside it.
+WriteOutcome WriteCsvFile(const QString& path, const QString& pictureName);
+// The sizing file; the job's revision rises when it was written.
+WriteOutcome WriteJobFile(const QString& path);
+
+// The error box for a file that could not be written: the file, the reason, and that
+// the job and any earlier file are as they were.
+void ReportWriteFailure(const QString& path, const WriteOutcome& outcome);
+
+}  // namespace qv4::ui

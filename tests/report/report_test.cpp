@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -47,6 +48,18 @@ protected:
   }
   static bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // The 4 x 3 capacity cells of a text report (rows under "Range:", columns minimum,
+  // maximum, extended); empty when the report has no capacity table.
+  static std::vector<std::array<std::string, 3>> CapacityCellsOf(const std::vector<std::string>& lines) {
+    const auto range = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Range:"); });
+    if (lines.end() - range < 5) return {};
+    std::vector<std::array<std::string, 3>> rows(4);
+    for (int row = 0; row < 4; ++row) {
+      std::istringstream cells(*(range + 1 + row));
+      for (std::string& cell : rows[static_cast<std::size_t>(row)]) cells >> cell;
+    }
+    return rows;
   }
 };
 
@@ -151,14 +164,12 @@ TEST_F(ReportTest, NumbersInFixedWidthsAreRoundedNotCut) {
   ASSERT_NE(butane, lines.end());
   EXPECT_NE(butane->find("(nC4) 0.101 "), std::string::npos) << *butane;
   // Each capacity cell reads back as its limit, rounded to the digits it shows.
-  const auto range = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Range:"); });
-  ASSERT_NE(range, lines.end());
+  const auto cells = CapacityCellsOf(lines);
+  ASSERT_EQ(cells.size(), 4u);
   const int kinds[3] = {1, 0, 2};
   for (int row = 0; row < 4; ++row) {
-    std::istringstream cells(*(range + 1 + row));
     for (int c = 0; c < 3; ++c) {
-      std::string cell;
-      cells >> cell;
+      const std::string& cell = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
       double x = 0.0;
       ASSERT_TRUE(StrToReal(cell, x)) << cell;
       const double limit = (row < 3 ? FlowLimit(kinds[c], row + 1) : FlowLimit(kinds[c] + 3, 0)).value();
@@ -176,15 +187,12 @@ TEST_F(ReportTest, CapacitiesWithoutAPhysicalDensityAreShownAsNotComputed) {
   ASSERT_TRUE(uDVsetValStrTempUnits("K", "80", s.DV_Tf));
   ASSERT_TRUE(uDVsetValStrTempUnits("pa", "100000", s.DV_Pf));
   PointCalc();
-  const std::vector<std::string> lines = Lines(Report(ReportMode::Text));
-  const auto range = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Range:"); });
-  ASSERT_NE(range, lines.end());
+  const auto cells = CapacityCellsOf(Lines(Report(ReportMode::Text)));
+  ASSERT_EQ(cells.size(), 4u);
   // The actual maximum and extended flows need no density; every other cell does.
   for (int row = 0; row < 4; ++row) {
-    std::istringstream cells(*(range + 1 + row));
     for (int c = 0; c < 3; ++c) {
-      std::string cell;
-      cells >> cell;
+      const std::string& cell = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
       double x = 0.0;
       if (row < 3 || c == 0) EXPECT_EQ(cell, "--") << row << "," << c;
       else EXPECT_TRUE(StrToReal(cell, x) && x > 0.0) << cell;

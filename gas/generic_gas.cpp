@@ -1,6 +1,5 @@
 #include "gas/generic_gas.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <memory>

@@ -1,6 +1,5 @@
 #include "gas/mix_engine.h"
 
-
 #include <cmath>
 
 #include "gas/gerg2008.h"

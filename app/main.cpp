@@ -8,6 +8,7 @@
 //                             Graph-fractal.png) once the window is shown, then closes
 //                             the window. A sizing file given as the argument is loaded
 //                             first, so every page shows that job.
+#include "ui/app_icon.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/help.h"
@@ -16,6 +17,8 @@
 #include "sizing/sizing_state.h"
 #include "values/dval.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
   // 3. The application name.
   QApplication::setApplicationName(QStringLiteral("QV4"));
   SetAppName(QStringLiteral("QV4"));
+  // The icon in the title bar and task bar, and the menu entry the desktop matches the
+  // window with (qv4.desktop).
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(AppIconImage(kAppIconUnits))));
+  QGuiApplication::setDesktopFileName(QStringLiteral("qv4"));
 
   // The window's size from the screen's logical resolution. Qt scales the pages, which
   // are laid out in units of their font, to any desktop scale (125 %, 150 %, 200 %).

@@ -1,7 +1,9 @@
 // qv4cli: the headless command-line tool over the sizing engine.
 #include <iostream>
+#include <string>
 
 #include "cli/command.h"
+#include "report/report.h"
 #include "values/internal_error.h"
 
 namespace qv4::cli {
@@ -14,6 +16,7 @@ std::vector<CommandSetup>& Commands() {
 int main(int argc, char** argv) {
   using namespace qv4::cli;
   CLI::App app{"qv4cli: gas flow meter sizing without a window"};
+  app.set_version_flag("--version", "qv4cli " + std::string(qv4::kReportVersion), "Print the version and exit");
   app.require_subcommand(1);
   for (auto& setup : Commands()) setup(app);
   try {

@@ -79,7 +79,16 @@ QTextBrowser* MakeHelpWindow() {
 
 QString HelpFolder() {
   if (!FolderStore().isEmpty()) return FolderStore();
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+  return HelpFolderFor(QCoreApplication::applicationDirPath());
+}
+
+QString HelpFolderFor(const QString& programFolder) {
+  const QDir program(programFolder);
+  const QString beside = program.filePath(QStringLiteral("help"));
+  if (QFileInfo(beside).isDir()) return beside;
+  // QV4_INSTALLED_HELP: the installed topics' folder relative to the installed program's.
+  const QString installed = QDir::cleanPath(program.filePath(QStringLiteral(QV4_INSTALLED_HELP)));
+  return QFileInfo(installed).isDir() ? installed : beside;
 }
 
 void SetHelpFolder(const QString& folder) { FolderStore() = folder; }

@@ -1,5 +1,6 @@
-// Help: HTML topics installed in "help/" beside the program, one file per context
-// number ("<context>.html"), shown in the program's help window.
+// Help: HTML topics, one file per context number ("<context>.html"), in "help/" beside
+// the program in the build folder or in the installed data folder, shown in the
+// program's help window.
 #pragma once
 
 #include <QString>
@@ -21,8 +22,11 @@ inline constexpr int kHelpPrefs = 700;
 inline constexpr int kHelpFirstRun = 800;
 inline constexpr int kHelpUnits = 1000;
 
-// The folder of the topics: "help" in the program's folder unless set otherwise.
+// The folder of the topics unless set otherwise: HelpFolderFor the program's folder.
 QString HelpFolder();
+// The topics of a program in programFolder: "help" beside it (the build folder) or, when
+// there is none, the installed topics (share/qv4/help under the prefix of libexec/qv4).
+QString HelpFolderFor(const QString& programFolder);
 void SetHelpFolder(const QString& folder);
 QString HelpTopicPath(int context);
 

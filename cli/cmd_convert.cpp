@@ -1,5 +1,6 @@
 // qv4cli convert VALUE FROM TO: the Units page's unit converter.
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <string>
 
@@ -29,10 +30,12 @@ void RunConvert(const ConvertOptions& options) {
   double value = 0.0;
   Evaluate(code, value, true, options.value);
   if (code != EvalError::ok) throw BadInput(std::string(EvalErrorText(code)));
+  if (!std::isfinite(value)) throw BadInput("the value is not a finite number");
   UnitFlags flags = 0;
   double result = 0.0;
   UnitConvert(flags, WithoutBlanks(options.to), result, WithoutBlanks(options.from), value);
   if (flags != 0) throw BadInput("conversion failed:" + UnitErrorText(flags));
+  if (!std::isfinite(result)) throw BadInput("the converted value is too large to be written as a number");
   std::cout << ValueText(result, options.exact) << "\n";
 }
 

@@ -1,4 +1,5 @@
 // qv4cli eval EXPRESSION: evaluates an expression as the Units page's value fields do.
+#include <cmath>
 #include <iostream>
 #include <string>
 
@@ -19,6 +20,7 @@ void RunEval(const EvalOptions& options) {
   double value = 0.0;
   Evaluate(code, value, true, options.expression);
   if (code != EvalError::ok) throw BadInput(std::string(EvalErrorText(code)));
+  if (!std::isfinite(value)) throw BadInput("the value is too large to be written as a number");
   std::cout << ValueText(value, options.exact) << "\n";
 }
 

@@ -22,12 +22,9 @@
 namespace qv4::cli {
 namespace {
 
-// Base conditions of code 0 (60 F, 14.73 psia) and the range of the air correlation that
-// every mixture update needs its base conditions in.
+// Base conditions of code 0 (60 F, 14.73 psia).
 constexpr double kDefaultTbase = 288.7055555555556;
 constexpr double kDefaultPbase = 101559.77492836994;
-constexpr double kAirRangeTmin = 273.15, kAirRangeTmax = 298.15;
-constexpr double kAirRangePmin = 71705.475849, kAirRangePmax = 110316.11669;
 
 struct Options {
   std::string slate, gcn, generic;
@@ -77,21 +74,9 @@ std::vector<double> Numbers(const std::string& text, size_t count, const std::st
 }
 
 Slate ParseSlate(const std::string& text) {
-  Slate slate{};
-  std::vector<bool> seen(kComponentCount, false);
-  for (const std::string& item : SplitCommas(text)) {
-    const size_t eq = item.find('=');
-    if (eq == std::string::npos) throw BadInput("gas: --slate entry \"" + item + "\" is not SYM=X");
-    const std::string symbol = item.substr(0, eq);
-    const int c = ListIndexOf(kComponentSymbols, symbol);
-    if (c < 0) throw BadInput("gas: unknown component symbol \"" + symbol + "\"");
-    if (seen[c]) throw BadInput("gas: component " + symbol + " given twice");
-    seen[c] = true;
-    const double x = Number(item.substr(eq + 1), "fraction of " + symbol);
-    if (x < 0.0) throw BadInput("gas: fraction of " + symbol + " is negative");
-    slate[c] = x;
-  }
-  return slate;
+  const SlateText read = ReadSlateText(text);
+  if (!read.ok) throw BadInput("gas: --slate: " + read.problem);
+  return read.slate;
 }
 
 void CheckPositive(double value, const char* what) {
@@ -163,9 +148,9 @@ Result Compute(const Options& o) {
   if (o.tbase) CheckPositive(*o.tbase, "--tbase");
   if (o.pbase) CheckPositive(*o.pbase, "--pbase");
   if (!o.generic.empty()) return GenericResult(o);
-  // A mixture's update needs base conditions inside the air correlation's range.
   const double tb = o.tbase.value_or(kDefaultTbase), pb = o.pbase.value_or(kDefaultPbase);
-  if (tb < kAirRangeTmin || tb > kAirRangeTmax || pb < kAirRangePmin || pb > kAirRangePmax)
+  // A mixture's update needs base conditions inside the air correlation's range.
+  if (tb < kAirTmin || tb > kAirTmax || pb < kAirPmin || pb > kAirPmax)
     throw BadInput("gas: base conditions must lie within 273.15-298.15 K and 71705.475849-110316.11669 Pa");
   if (o.air) return MixtureResult(o, "air", kAirSlate, false);
   if (!o.gcn.empty()) {

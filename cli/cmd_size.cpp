@@ -17,10 +17,12 @@
 #include "gas/mixture.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
+#include "sizing/entry_ranges.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
+#include "values/entry.h"
 #include "values/numtext.h"
 
 namespace qv4::cli {
@@ -69,20 +71,6 @@ int IndexInNameList(const std::array<std::string_view, N>& list, std::string_vie
   return -1;
 }
 
-// Index of a symbol in a comma-terminated list such as the component symbols, or -1.
-int IndexInCommaList(std::string_view list, std::string_view name) {
-  int index = 0;
-  std::size_t start = 0;
-  while (start < list.size()) {
-    auto comma = list.find(',', start);
-    if (comma == std::string_view::npos) comma = list.size();
-    if (SameIgnoringCase(list.substr(start, comma - start), name)) return index;
-    ++index;
-    start = comma + 1;
-  }
-  return -1;
-}
-
 int ParseInteger(const std::string& text, int low, int high, const std::string& what) {
   double value = 0.0;
   if (!StrToReal(Trim(text), value) || value != std::floor(value) || value < low || value > high) {
@@ -92,52 +80,24 @@ int ParseInteger(const std::string& text, int low, int high, const std::string& 
   return static_cast<int>(value);
 }
 
-// Splits an edit text into its number and an optional unit text that follows it
-// ("50 bar", "400ft3/min"). The unit is empty when nothing follows the number.
-void SplitNumberAndUnit(const std::string& text, std::string& number, std::string& unit) {
-  const std::string t = Trim(text);
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t start = i;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
-    return i > start;
-  };
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  bool any = digits();
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    any = digits() || any;
-  }
-  if (any && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    std::size_t mark = i++;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    if (!digits()) i = mark;
-  }
-  if (!any) {
-    number = t;
-    unit.clear();
-    return;
-  }
-  number = t.substr(0, i);
-  unit = Trim(t.substr(i));
-}
-
 // --- Entries as the pages make them ---------------------------------------------
 
-// Parses an edit's text into a DVal: a number in the DVal's units, or a number
-// followed by a unit text. A refused entry is an error naming the value and text.
-void EnterDVal(const char* name, DVal& dv, const std::string& text) {
-  std::string number, unit;
-  SplitNumberAndUnit(text, number, unit);
-  const bool accepted =
-      unit.empty() ? uDVsetValStr(number, dv) : uDVsetValStrTempUnits(unit, number, dv);
-  if (!accepted) throw BadInput(std::string(name) + " refused \"" + text + "\"");
+// An edit's text into a job DVal: a number in the DVal's units, or a number followed by
+// a unit of its dimension, within the field's physical range. A refused entry is an
+// error naming the value and saying what it expects.
+void EnterDVal(const char* name, DVal SizingState::*member, const std::string& text) {
+  const DVal dv = Job().*member;
+  const EntryCheck check = CheckDValEntry(text, dv, EntryRangeOf(member));
+  if (!check.ok) throw BadInput(std::string(name) + ": " + check.problem);
+  if (!uDVsetValStr(check.text, dv)) throw BadInput(std::string(name) + " refused \"" + text + "\"");
 }
 
-void EnterRVal(const char* name, RVal& rv, const std::string& text, const char* warning) {
-  if (!RVsetValStr(Trim(text), rv)) {
-    std::string message = std::string(name) + " refused \"" + text + "\"";
-    if (warning) message += std::string(": ") + warning;
+void EnterRVal(const char* name, RVal SizingState::*member, const std::string& text, const char* warning) {
+  const RVal rv = Job().*member;
+  const EntryCheck check = CheckRValEntry(text, rv, EntryRangeOf(member));
+  if (!check.ok || !RVsetValStr(check.text, rv)) {
+    std::string message = std::string(name) + ": " + (check.ok ? "refused \"" + text + "\"" : check.problem);
+    if (warning) message += std::string(" (") + warning + ")";
     throw BadInput(message);
   }
 }
@@ -172,9 +132,9 @@ void SetByName(const std::string& assignment) {
     if (dvEntry) break;
   }
   if (dvEntry) {
-    DVal& dv = s.*dvEntry->value;
+    const DVal dv = s.*dvEntry->value;
     if (uDVgetRecord(dv).io == IOMode::fOUT) throw BadInput(std::string(dvEntry->name) + " is not an input");
-    EnterDVal(dvEntry->name, dv, text);
+    EnterDVal(dvEntry->name, dvEntry->value, text);
     const std::string_view n(dvEntry->name);
     if (n == "DV_PgMin" || n == "DV_PgMax" || n == "DV_Patm") GaugeToAbsolute();
     if (n == "DV_Tbase" || n == "DV_Pbase" || n == "DV_Patm") BaseUpdate();
@@ -184,9 +144,8 @@ void SetByName(const std::string& assignment) {
     for (const NamedRVal& entry : JobRVals()) {
       const std::string_view short_name = std::string_view(entry.name).substr(3);
       if (!(exact ? short_name == name : SameIgnoringCase(short_name, name))) continue;
-      RVal& rv = s.*entry.value;
-      if (RVcheck(rv) == IOMode::fOUT) throw BadInput(std::string(entry.name) + " is not an input");
-      EnterRVal(entry.name, rv, text, FluidsPageWarning(entry.name));
+      if (RVcheck(s.*entry.value) == IOMode::fOUT) throw BadInput(std::string(entry.name) + " is not an input");
+      EnterRVal(entry.name, entry.value, text, FluidsPageWarning(entry.name));
       // The Fluids page takes these entries only for natural gas from gravity.
       if (FluidsPageWarning(entry.name) && s.fluid == cFluid::GasGCN) AfterNaturalGasEntry();
       return;
@@ -204,33 +163,29 @@ void SetFluidByName(const std::string& text) {
 }
 
 // The Fluids page stores each component entry as its fraction, without normalising;
-// the slate given here replaces the whole composition.
+// the slate given here replaces the whole composition. Each fraction is a mole
+// fraction (0 to 1), as the sizing file holds it.
 void SetSlateText(const std::string& text) {
   SizingState& s = Job();
-  Slate slate{};
-  for (const std::string& item : SplitList(text)) {
-    const auto eq = item.find('=');
-    if (eq == std::string::npos) throw BadInput("--slate needs SYM=X items, got \"" + item + "\"");
-    const int component = IndexInCommaList(kComponentSymbols, Trim(item.substr(0, eq)));
-    if (component < 0) throw BadInput("--slate: unknown component \"" + item.substr(0, eq) + "\"");
-    double x = 0.0;
-    if (!StrToReal(Trim(item.substr(eq + 1)), x) || x < 0.0) {
-      throw BadInput("--slate: \"" + item + "\" is not a mole fraction");
-    }
-    slate[component] = x;
+  const SlateText read = ReadSlateText(text);
+  if (!read.ok) throw BadInput("--slate: " + read.problem);
+  const EntryRange range = MoleFractionRange();
+  for (int i = 0; i < kComponentCount; ++i) {
+    const double x = read.slate[static_cast<std::size_t>(i)];
+    if (x < range.low || x > range.high)
+      throw BadInput("--slate: the fraction of " + std::string(ListItem(kComponentSymbols, i)) + " must be between 0 and 1");
   }
-  MixSetSlate(slate, s.GasMix);
+  MixSetSlate(read.slate, s.GasMix);
   s.GraphStale = true;
 }
 
 void SetGcnText(const std::string& text) {
   const auto items = SplitList(text);
   if (items.size() != 3) throw BadInput("--gcn needs GR,CO2PCT,N2PCT");
-  SizingState& s = Job();
-  const std::pair<const char*, RVal*> targets[] = {
-      {"RV_Gr", &s.RV_Gr}, {"RV_pCO2", &s.RV_pCO2}, {"RV_pN2", &s.RV_pN2}};
+  const std::pair<const char*, RVal SizingState::*> targets[] = {
+      {"RV_Gr", &SizingState::RV_Gr}, {"RV_pCO2", &SizingState::RV_pCO2}, {"RV_pN2", &SizingState::RV_pN2}};
   for (int i = 0; i < 3; ++i) {
-    EnterRVal(targets[i].first, *targets[i].second, items[i], FluidsPageWarning(targets[i].first));
+    EnterRVal(targets[i].first, targets[i].second, items[i], FluidsPageWarning(targets[i].first));
     AfterNaturalGasEntry();
   }
 }
@@ -238,11 +193,10 @@ void SetGcnText(const std::string& text) {
 void SetGenericText(const std::string& text) {
   const auto items = SplitList(text);
   if (items.size() != 4) throw BadInput("--generic needs TC,PC,OMEGA,MR");
-  SizingState& s = Job();
-  EnterDVal("DV_Tc", s.DV_Tc, items[0]);
-  EnterDVal("DV_Pc", s.DV_Pc, items[1]);
-  EnterRVal("RV_W", s.RV_W, items[2], nullptr);
-  EnterDVal("DV_Mr", s.DV_Mr, items[3]);
+  EnterDVal("DV_Tc", &SizingState::DV_Tc, items[0]);
+  EnterDVal("DV_Pc", &SizingState::DV_Pc, items[1]);
+  EnterRVal("RV_W", &SizingState::RV_W, items[2], nullptr);
+  EnterDVal("DV_Mr", &SizingState::DV_Mr, items[3]);
 }
 
 std::vector<int> MeterList(const std::string& text, const std::string& option) {
@@ -425,9 +379,9 @@ std::vector<std::string> WarningLines(const std::string& text) {
 
 std::string NameText(cMeter m) { return std::string(GetMeterSpec(m).name); }
 std::string SizeText(cMeter m) { return std::string(GetMeterSpec(m).size); }
-bool IsPlaceholder(cMeter m) { return m == static_cast<cMeter>(0) || m == static_cast<cMeter>(26); }
 
 struct SizeResult {
+  bool autoFound = true;  // --auto found a meter (true when not asked)
   bool rangeOk = true;
   std::string warnings;
   std::string regimeText;
@@ -459,6 +413,7 @@ Json SizeJson(const SizeResult& r) {
   std::string regimeName;
   regimeName = std::string(kFlowRegimeNames[regime]);
   return Json{{"meter", static_cast<int>(s.meter)},
+              {"auto_found", r.autoFound},
               {"meter_name", NameText(s.meter)},
               {"meter_size", SizeText(s.meter)},
               {"choice", ChoiceText()},
@@ -481,6 +436,7 @@ void WriteSizeText(std::ostream& out, const SizeResult& r) {
   out << "Meter:    " << static_cast<int>(s.meter) << "  " << NameText(s.meter) << SizeText(s.meter)
       << "\n";
   out << "Choice:   " << ChoiceText() << "\n";
+  if (!r.autoFound) out << "Auto select: no included meter of this family covers the worst-case flow\n";
   if (r.rangeOk) {
     out << "Range check: passed\n";
   } else {
@@ -544,13 +500,13 @@ void RunSize(const CLI::App& sub, const Request& request, int action) {
   if (action != 0 && !SizeEnabled()) {
     throw BadInput("sizing is not possible with these inputs (check the fluid and the ranges)");
   }
-  if (action == 1) AutoSize();
+  SizeResult r;
+  if (action == 1) r.autoFound = AutoSize();
   if (action == 2) BiggerSize();
   if (action == 3) SmallerSize();
-  SizeResult r;
-  r.rangeOk = InputRangesOkay(r.warnings);
   // As the Details page shows it: the point is computed for the current meter.
   PointCalc();
+  r.rangeOk = InputRangesOkay(r.warnings);
   PointTexts(r.regimeText, r.positionText);
   r.regime = ClassifyPoint(Job().meter, uDVgetMKS(Job().DV_Qb), uDVgetMKS(Job().DV_Pf),
                            uDVgetMKS(Job().DV_Tf));
@@ -571,6 +527,8 @@ void RunCandidates(const CLI::App& sub, const Request& request) {
   const int first = sonic ? 27 : 1;
   const int last = sonic ? 38 : 25;
   const double worst = WorstCaseActualFlow();
+  const cMeter chosen = s.meter;
+  const cChoice choice = s.choice;
   Json rows = Json::array();
   for (int m = first; m <= last; ++m) {
     if (!MeterIncluded(m)) continue;
@@ -589,9 +547,15 @@ void RunCandidates(const CLI::App& sub, const Request& request) {
                         {"range_ok", ok},
                         {"warnings", list}});
   }
+  // The job keeps the meter it had; the files asked for describe that job.
+  s.meter = chosen;
+  s.choice = choice;
+  MeterFollowUp();
+  PointCalc();
   if (request.json) {
     WriteJson(std::cout, rows);
     std::cout << "\n";
+    WriteJobFiles(request.files);
     return;
   }
   // Flows in the display unit of the actual flow, pressure in that of the working pressure.
@@ -623,6 +587,7 @@ void RunCandidates(const CLI::App& sub, const Request& request) {
                   row["range_ok"].get<bool>() ? "ok" : "warnings");
     std::cout << buffer;
   }
+  WriteJobFiles(request.files);
 }
 
 CommandRegistrar size_registrar([](CLI::App& app) {
@@ -645,6 +610,7 @@ CommandRegistrar candidates_registrar([](CLI::App& app) {
   auto* sub = app.add_subcommand("candidates", "every included meter of the current family, checked");
   auto request = std::make_shared<Request>();
   AddJobOptions(*sub, *request);
+  AddFileOptions(*sub, request->files);
   sub->callback([sub, request] { RunCandidates(*sub, *request); });
 });
 

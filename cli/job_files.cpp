@@ -1,4 +1,4 @@
-// qv4cli new, and the file options of qv4cli size.
+// qv4cli new, and the file options of qv4cli size and candidates.
 #include "cli/job_files.h"
 
 #include <filesystem>
@@ -14,6 +14,27 @@
 
 namespace qv4::cli {
 
+namespace {
+
+// A file option given with an empty name is a mistake, not a request to skip it.
+const std::string& FileName(const std::optional<std::string>& option, const char* name) {
+  if (option->empty()) throw BadInput(std::string(name) + ": the file name is empty");
+  return *option;
+}
+
+// The first line says whether the file names another version, as the window does.
+std::string LoadFailure(const LoadResult& result) {
+  return std::string(result.otherVersion ? "Error loading file - please check software version"
+                                         : "Error loading file") +
+         "\n" + result.message;
+}
+
+std::string WriteFailure(const std::string& path, const WriteResult& result) {
+  return "cannot write \"" + path + "\": " + result.reason;
+}
+
+}  // namespace
+
 void AddFileOptions(CLI::App& sub, FileOptions& files) {
   sub.add_option("--prefs", files.prefs, "user preferences file to read instead of the per-user one");
   sub.add_option("--load", files.load, "sizing file (.QV4size) to load before the other options");
@@ -24,38 +45,52 @@ void AddFileOptions(CLI::App& sub, FileOptions& files) {
 }
 
 void ReadJobFiles(const FileOptions& files) {
-  if (!files.prefs.empty()) {
-    if (!std::filesystem::exists(files.prefs)) throw BadInput("--prefs: no file \"" + files.prefs + "\"");
-    if (!LoadUserPrefsFile(files.prefs)) throw BadInput("--prefs: \"" + files.prefs + "\" is not readable");
-  } else if (std::filesystem::exists(UserPrefsPath())) {
+  // Every name is checked before anything is read or written.
+  for (const auto& [option, name] : {std::pair{&files.prefs, "--prefs"}, {&files.load, "--load"},
+                                     {&files.save, "--save"}, {&files.report, "--report"}, {&files.csv, "--csv"}})
+    if (*option) FileName(*option, name);
+  const bool ownPrefs = !files.prefs && std::filesystem::exists(UserPrefsPath());
+  if (files.prefs) {
+    const LoadResult prefs = LoadUserPrefsFile(*files.prefs);
+    if (!prefs) throw BadInput("--prefs: " + prefs.message);
+  } else if (ownPrefs) {
     LoadUserPrefs();  // as the program does: an unreadable file leaves the defaults
   }
-  if (!files.prefs.empty() || std::filesystem::exists(UserPrefsPath())) {
+  if (files.prefs || ownPrefs) {
     // The reference values of the preferences reach the gas objects and absolute pressures.
     BaseUpdate();
     GaugeToAbsolute();
     PointCalc();
   }
-  if (!files.load.empty() && !LoadQV4file(files.load)) {
-    throw BadInput("Error loading file - please check software version: " + files.load);
+  if (files.load) {
+    const LoadResult loaded = LoadQV4file(*files.load);
+    if (!loaded) throw BadInput(LoadFailure(loaded));
   }
 }
 
 void WriteJobFiles(const FileOptions& files) {
-  if (!files.csv.empty()) {
+  std::string failures;
+  auto failed = [&failures](const std::string& path, const WriteResult& result) {
+    if (!failures.empty()) failures += "\n";
+    failures += WriteFailure(path, result);
+  };
+  if (files.csv) {
     std::string picture;
     GenerateFileName(true, picture);
-    SaveReport(ReportMode::Csv, picture + ".bmp", files.csv);
+    if (const WriteResult r = SaveReport(ReportMode::Csv, picture + ".bmp", *files.csv); !r) failed(*files.csv, r);
   }
-  if (!files.report.empty()) SaveReport(ReportMode::Text, "", files.report);
-  if (!files.save.empty() && !SaveSizingFile(files.save)) {
-    throw BadInput("--save: cannot write \"" + files.save + "\"");
+  if (files.report) {
+    if (const WriteResult r = SaveReport(ReportMode::Text, "", *files.report); !r) failed(*files.report, r);
+  }
+  if (files.save) {
+    if (const WriteResult r = SaveSizingFile(*files.save); !r) failed(*files.save, r);
   }
   if (files.name) {
     std::string name;
     GenerateFileName(false, name);
     std::cout << name << "\n";
   }
+  if (!failures.empty()) throw BadInput(failures);
 }
 
 namespace {
@@ -65,9 +100,10 @@ CommandRegistrar new_registrar([](CLI::App& app) {
   auto path = std::make_shared<std::string>();
   sub->add_option("FILE", *path, "sizing file to write (.QV4size)")->required();
   sub->callback([path] {
+    if (path->empty()) throw BadInput("new: the file name is empty");
     InitSizing();
     ReadJobFiles(FileOptions{});
-    if (!SaveSizingFile(*path)) throw BadInput("cannot write \"" + *path + "\"");
+    if (const WriteResult r = SaveSizingFile(*path); !r) throw BadInput(WriteFailure(*path, r));
   });
 });
 

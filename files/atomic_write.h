@@ -1,19 +1,34 @@
 // Saving that never destroys the previous file: the new contents go to a temporary
 // file in the target's folder, which replaces the target by a rename only when it was
-// written completely. Used for every file the program writes.
+// written completely and reached the disk. Used for every file the program writes.
 #pragma once
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace qv4 {
 
-// Runs write on a fresh temporary file beside path and, when write returns true and
-// every byte reached the disk, renames it over path. False (path untouched, the
-// temporary removed) when the file cannot be created, write returns false or the
-// stream fails. An exception from write removes the temporary and passes on.
-// A new file gets the permissions of an ordinary new file; a replaced one keeps its own.
-bool WriteFileAtomically(std::string_view path, const std::function<bool(std::ostream&)>& write);
+// The outcome of a write: ok, or why the file could not be written ("No space left
+// on device", "Permission denied", ...).
+struct WriteResult {
+  bool ok = true;
+  std::string reason;
+  explicit operator bool() const { return ok; }
+};
+
+// Runs write into memory, then puts the contents into a fresh temporary file beside
+// path and renames it over path; the folder is synced after the rename. A path that is
+// a symbolic link is followed: its target is replaced and the link stays. Temporary
+// files of this program that a killed save left beside path (older than the running
+// program) are removed. Fails (path untouched, no temporary left) when write returns
+// false, the path names something other than a regular file, or any step fails; an
+// exception from write passes on. A new file gets the
+// permissions of an ordinary new file; a replaced one keeps its own.
+WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(std::ostream&)>& write);
+
+// The name pattern of the temporary files, for tests: "." + file name + this + 6 characters.
+inline constexpr std::string_view kTemporaryMark = ".qv4save-";
 
 }  // namespace qv4

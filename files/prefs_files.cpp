@@ -1,12 +1,16 @@
 #include "files/prefs_files.h"
 
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 
 #include "files/atomic_write.h"
+#include "sizing/entry_ranges.h"
 #include "sizing/sizing_state.h"
 #include "sizing/unit_groups.h"
+#include "values/entry.h"
 #include "values/dval.h"
 #include "values/filenames.h"
 #include "values/numtext.h"
@@ -66,14 +70,16 @@ std::string GetText(std::span<const std::uint8_t> bytes, std::size_t at, std::si
 
 // Reads exactly n bytes of a file; false when it is missing or shorter.
 bool ReadWholeRecord(std::string_view path, std::span<std::uint8_t> bytes) {
+  if (!NotAFileProblem(path).empty()) return false;
   std::ifstream in{std::string(path), std::ios::binary};
   if (!in) return false;
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return in.gcount() == static_cast<std::streamsize>(bytes.size());
 }
 
-bool WriteRecord(std::string_view path, std::span<const std::uint8_t> bytes) {
-  if (path.empty() || !MakeFolderFor(path)) return false;
+// A folder that cannot be made is reported by the write that then fails in it.
+WriteResult WriteRecord(std::string_view path, std::span<const std::uint8_t> bytes) {
+  MakeFolderFor(path);
   return WriteFileAtomically(path, [bytes](std::ostream& out) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
@@ -83,6 +89,41 @@ bool WriteRecord(std::string_view path, std::span<const std::uint8_t> bytes) {
 // A reference value in MKS, written with 15 significant digits and set in its unit.
 bool SetReference(double mks, std::string_view units, DVal dv) {
   return uDVsetValStrTempUnits(units, LONGREALtoStr(15, mks), dv);
+}
+
+// Empty when the stored reference value is a finite number within its field's range
+// (a NaN, infinite or zero pressure would be taken as 0), else what is wrong.
+std::string ReferenceProblem(double mks, std::string_view units, std::string_view field, DVal SizingState::*member) {
+  const DVal dv = Job().*member;
+  const std::string problem = DValValueProblem(mks, units, dv, EntryRangeOf(member));
+  return problem.empty() ? problem : std::string(field) + " " + LONGREALtoStr(15, mks) + " " + std::string(units) + ": " + problem;
+}
+
+// Empty when the record's three reference values may be applied.
+std::string ReferenceValuesProblem(const UPrefsRecord& p) {
+  const std::string refused[] = {
+      ReferenceProblem(p.baseTemperatureK, "K", "base temperature", &SizingState::DV_Tbase),
+      ReferenceProblem(p.basePressurePa, "pa", "base pressure", &SizingState::DV_Pbase),
+      ReferenceProblem(p.atmosphericPressurePa, "pa", "atmospheric pressure", &SizingState::DV_Patm)};
+  for (const std::string& problem : refused)
+    if (!problem.empty()) return problem;
+  return {};
+}
+
+// The chain of settings; empty when all were accepted, else what was refused.
+std::string ApplyChain() {
+  const UPrefsRecord& p = UPrefs();
+  SizingState& s = Job();
+  if (std::string problem = ReferenceValuesProblem(p); !problem.empty()) return problem;
+  if (!SetReference(p.baseTemperatureK, "K", s.DV_Tbase) || !SetReference(p.basePressurePa, "pa", s.DV_Pbase) ||
+      !SetReference(p.atmosphericPressurePa, "pa", s.DV_Patm))
+    return "a reference value was refused";
+  for (UnitGroup group : UnitGroupsInApplyOrder()) {
+    const UnitGroupSpec& spec = UnitGroupOf(group);
+    if (!SetGroupUnits(group, p.*spec.prefsUnit))
+      return std::string(spec.name) + " unit \"" + p.*spec.prefsUnit + "\" is not accepted";
+  }
+  return {};
 }
 
 }  // namespace
@@ -168,30 +209,36 @@ WindowPrefs DecodeWindowPrefs(std::span<const std::uint8_t, kWindowFileSize> b) 
 std::string UserPrefsPath() { return MakeAppDataFspec("QV4config", "UPref"); }
 std::string WindowPrefsPath() { return MakeAppDataFspec("QV4config", "WPref"); }
 
-bool LoadUserPrefs() { return LoadUserPrefsFile(UserPrefsPath()); }
+bool LoadUserPrefs() { return LoadUserPrefsFile(UserPrefsPath()).ok; }
 
-bool LoadUserPrefsFile(std::string_view path) {
+LoadResult LoadUserPrefsFile(std::string_view path) {
+  if (const std::string problem = NotAFileProblem(path); !problem.empty())
+    return {false, false, std::string(path) + ": " + problem};
   std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) return false;
+  if (!in) return {false, false, std::string(path) + ": cannot be opened: " + std::strerror(errno)};
   UPrefsBytes bytes{};
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return LoadUserPrefsImage(std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(in.gcount())));
+  return LoadUserPrefsImage(std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(in.gcount())), path);
 }
 
-bool LoadUserPrefsImage(std::span<const std::uint8_t> bytes) {
+LoadResult LoadUserPrefsImage(std::span<const std::uint8_t> bytes, std::string_view fileName) {
+  const std::string file(fileName);
   // A foreign file is recognised by its first byte before anything is taken from it.
-  if (bytes.empty() || bytes[0] != 'a' || bytes.size() < kUPrefsFileSize) return false;
-  UPrefs() = DecodeUPrefs(bytes.first<kUPrefsFileSize>());
-  return ApplyUPrefs();
+  if (bytes.empty() || bytes[0] != 'a')
+    return {false, !bytes.empty() && std::isalpha(bytes[0]) != 0, file + ": not a preferences file of this program"};
+  if (bytes.size() < kUPrefsFileSize)
+    return {false, false, file + ": holds " + std::to_string(bytes.size()) + " bytes, not the " + std::to_string(kUPrefsFileSize) + " of the record"};
+  const UPrefsRecord record = DecodeUPrefs(bytes.first<kUPrefsFileSize>());
+  // A record whose reference values are refused changes nothing at all.
+  if (std::string problem = ReferenceValuesProblem(record); !problem.empty())
+    return {false, false, file + ": " + problem};
+  UPrefs() = record;
+  const std::string problem = ApplyChain();
+  if (problem.empty()) return {};
+  return {false, false, file + ": " + problem};
 }
 
-bool ApplyUPrefs() {
-  const UPrefsRecord& p = UPrefs();
-  SizingState& s = Job();
-  return SetReference(p.baseTemperatureK, "K", s.DV_Tbase) &&
-         SetReference(p.basePressurePa, "pa", s.DV_Pbase) &&
-         SetReference(p.atmosphericPressurePa, "pa", s.DV_Patm) && ApplyPrefsUnits();
-}
+bool ApplyUPrefs() { return ApplyChain().empty(); }
 
 void CopyReferenceValuesToPrefs() {
   SizingState& s = Job();
@@ -200,9 +247,9 @@ void CopyReferenceValuesToPrefs() {
   UPrefs().atmosphericPressurePa = uDVgetMKS(s.DV_Patm);
 }
 
-bool SaveUserPrefs() { return SaveUserPrefsFile(UserPrefsPath()); }
+WriteResult SaveUserPrefs() { return SaveUserPrefsFile(UserPrefsPath()); }
 
-bool SaveUserPrefsFile(std::string_view path) {
+WriteResult SaveUserPrefsFile(std::string_view path) {
   UPrefs().IncludeMeters |= kAlwaysIncluded;
   const UPrefsBytes bytes = EncodeUPrefs(UPrefs());
   return WriteRecord(path, bytes);
@@ -221,9 +268,9 @@ bool LoadWindowFileAt(std::string_view path, WindowPrefs& window) {
   return false;
 }
 
-bool SaveWindowFile(const WindowPrefs& window) { return SaveWindowFileAt(WindowPrefsPath(), window); }
+WriteResult SaveWindowFile(const WindowPrefs& window) { return SaveWindowFileAt(WindowPrefsPath(), window); }
 
-bool SaveWindowFileAt(std::string_view path, const WindowPrefs& window) {
+WriteResult SaveWindowFileAt(std::string_view path, const WindowPrefs& window) {
   const WindowBytes bytes = EncodeWindowPrefs(window);
   return WriteRecord(path, bytes);
 }

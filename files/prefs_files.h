@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/atomic_write.h"
+#include "files/load_result.h"
 #include "sizing/prefs.h"
 
 namespace qv4 {
@@ -55,21 +57,24 @@ std::string WindowPrefsPath();  // <application data>/WPref.QV4config
 // ---- User preferences
 // Reads the file into UPrefs and applies it to the job's DVals (reference values,
 // then each display-unit group's unit on every value of the group, as the Units page
-// sets them) as one chain that stops at the first refused setting. True when the file exists, begins with "a", holds the whole record
-// and every setting was accepted. A missing, foreign or short file changes nothing.
+// sets them) as one chain that stops at the first refused setting. True when the file
+// exists, begins with "a", holds the whole record and every setting was accepted. A
+// missing, foreign or short file, and one whose reference values are not finite numbers
+// within the fields' ranges, changes nothing.
 bool LoadUserPrefs();
-bool LoadUserPrefsFile(std::string_view path);
+LoadResult LoadUserPrefsFile(std::string_view path);
 // The same from the bytes of a file (at least the 920 of the record).
-bool LoadUserPrefsImage(std::span<const std::uint8_t> bytes);
+LoadResult LoadUserPrefsImage(std::span<const std::uint8_t> bytes, std::string_view fileName = "the file");
 // Applies UPrefs to the job's DVals (the chain above); true when all were accepted.
 bool ApplyUPrefs();
 // Copies the job's base temperature, base pressure and atmospheric pressure into UPrefs
 // (kelvin and pascal), as the Prefs and Units pages do before saving.
 void CopyReferenceValuesToPrefs();
 // Sets bits 0 ("No meter") and 26 ("No sonic") of IncludeMeters and writes UPrefs.
-// False when the file could not be written (the previous file then stays as it was).
-bool SaveUserPrefs();
-bool SaveUserPrefsFile(std::string_view path);
+// The result says why the file could not be written (the previous file then stays as
+// it was).
+WriteResult SaveUserPrefs();
+WriteResult SaveUserPrefsFile(std::string_view path);
 
 // ---- Window file
 // True and the stored record when the file exists (and holds the whole record);
@@ -77,9 +82,9 @@ bool SaveUserPrefsFile(std::string_view path);
 // application-data folder (name "*", extension ".*").
 bool LoadWindowFile(WindowPrefs& window);
 bool LoadWindowFileAt(std::string_view path, WindowPrefs& window);
-// Writes the record; false when the file could not be written.
-bool SaveWindowFile(const WindowPrefs& window);
-bool SaveWindowFileAt(std::string_view path, const WindowPrefs& window);
+// Writes the record; the result says why the file could not be written.
+WriteResult SaveWindowFile(const WindowPrefs& window);
+WriteResult SaveWindowFileAt(std::string_view path, const WindowPrefs& window);
 
 // The folder the record names (drive and directory parts joined).
 std::string LastUsedFolder(const WindowPrefs& window);

@@ -1,13 +1,17 @@
 // The sizing file "*.QV4size": the whole job as sectioned comma-separated text with
 // CR LF lines (STRINGS, GAS, ENUMERATIONS, SETS, BOOLEANS, DVALS, RVALS, NOTES, the
 // version line and END), embedding the GMIX and GGAS gas records and the text forms of
-// the job's DVals and RVals. Inside a section lines are read by position, not by key.
+// the job's DVals and RVals. Keyed lines are matched by their key, value lines by their
+// name (by position only where a line has none).
 #pragma once
 
 #include <array>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+
+#include "files/atomic_write.h"
+#include "files/load_result.h"
 
 namespace qv4 {
 
@@ -23,20 +27,20 @@ extern const std::array<std::string_view, 5> kEndConnectionFileNames;
 // Writes the job (lines 1 to END) to a stream; Revision is not changed.
 bool WriteSizingFile(std::ostream& out);
 
-// Writes the job to path through a temporary file that replaces path only when complete,
-// then increases Revision (the file holds the value before). False, with Revision and
-// any previous file unchanged, when the file cannot be written.
-bool SaveSizingFile(std::string_view path);
+// Writes the job to path (see WriteFileAtomically), then increases Revision (the file
+// holds the value before). On failure Revision and any previous file stay as they were.
+WriteResult SaveSizingFile(std::string_view path);
 
-// Reads a sizing file into the job, then recomputes the operating point. True on
-// success; false for a file that cannot be opened or whose first line does not start
-// with "a", for an enumeration name in no list, and for a gas record with a number that
-// does not convert. A missing section raises InternalError naming it. After a false
-// result or an InternalError the job (with the meter-inclusion preferences) is exactly
-// as it was before the call.
-bool LoadQV4file(std::string_view path);
-// The same from an open stream.
-bool LoadSizingStream(std::istream& in);
+// Reads a sizing file into the job (otherVersion: the file's first line is another
+// format letter or its Version line another version), then recomputes the base conditions, absolute
+// pressures, the meter's inside diameter and working pressure, and the operating
+// point. Every value is checked as a typed entry of the same field would be (its unit
+// of the value's dimension, its number within the field's limits and physical range);
+// a file that fails any check is refused and the job (with the meter-inclusion
+// preferences) stays exactly as it was. A UTF-8 byte-order mark is skipped.
+LoadResult LoadQV4file(std::string_view path);
+// The same from an open stream; fileName is used in the messages.
+LoadResult LoadSizingStream(std::istream& in, std::string_view fileName = "the file");
 
 // Proposed base name of a new file (no folder, no extension): "TM_" or "UFM_", the
 // cleaned end user, location, quote and tag number (the last two when not left at

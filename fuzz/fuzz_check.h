@@ -3,7 +3,14 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <sstream>
+#include <string>
+
+#include "gas/gas_records.h"
+#include "values/internal_error.h"
 
 namespace qv4::fuzz {
 
@@ -16,6 +23,25 @@ inline bool SameReal(double a, double b) {
 
 inline void Check(bool ok) {
   if (!ok) __builtin_trap();
+}
+
+// A record reader on arbitrary bytes: a refusal that names the field and says why, or
+// a record whose own text reads back. An InternalError is a failure.
+template <typename Read, typename Write>
+void CheckRecordReadBack(const std::uint8_t* data, std::size_t size, Read read, Write write) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  try {
+    const ReadOutcome outcome = read(in);
+    if (!outcome) {
+      Check(!outcome.problem.field.empty() && !outcome.problem.what.empty());
+      return;
+    }
+    std::stringstream record;
+    Check(write(record));
+    Check(static_cast<bool>(read(record)));
+  } catch (const InternalError&) {
+    Check(false);
+  }
 }
 
 }  // namespace qv4::fuzz

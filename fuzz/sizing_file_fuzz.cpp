@@ -1,20 +1,52 @@
-// LoadQV4file on arbitrary bytes: a result or the program's InternalError, never a crash.
+// The sizing-file loader on arbitrary bytes: a refusal with a message, or a job whose
+// own file loads back to the same file. Never an InternalError, a crash or a hang.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "files/sizing_file.h"
+#include "fuzz_check.h"
 #include "sizing/sizing_state.h"
 #include "values/internal_error.h"
+
+namespace {
+
+using qv4::fuzz::Check;
+
+std::string Saved() {
+  std::ostringstream out;
+  Check(qv4::WriteSizingFile(out));
+  return out.str();
+}
+
+// The file without the equation of state's scratch values of its last evaluation.
+std::string WithoutScratch(const std::string& text) {
+  std::string kept;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.starts_with(",gTau,") && !line.starts_with(",gDelta,")) kept += line + "\n";
+  return kept;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = (qv4::InitSizing(), true);
   (void)ready;
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   try {
-    qv4::LoadSizingStream(in);
+    const qv4::LoadResult result = qv4::LoadSizingStream(in, "fuzz");
+    if (!result) {
+      Check(!result.message.empty());
+      return 0;
+    }
+    const std::string first = Saved();
+    std::istringstream again(first);
+    Check(static_cast<bool>(qv4::LoadSizingStream(again, "again")));
+    Check(WithoutScratch(Saved()) == WithoutScratch(first));
   } catch (const qv4::InternalError&) {
+    Check(false);
   }
   return 0;
 }

@@ -1,6 +1,10 @@
 #include "gas/components.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "gas/gas_enums.h"
+#include "values/numtext.h"
 
 namespace qv4 {
 
@@ -153,5 +157,63 @@ const Slate kDefaultNaturalGasSlate = MakeSlate({{Component::C1, 0.965222},
                                                  {Component::iC5, 0.000473},
                                                  {Component::nC5, 0.000324},
                                                  {Component::nC6, 0.000664}});
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+int SymbolIndex(std::string_view symbol) {
+  for (int i = 0; i < kComponentCount; ++i) {
+    const std::string_view item = ListItem(kComponentSymbols, i);
+    if (item.size() == symbol.size() &&
+        std::equal(item.begin(), item.end(), symbol.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+SlateText ReadSlateText(std::string_view text) {
+  SlateText read;
+  std::array<bool, kComponentCount> seen{};
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view item = TrimBlanks(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    const std::size_t eq = item.find('=');
+    if (eq == std::string_view::npos) {
+      read.problem = "\"" + std::string(item) + "\" is not SYM=X";
+      return read;
+    }
+    const std::string_view symbol = TrimBlanks(item.substr(0, eq));
+    const int c = SymbolIndex(symbol);
+    if (c < 0) {
+      read.problem = "\"" + std::string(symbol) + "\" is not a component symbol";
+      return read;
+    }
+    if (seen[static_cast<std::size_t>(c)]) {
+      read.problem = "component " + std::string(ListItem(kComponentSymbols, c)) + " is given twice";
+      return read;
+    }
+    seen[static_cast<std::size_t>(c)] = true;
+    double x = 0.0;
+    if (!StrToReal(TrimBlanks(item.substr(eq + 1)), x) || x < 0.0) {
+      read.problem = "the fraction of " + std::string(ListItem(kComponentSymbols, c)) + " is not a number of 0 or more";
+      return read;
+    }
+    read.slate[static_cast<std::size_t>(c)] = x;
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  read.ok = true;
+  return read;
+}
 
 }  // namespace qv4

@@ -46,6 +46,16 @@ extern const std::array<int, kComponentCount> SlateToGergSpecies;
 // True where a component maps one-to-one onto a GERG species (rows 0-20).
 extern const std::array<bool, kComponentCount> kGergOneToOne;
 
+// A composition typed as text: "SYM=X,SYM=X,..." with component symbols (case ignored,
+// blanks around items allowed) and non-negative finite fractions, each component at
+// most once; components not named are 0. problem says what is wrong when refused.
+struct SlateText {
+  bool ok = false;
+  Slate slate{};
+  std::string problem;
+};
+SlateText ReadSlateText(std::string_view text);
+
 // Adds each component's fraction to its target species; present where the sum > 0.
 void LumpSlate(const Slate& slate, const std::array<int, kComponentCount>& map,
                SpeciesFractions& species, std::array<bool, kSpeciesCount>& present);

@@ -1,10 +1,16 @@
 #include "gas/gas_records.h"
 
+#include <algorithm>
+#include <cmath>
+#include <concepts>
 #include <istream>
 #include <ostream>
+#include <span>
+#include <vector>
 
 #include "gas/gerg2008.h"
 #include "gas/mix_engine.h"
+#include "gas/zmethods.h"
 #include "values/fmt.h"
 #include "values/internal_error.h"
 #include "values/numtext.h"
@@ -65,80 +71,234 @@ void WriteSection(std::ostream& out, std::string_view title, std::string_view le
     WritePropertyLine(out, letters, tag, block[static_cast<std::size_t>(tag - blockFirstTag)]);
 }
 
-// Reading state of one record: the stream, the current line and the number result.
+// ---- Reading ----
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text.substr(0, 60)) + "\""; }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The text after the n-th comma: a text written last on its line may hold commas.
+std::string_view Rest(std::string_view line, std::size_t n) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) return {};
+    start = comma + 1;
+  }
+  return line.substr(start);
+}
+
+// Control characters (but tab) do not belong in a text line: a binary or damaged file.
+bool HasControlCharacter(std::string_view text) {
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return true;
+  return false;
+}
+
+// One record being read: the counted lines, the record's name for messages and the
+// line that ends it, and the first problem met.
 class RecordReader {
 public:
-  RecordReader(std::istream& in, const char* scanError, const char* module, int number)
-      : in_(in), scanError_(scanError), module_(module), number_(number) {}
+  RecordReader(RecordLines& lines, std::string_view record, std::string_view endKey)
+      : lines_(lines), record_(record), endKey_(endKey) {}
 
-  // Reads the next line; an exhausted stream gives an empty line.
-  const std::string& Next() {
-    if (!ReadRecordLine(in_, line_)) line_.clear();
-    return line_;
+  bool Failed() const { return !outcome_.ok; }
+  const ReadOutcome& Outcome() const { return outcome_; }
+  const std::string& Line() const { return lines_.Line(); }
+  std::string_view Field(std::size_t n) const { return fields_[n]; }
+
+  // Records the first problem (at the current line, or at line); later ones are not
+  // looked at.
+  bool Fail(std::string_view field, std::string what) { return FailAt(lines_.Ended() ? 0 : lines_.Number(), field, std::move(what)); }
+  bool FailAt(int line, std::string_view field, std::string what) {
+    if (outcome_.ok) outcome_ = ReadOutcome::Failed(line, std::string(record_) + " " + std::string(field), std::move(what));
+    return false;
   }
-  const std::string& Line() const { return line_; }
+  int LineNumber() const { return lines_.Number(); }
 
-  // Reads lines until one whose field 0 equals key.
-  void ScanFor(std::string_view key) {
-    while (ReadRecordLine(in_, line_)) {
-      if (NthField(0, ",", line_) == key) return;
+  // The next line, split; false at the end of the input.
+  bool Next(std::string_view what) {
+    if (Failed()) return false;
+    if (!lines_.Next()) return Fail(what, "the file ends here");
+    fields_.Split(lines_.Line());
+    return true;
+  }
+
+  // Reads lines until one whose field 0 is key; the record's end line or the end of the
+  // input first is a problem.
+  bool ScanFor(std::string_view key) {
+    if (Failed()) return false;
+    while (lines_.Next()) {
+      fields_.Split(lines_.Line());
+      if (fields_[0] == key) return true;
+      if (!endKey_.empty() && fields_[0] == endKey_) return Fail(key, "the " + std::string(key) + " line is missing before " + std::string(endKey_));
     }
-    in_.setstate(std::ios::failbit);
-    std::string text;
-    FmtToStr(text, scanError_, key);
-    throw InternalError(module_, number_, text);
+    return Fail(key, "the file ends before the " + std::string(key) + " line");
   }
 
-  std::string Field(std::size_t n) const { return NthField(n, ",", line_); }
+  // Field n of the current line as a number; required finite for an input. what names
+  // the field (a text, or a function that makes it only when a problem needs it).
+  template <typename What>
+  bool Number(std::size_t n, const What& what, double& value, bool input) {
+    if (Failed()) return false;
+    const std::string_view text = Trimmed(fields_[n]);
+    double v = 0.0;
+    if (!FullFormToReal(text, v)) return Fail(Name(what), Quoted(fields_[n]) + " is not a number");
+    if (input && !std::isfinite(v)) return Fail(Name(what), "the value is not a finite number");
+    value = v;
+    return true;
+  }
+  static std::string Name(std::string_view what) { return std::string(what); }
+  template <typename Make>
+  static std::string Name(const Make& make) requires std::invocable<Make> { return make(); }
 
-  // The text after the n-th comma up to the end of the line: a text field written last
-  // on its line may hold commas of its own.
-  std::string Rest(std::size_t n) const {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t comma = line_.find(',', start);
-      if (comma == std::string::npos) return {};
-      start = comma + 1;
-    }
-    return line_.substr(start);
+  // An input value with its own physical test and the caller's check.
+  template <typename What, typename Physical>
+  bool Input(std::size_t n, const What& what, double& value, Physical physical, std::string_view expected,
+             const RecordChecks::Check& check) {
+    if (!Number(n, what, value, true)) return false;
+    if (!physical(value))
+      return Fail(Name(what), "the value " + std::string(Trimmed(fields_[n]).substr(0, 40)) + " " + std::string(expected));
+    if (!check || Failed()) return !Failed();
+    const std::string problem = check(value);
+    return problem.empty() || Fail(Name(what), problem);
+  }
+  bool Checked(std::string_view what, double value, const RecordChecks::Check& check) {
+    return CheckedAt(lines_.Number(), what, value, check);
+  }
+  bool CheckedAt(int line, std::string_view what, double value, const RecordChecks::Check& check) {
+    if (!check || Failed()) return !Failed();
+    const std::string problem = check(value);
+    return problem.empty() || FailAt(line, what, problem);
   }
 
-  // Field n of the next line as a number into value; a text that does not convert
-  // leaves value as it was and clears the result.
-  void NextNumber(std::size_t n, double& value) {
-    Next();
-    Number(Field(n), value);
-  }
-  void Number(const std::string& text, double& value) {
-    if (!StrToReal(Trimmed(text), value)) ok_ = false;
-  }
-  bool Ok() const { return ok_; }
-
-  static std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+  // A text field without control characters.
+  bool Text(std::string_view text, std::string_view what) {
+    return !HasControlCharacter(text) || Fail(what, "the text holds control characters");
   }
 
 private:
-  std::istream& in_;
-  std::string line_;
-  const char* scanError_;
-  const char* module_;
-  int number_;
-  bool ok_ = true;
+  RecordLines& lines_;
+  std::string_view record_;
+  std::string_view endKey_;
+  LineFields fields_;
+  ReadOutcome outcome_;
 };
 
-// Index of a values-line field in its list; an unknown text ends the record.
-int ValuesLineItem(std::string_view list, const std::string& field, const char* what) {
-  const int index = ListIndexOf(list, RecordReader::Trimmed(field));
-  if (index < 0) {
-    throw InternalError("GAS1", 11,
-                        "GAS1.ReadMixCSV() invalid " + std::string(what) + " " +
-                            field.substr(0, 40));
+// Index of a values-line field in its list, or a problem.
+int ValuesLineItem(RecordReader& r, std::string_view list, std::size_t n, std::string_view what) {
+  const int index = ListIndexOf(list, Trimmed(r.Field(n)));
+  if (index < 0) r.Fail(what, Quoted(r.Field(n)) + " is not one of " + std::string(list.substr(0, 80)));
+  return index < 0 ? 0 : index;
+}
+
+// Items of a comma-terminated list, split once (the lists are read for every line).
+template <int N>
+class ListItems {
+public:
+  explicit ListItems(std::string_view list) {
+    for (int i = 0; i < N; ++i) items_[static_cast<std::size_t>(i)] = ListItem(list, i);
   }
-  return index;
+  std::string_view operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
+  // The index of item, looked for first at expected; -1 when it is not in the list.
+  int Find(std::string_view item, int expected) const {
+    if (expected >= 0 && expected < N && items_[static_cast<std::size_t>(expected)] == item) return expected;
+    for (int i = 0; i < N; ++i)
+      if (items_[static_cast<std::size_t>(i)] == item) return i;
+    return -1;
+  }
+
+private:
+  std::array<std::string_view, N> items_{};
+};
+
+const ListItems<kPropTagCount>& TagIdentifiers() {
+  static const ListItems<kPropTagCount> ids(kPropTagIdentifiers);
+  return ids;
+}
+
+const ListItems<kComponentCount>& ComponentNames() {
+  static const ListItems<kComponentCount> names(kComponentNames);
+  return names;
+}
+
+// The tag a property line names in field 1 ("I[Tc]" for letters "I"), -1 for a line
+// without a name (read by position) and -2 for a name that is not of this section.
+int PropertyLineTag(std::string_view field, std::string_view letters, int expected) {
+  if (field.empty()) return -1;
+  if (field.size() < letters.size() + 2 || field.substr(0, letters.size()) != letters ||
+      field[letters.size()] != '[' || field.back() != ']')
+    return -2;
+  const std::string_view id = field.substr(letters.size() + 1, field.size() - letters.size() - 2);
+  const int tag = TagIdentifiers().Find(id, expected);
+  return tag < 0 ? -2 : tag;
+}
+
+// Reads the count property lines of a section (tags first .. first + count - 1) into
+// values, matching each line by the tag it names (by position when it names none).
+// inputs marks the values the reader takes in (those must be finite).
+template <std::size_t N>
+bool ReadProperties(RecordReader& r, std::string_view section, std::string_view letters, int first,
+                    std::array<double, N>& values, std::uint64_t inputs, std::array<int, N>* lines = nullptr) {
+  std::uint64_t seen = 0;
+  for (int i = 0; i < static_cast<int>(N); ++i) {
+    if (!r.Next(section)) return false;
+    int tag = PropertyLineTag(r.Field(1), letters, first + i);
+    if (tag == -1) tag = first + i;
+    const int k = tag - first;
+    if (tag < 0 || k < 0 || k >= static_cast<int>(N))
+      return r.Fail(section, Quoted(r.Field(1)) + " is not a property of this section");
+    if (seen & (std::uint64_t{1} << k)) return r.Fail(section, Quoted(r.Field(1)) + " appears twice");
+    seen |= std::uint64_t{1} << k;
+    if (!r.Number(2, [&] { return std::string(letters) + "[" + std::string(TagIdentifiers()[tag]) + "]"; },
+                  values[static_cast<std::size_t>(k)], (inputs >> k) & 1))
+      return false;
+    if (lines) (*lines)[static_cast<std::size_t>(k)] = r.LineNumber();
+  }
+  return true;
+}
+
+// The base or flowing point of a state section: Tt and Pp are the inputs, checked as
+// physical and by the caller's checks.
+template <std::size_t N>
+bool ReadStatePoint(RecordReader& r, std::string_view section, std::string_view letters, std::array<double, N>& block,
+                    double& t, double& p, const RecordChecks::Check& tCheck, const RecordChecks::Check& pCheck) {
+  std::array<int, N> lines{};
+  if (!r.ScanFor(section) || !ReadProperties(r, section, letters, kStateFirstTag, block, 3, &lines)) return false;
+  t = block[0];
+  p = block[1];
+  const std::string tWhat = std::string(letters) + "[Tt]", pWhat = std::string(letters) + "[Pp]";
+  if (!(t > 0.0)) return r.FailAt(lines[0], tWhat, "the temperature is not above 0 K");
+  if (!(p >= 0.0)) return r.FailAt(lines[1], pWhat, "the pressure is negative");
+  return r.CheckedAt(lines[0], tWhat, t, tCheck) && r.CheckedAt(lines[1], pWhat, p, pCheck);
+}
+
+// Reads count keyed lines (the key in field keyField) in any order; a line without a key
+// is taken by position. rests[i] receives the text of key i's line from field restFrom
+// on, lines[i] its line number.
+bool ReadKeyedLines(RecordReader& r, std::string_view section, std::size_t keyField,
+                    std::span<const std::string_view> keys, std::span<std::string> rests, std::size_t restFrom,
+                    std::span<int> lines) {
+  std::vector<bool> seen(keys.size(), false);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!r.Next(section)) return false;
+    const std::string_view key = r.Field(keyField);
+    std::size_t k = i;
+    if (!key.empty()) {
+      k = 0;
+      while (k < keys.size() && keys[k] != key) ++k;
+      if (k == keys.size()) return r.Fail(section, Quoted(key) + " is not a line of this section");
+    }
+    if (seen[k]) return r.Fail(section, Quoted(keys[k]) + " appears twice");
+    seen[k] = true;
+    rests[k] = std::string(Rest(r.Line(), restFrom));
+    lines[k] = r.LineNumber();
+  }
+  return true;
 }
 
 // ---- Mixture record, part by part ----
@@ -218,27 +378,51 @@ void WriteEosInternal(std::ostream& out, Mix mix, const MixRecord& m) {
 
 }  // namespace
 
-bool ReadRecordLine(std::istream& in, std::string& line, std::size_t capacity) {
-  line.clear();
+RecordLines::RecordLines(std::istream& in) {
   std::streambuf* buf = in.rdbuf();
-  if (!in.good() || !buf) {
-    in.setstate(std::ios::failbit);
+  if (in.good() && buf) {
+    // The rest of the stream, in one read where its length is known.
+    const auto here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    const auto end = buf->pubseekoff(0, std::ios::end, std::ios::in);
+    std::size_t chunk = 4096;
+    if (here != std::streampos(-1) && end != std::streampos(-1) && buf->pubseekpos(here, std::ios::in) == here)
+      chunk = std::min<std::size_t>(static_cast<std::size_t>(end - here), kRecordTextMax) + 1;
+    try {
+      for (;;) {
+        const std::size_t old = owned_.size();
+        owned_.resize(old + chunk);
+        const std::streamsize n = buf->sgetn(owned_.data() + old, static_cast<std::streamsize>(chunk));
+        owned_.resize(old + static_cast<std::size_t>(std::max<std::streamsize>(n, 0)));
+        if (n < static_cast<std::streamsize>(chunk) || owned_.size() > kRecordTextMax) break;
+      }
+    } catch (const std::ios_base::failure&) {
+      // The file system refused the read (a folder, an I/O error): nothing is read.
+      owned_.clear();
+      unreadable_ = true;
+    }
+  }
+  in.setstate(std::ios::eofbit);
+  if (owned_.size() > kRecordTextMax) {
+    oversized_ = true;
+    owned_.resize(kRecordTextMax);
+  }
+  text_ = owned_;
+}
+
+bool RecordLines::Next(std::size_t capacity) {
+  if (ended_ || at_ >= text_.size()) {
+    line_.clear();
+    ended_ = true;
     return false;
   }
-  bool any = false;
-  for (;;) {
-    const int c = buf->sbumpc();
-    if (c == std::char_traits<char>::eof()) {
-      in.setstate(std::ios::eofbit);
-      if (!any) in.setstate(std::ios::failbit);
-      break;
-    }
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < capacity) line += static_cast<char>(c);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
+  const std::size_t nl = text_.find('\n', at_);
+  const std::size_t end = nl == std::string_view::npos ? text_.size() : nl;
+  std::string_view line = text_.substr(at_, end - at_);
+  at_ = nl == std::string_view::npos ? text_.size() : nl + 1;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  line_.assign(line.substr(0, capacity));
+  ++number_;
+  return true;
 }
 
 double PropertyToUS(PropTag tag, double mks) {
@@ -279,67 +463,99 @@ bool WriteMixCSV(Mix mix, std::ostream& out) {
   return true;
 }
 
-bool ReadMixCSV(Mix mix, std::istream& in) {
-  if (!MixData(mix)) throw InternalError("GAS1", 1, "GAS1.ReadMixCSV() invalid mix");
-  RecordReader r(in, "GAS1.ReadMixCSV.ScanFor() file error -- missing %s", "GAS1", 9);
-
+ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks& checks) {
+  RecordReader r(lines, "GMIX", "GMIX_END");
   r.ScanFor("GMIX_START");
-  r.Next();  // column header
-  r.Next();
-  // Every field of the values line is checked before the mixture changes.
-  double tbase = At(MixData(mix)->base, PropTag::Tt);
-  double pbase = At(MixData(mix)->base, PropTag::Pp);
-  r.Number(r.Field(0), tbase);
-  r.Number(r.Field(1), pbase);
-  const std::string zName = RecordReader::Trimmed(r.Field(2));
-  int z = ListIndexOf(kZMethodIdentifiers, zName);
-  if (z < 0) z = ListIndexOf(kOlderZMethodIdentifiers, zName);
-  if (z < 0 || !MethodInstalled(static_cast<ZMethod>(z)))
-    throw InternalError("GAS1", 10, "GAS1.ReadMixCSV() method not installed");
-  const int h = ValuesLineItem(kHMethodIdentifiers, r.Field(3), "H method");
-  const int source = ValuesLineItem(kGasDataSourceIdentifiers, r.Field(4), "data source");
-  const bool rounding = ValuesLineItem(kFlagNames, r.Field(5), "Z rounding") == 1;
-  const bool wet = ValuesLineItem(kFlagNames, r.Field(6), "wet basis") == 1;
-  const bool htcOverride = ValuesLineItem(kFlagNames, r.Field(7), "HTcOverride") == 1;
-  const bool thermo = ValuesLineItem(kFlagNames, r.Field(8), "ThermoEnable") == 1;
-  const int refCode = ValuesLineItem(kSgergRefTPIdentifiers, r.Field(9), "SgergRtp");
-
-  MixRecord& m = *MixData(mix);
-  m.htc_override = htcOverride;
-  SetTbase0(tbase, mix);
-  SetPbase0(pbase, mix);
-  m.z_method = static_cast<ZMethod>(z);
-  m.h_method = static_cast<HMethod>(h);
-  m.data_source = static_cast<GasDataSource>(source);
-  m.z_rounding = rounding;
-  m.wet_basis = wet;
-  m.thermo_enable = thermo;
-  m.reference_code = static_cast<SgergRefTP>(refCode);
+  r.Next("column header");
+  if (r.Next("values line")) {
+    r.Input(0, "Tbase", in.tbase, [](double t) { return t >= kAirTmin && t <= kAirTmax; },
+            "K lies outside 273.15 to 298.15 K", checks.baseTemperature);
+    r.Input(1, "Pbase", in.pbase, [](double p) { return p >= kAirPmin && p <= kAirPmax; },
+            "Pa lies outside 71705 to 110316 Pa", checks.basePressure);
+    const std::string_view zName = Trimmed(r.Field(2));
+    int z = ListIndexOf(kZMethodIdentifiers, zName);
+    if (z < 0) z = ListIndexOf(kOlderZMethodIdentifiers, zName);
+    if (z < 0 || !MethodInstalled(static_cast<ZMethod>(z)))
+      r.Fail("Z method", Quoted(zName) + " is not an equation of state this program evaluates");
+    in.zMethod = static_cast<ZMethod>(z < 0 ? 0 : z);
+    in.hMethod = static_cast<HMethod>(ValuesLineItem(r, kHMethodIdentifiers, 3, "H method"));
+    in.dataSource = static_cast<GasDataSource>(ValuesLineItem(r, kGasDataSourceIdentifiers, 4, "data source"));
+    // The test set carries no component data: a mixture cannot be computed with it.
+    if (in.dataSource == GasDataSource::GasDataTest) r.Fail("data source", "\"GasDataTest\" holds no component data");
+    in.zRounding = ValuesLineItem(r, kFlagNames, 5, "Z rounding") == 1;
+    in.wetBasis = ValuesLineItem(r, kFlagNames, 6, "wet basis") == 1;
+    in.htcOverride = ValuesLineItem(r, kFlagNames, 7, "HTcOverride") == 1;
+    in.thermoEnable = ValuesLineItem(r, kFlagNames, 8, "ThermoEnable") == 1;
+    in.referenceCode = static_cast<SgergRefTP>(ValuesLineItem(r, kSgergRefTPIdentifiers, 9, "SgergRtp"));
+  }
 
   r.ScanFor("OVRRD");
   r.ScanFor("SLATE");
-  r.Next();
-  MixSetName(r.Rest(1), mix);  // cut to the name field
-  r.Next();  // column header
-  for (int i = 0; i < kComponentCount; ++i) r.NextNumber(2, m.raw[i]);
-  Normalize0(mix);
+  if (r.Next("name") && r.Field(0) != "Name") r.Fail("name", "the Name line is missing");
+  if (!r.Failed()) {
+    const std::string_view name = Rest(r.Line(), 1);
+    in.name = std::string(name.substr(0, FittingBytes(name, kMixNameLength)));
+    r.Text(in.name, "name");
+  }
+  r.Next("column header");
+  std::array<bool, kComponentCount> seen{};
+  for (int i = 0; i < kComponentCount && !r.Failed(); ++i) {
+    if (!r.Next("slate")) break;
+    int c = i;
+    if (!r.Field(0).empty()) c = ComponentNames().Find(r.Field(0), i);
+    if (c < 0) {
+      r.Fail("slate", Quoted(r.Field(0)) + " is not a component");
+      break;
+    }
+    const auto what = [c] { return "mole fraction of " + std::string(ComponentNames()[c]); };
+    if (seen[static_cast<std::size_t>(c)]) {
+      r.Fail(what(), "the component appears twice");
+      break;
+    }
+    seen[static_cast<std::size_t>(c)] = true;
+    double& x = in.raw[static_cast<std::size_t>(c)];
+    r.Input(2, what, x, [](double v) { return v >= 0.0; }, "is negative", checks.fraction);
+  }
 
-  r.ScanFor("GROSS");
-  for (double& value : m.gross) r.NextNumber(2, value);
-
-  r.ScanFor("FLOWING");
-  double t = At(m.flowing, PropTag::Tt), p = At(m.flowing, PropTag::Pp);
-  r.NextNumber(2, t);
-  r.NextNumber(2, p);
-
-  r.ScanFor("SREF");
-  for (double& value : m.reference) r.NextNumber(2, value);
-
-  m.dirty = m.flowing_stale = true;
+  if (r.ScanFor("GROSS")) ReadProperties(r, "GROSS", "G", kGrossFirstTag, in.gross, 0);
+  // The flowing section's first two lines are the saved flowing point.
+  StateBlock flowing{};
+  ReadStatePoint(r, "FLOWING", "F", flowing, in.flowingT, in.flowingP, checks.flowingTemperature,
+                 checks.flowingPressure);
+  if (r.ScanFor("SREF")) ReadProperties(r, "SREF", "Sref", kReferenceFirstTag, in.reference, 0);
   r.ScanFor("GMIX_END");
+  return r.Outcome();
+}
+
+void ApplyMixRecord(const MixInputs& in, Mix mix) {
+  MixRecord& m = *MixData(mix);
+  m.htc_override = in.htcOverride;
+  SetTbase0(in.tbase, mix);
+  SetPbase0(in.pbase, mix);
+  m.z_method = in.zMethod;
+  m.h_method = in.hMethod;
+  m.data_source = in.dataSource;
+  m.z_rounding = in.zRounding;
+  m.wet_basis = in.wetBasis;
+  m.thermo_enable = in.thermoEnable;
+  m.reference_code = in.referenceCode;
+  MixSetName(in.name, mix);
+  m.raw = in.raw;
+  Normalize0(mix);
+  m.gross = in.gross;
+  m.reference = in.reference;
+  m.dirty = m.flowing_stale = true;
   MixUpdate(mix);
-  MixGetFlowing(PropTag::Z, p, t, mix);
-  return r.Ok();
+  MixGetFlowing(PropTag::Z, in.flowingP, in.flowingT, mix);
+}
+
+ReadOutcome ReadMixCSV(Mix mix, std::istream& in) {
+  if (!MixData(mix)) throw InternalError("GAS1", 1, "GAS1.ReadMixCSV() invalid mix");
+  RecordLines lines(in);
+  MixInputs inputs;
+  const ReadOutcome outcome = ParseMixRecord(lines, inputs);
+  if (outcome) ApplyMixRecord(inputs, mix);
+  return outcome;
 }
 
 bool WriteGasCSV(GGas gas, std::ostream& out) {
@@ -376,50 +592,93 @@ void StoreText(std::array<char, N>& field, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) field[i] = text[i];
 }
 
+constexpr std::string_view kIdentityKeys[] = {"GasSymbol", "GasCASnum", "GasISOnum", "GasName", "GasMformula",
+                                              "GasSformula", "GasSynonyms", "EqnOfState", "Thermo"};
+constexpr std::size_t kIdentityLengths[] = {32, 32, 32, 64, 32, 64, 64, 32, 32};
+
 }  // namespace
 
-bool GasReadCSV(GGas gas, std::istream& in) {
-  if (!GasData(gas)) throw InternalError("GAS2", 0, "GAS2.GasReadCSV() invalid GGas");
-  RecordReader r(in, "GAS2.GasReadCSV.ScanFor() file error -- missing %s", "GAS2", 0);
-
+ReadOutcome ParseGasRecord(RecordLines& lines, GasInputs& in, const RecordChecks& checks) {
+  RecordReader r(lines, "GGAS", "GGAS_END");
   r.ScanFor("GGAS_START");
   r.ScanFor("IDENT");
   // Identity texts are the rest of their line: names such as "Redlich-Kwong,
   // Wichert-Aziz" hold a comma.
-  std::string texts[9];
-  for (std::string& text : texts) {
-    r.Next();
-    text = r.Rest(2);
+  std::array<int, 9> textLines{};
+  if (ReadKeyedLines(r, "IDENT", 1, kIdentityKeys, in.texts, 2, textLines)) {
+    for (std::size_t i = 0; i < in.texts.size() && !r.Failed(); ++i) {
+      in.texts[i].resize(FittingBytes(in.texts[i], kIdentityLengths[i]));
+      if (HasControlCharacter(in.texts[i])) r.FailAt(textLines[i], kIdentityKeys[i], "the text holds control characters");
+    }
   }
   int method = 0;
-  if (!FieldIndexOf(method, "|", texts[7], kGasZMethodTexts))
-    throw InternalError("GAS2", 0, "GAS2.GasDecodeZmethodStr() invalid string");
+  if (!r.Failed()) {
+    // Only the ideal-gas law and Peng-Robinson are evaluated for a generic gas.
+    if (!FieldIndexOf(method, "|", in.texts[7], kGasZMethodTexts) ||
+        (method != static_cast<int>(GasZMethod::ZIdeal) && method != static_cast<int>(GasZMethod::ZPengR)))
+      r.FailAt(textLines[7], "EqnOfState",
+               Quoted(in.texts[7]) + " is not an equation of state this program evaluates for a generic gas");
+  }
+  in.zMethod = static_cast<GasZMethod>(method);
 
+  std::array<int, 8> idealLines{};
+  if (r.ScanFor("IDEAL") && ReadProperties(r, "IDEAL", "I", kIdealFirstTag, in.ideal, 0xFF, &idealLines)) {
+    struct Positive {
+      PropTag tag;
+      const RecordChecks::Check* check;
+    };
+    const Positive positive[] = {{PropTag::Tc, &checks.criticalTemperature}, {PropTag::Pc, &checks.criticalPressure},
+                                 {PropTag::Mr, &checks.molarMass}, {PropTag::Mu, nullptr}, {PropTag::kP, nullptr}};
+    for (const Positive& v : positive) {
+      const std::string what = "I[" + std::string(PropTagIdentifier(v.tag)) + "]";
+      const double x = At(in.ideal, v.tag);
+      const int line = idealLines[static_cast<std::size_t>(Index(v.tag) - kIdealFirstTag)];
+      if (!(x > 0.0)) {
+        r.FailAt(line, what, "the value must be above 0");
+        break;
+      }
+      if (v.check && !r.CheckedAt(line, what, x, *v.check)) break;
+    }
+    r.CheckedAt(idealLines[Index(PropTag::cW) - kIdealFirstTag], "I[cW]", At(in.ideal, PropTag::cW),
+                checks.acentricFactor);
+  }
+  StateBlock block{};
+  ReadStatePoint(r, "BASE", "B", block, in.baseT, in.baseP, checks.baseTemperature, checks.basePressure);
+  ReadStatePoint(r, "FLOWING", "F", block, in.flowingT, in.flowingP, checks.flowingTemperature, checks.flowingPressure);
+  r.ScanFor("GGAS_END");
+  return r.Outcome();
+}
+
+void ApplyGasRecord(const GasInputs& in, GGas gas) {
   GGasRecord& g = *GasData(gas);
-  StoreText(g.symbol, texts[0]);
-  StoreText(g.cas, texts[1]);
-  StoreText(g.iso, texts[2]);
-  StoreText(g.name, texts[3]);
-  StoreText(g.formula, texts[4]);
-  StoreText(g.structure, texts[5]);
-  StoreText(g.synonyms, texts[6]);
-  StoreText(g.eos_name, texts[7]);
-  StoreText(g.thermo_text, texts[8]);
-  g.z_method = static_cast<GasZMethod>(method);
-
-  r.ScanFor("IDEAL");
-  for (double& value : g.ideal) r.NextNumber(2, value);
-  r.ScanFor("BASE");
-  for (double& value : g.base) r.NextNumber(2, value);
+  StoreText(g.symbol, in.texts[0]);
+  StoreText(g.cas, in.texts[1]);
+  StoreText(g.iso, in.texts[2]);
+  StoreText(g.name, in.texts[3]);
+  StoreText(g.formula, in.texts[4]);
+  StoreText(g.structure, in.texts[5]);
+  StoreText(g.synonyms, in.texts[6]);
+  StoreText(g.eos_name, in.texts[7]);
+  StoreText(g.thermo_text, in.texts[8]);
+  g.z_method = in.zMethod;
+  g.ideal = in.ideal;
+  At(g.base, PropTag::Tt) = in.baseT;
+  At(g.base, PropTag::Pp) = in.baseP;
   g.ideal_changed = g.base_changed = true;
   GasUpdate(gas);
-
-  r.ScanFor("FLOWING");
-  for (double& value : g.flowing) r.NextNumber(2, value);
+  At(g.flowing, PropTag::Tt) = in.flowingT;
+  At(g.flowing, PropTag::Pp) = in.flowingP;
   UpdateGasProperties(g.flowing, g.z_method, g.ideal);
   g.flowing_recompute = false;
-  r.ScanFor("GGAS_END");
-  return r.Ok();
+}
+
+ReadOutcome GasReadCSV(GGas gas, std::istream& in) {
+  if (!GasData(gas)) throw InternalError("GAS2", 0, "GAS2.GasReadCSV() invalid GGas");
+  RecordLines lines(in);
+  GasInputs inputs;
+  const ReadOutcome outcome = ParseGasRecord(lines, inputs);
+  if (outcome) ApplyGasRecord(inputs, gas);
+  return outcome;
 }
 
 }  // namespace qv4

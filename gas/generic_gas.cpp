@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "gas/mix_engine.h"
 #include "gas/zmethods.h"
 #include "values/handle_registry.h"
 #include "values/internal_error.h"
@@ -252,6 +253,8 @@ bool UpdateGasProperties(StateBlock& block, GasZMethod method, const IdealBlock&
     case GasZMethod::ZRKwongWA: throw InternalError("GAS2", 0, "GAS2.UpdateGasProperties() invalid Zmethod=ZRKwong");
     default: throw InternalError("GAS2", 0, "GAS2.UpdateGasProperties() invalid Zmethod=ZOther");
   }
+  // A root that is no gas (Z or density not above zero, or not finite) is a failure.
+  ok = ok && PhysicalState(density, z);
   At(block, PropTag::Z) = z;
   At(block, PropTag::mD) = density;
   At(block, PropTag::RHO) = density * At(ideal, PropTag::Mr);

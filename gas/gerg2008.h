@@ -22,6 +22,11 @@
 namespace qv4 {
 
 inline constexpr double kGergR = 8.314472;  // J/(mol K)
+// Extended range of validity of GERG-2008 (Kunz and Wagner 2012, section 5.1): states
+// outside it are computed, with a warning.
+inline constexpr double kGergExtendedTmin = 60.0;    // K
+inline constexpr double kGergExtendedTmax = 700.0;   // K
+inline constexpr double kGergExtendedPmax = 70.0e6;  // Pa
 using gerg::kGergSpecies;
 struct GergWork;
 

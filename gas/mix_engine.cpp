@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gas/gerg2008.h"
 #include "gas/gross.h"
 #include "gas/heating.h"
 #include "gas/water.h"
@@ -95,10 +96,22 @@ BaseNormal BaseAndNormalZ(MixRecord& m, Mix mix, double pb, double tb) {
       const ZProc proc = BaseProc(m.z_method);
       proc(r.dn, r.zn, kNormalP, kNormalT, mix);
       proc(r.db, r.zb, pb, tb, mix);
+      if (!PhysicalState(r.db, r.zb) || !PhysicalState(r.dn, r.zn)) m.omens |= kOmenNoBracket;
       break;
     }
   }
   return r;
+}
+
+// Warnings of a flowing evaluation by an installed equation of state: no physical
+// root, or (GERG-2008) a state outside the extended range of validity.
+Omens FlowingOmens(const MixRecord& m, double p, double t, double density, double z) {
+  Omens omens = PhysicalState(density, z) ? 0 : kOmenNoBracket;
+  if (m.z_method == ZMethod::GergDetailed) {
+    if (!(p <= kGergExtendedPmax)) omens |= kOmenPressureRange;
+    if (!(t >= kGergExtendedTmin && t <= kGergExtendedTmax)) omens |= kOmenTemperatureRange;
+  }
+  return omens;
 }
 
 // Isentropic exponent and Joule-Thomson estimate of the flowing block.
@@ -165,6 +178,10 @@ void InstallThermoMethods(ThermoProc thermo, ZProc base, ZProc flowing, ZMethod 
 }
 
 ZProc GrossBaseZProc() { return TheSlots().grossBase; }
+
+bool PhysicalState(double density, double z) {
+  return std::isfinite(density) && std::isfinite(z) && density > 0.0 && z > 0.0;
+}
 
 void MixUpdate(Mix mix) {
   MixRecord& m = Valid(mix, "GAS1.MixUpdate() invalid mix");
@@ -314,6 +331,9 @@ void MdZflowing(double p, double t, Mix mix, double& z, double& density) {
     default: break;
   }
   TheSlots().flowing[MethodIndex(m.z_method)](density, z, p, t, mix);
+  // The flowing warnings belong to the latest evaluation.
+  m.omens &= static_cast<Omens>(~(kOmenNoBracket | kOmenPressureRange | kOmenTemperatureRange));
+  m.omens |= FlowingOmens(m, p, t, density, z);
   if (m.thermo_enable && m.z_method == ZMethod::AGA8detailed) TheSlots().thermoAga8(m.thermo, p, t, mix);
   if (m.thermo_enable && m.z_method == ZMethod::GergDetailed) TheSlots().thermoGerg(m.thermo, p, t, mix);
 }

@@ -13,7 +13,9 @@
 namespace qv4 {
 
 // Fills density (kmol/m3) and Z at P (Pa), T (K); a failed evaluation reports -1.0 for
-// both or sets Omens bits.
+// both or sets Omens bits. The engine marks a density that is not positive, or a Z
+// that is not, with "failed to bracket root"; a GERG-2008 state outside the
+// equation's extended range with the pressure or temperature range bit.
 using ZProc = void (*)(double& density, double& z, double p, double t, Mix mix);
 // Fills the thermo block (tags 8-18) at P, T.
 using ThermoProc = void (*)(ThermoBlock& thermo, double p, double t, Mix mix);
@@ -70,6 +72,9 @@ double DoMix(Mix mix);
 void UpdateHBfromSlate(double hm, Mix mix);
 void MdZflowing(double p, double t, Mix mix, double& z, double& density);
 void MixFlowingCalc(double p, double t, Mix mix);
+
+// Whether a density (any unit) and Z describe a gas: both finite and above zero.
+bool PhysicalState(double density, double z);
 
 // The shared base procedure of the gross methods.
 ZProc GrossBaseZProc();

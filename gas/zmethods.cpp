@@ -58,8 +58,6 @@ constexpr int kPrSuccessSteps = 40;
 constexpr double kAirKappa = 1.37;
 constexpr double kAirTc = 136.340297;
 constexpr double kAirViscosity60F = 1.762075e-5;
-constexpr double kAirTmin = 273.15, kAirTmax = 298.15;
-constexpr double kAirPmin = 71705.475849, kAirPmax = 110316.11669;
 
 }  // namespace
 

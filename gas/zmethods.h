@@ -34,8 +34,12 @@ void WichertAziz(double& pc, double& tc, double x_h2s, double x_co2);
 bool PengRobinsonZ(double& density, double& z, double p, double t, double acentric,
                    double pc, double tc);
 
+// Range of the dry-air correlation: base conditions of every gas must lie inside it.
+inline constexpr double kAirTmin = 273.15, kAirTmax = 298.15;         // K
+inline constexpr double kAirPmin = 71705.475849, kAirPmax = 110316.11669;  // Pa (10.4-16.0 psia)
+
 // Dry air at (P, T) into a block Tt, Pp, RHO, Mut, mD, kI, Z. True inside the range of the
-// correlation (273.15-298.15 K, 10.4-16.0 psia); the block is filled in either case.
+// correlation; the block is filled in either case.
 bool AirProperties(StateBlock& block, double p, double t);
 
 // Sutherland form from the 60 F reference viscosity (Pa s), S = 0.9 Tc.

@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "sizing/sizing_state.h"
 #include "values/fmt.h"
 #include "values/internal_error.h"
+#include "values/numtext.h"
 #include "values/text.h"
 
 namespace qv4 {
@@ -83,6 +85,17 @@ private:
   std::ostream& out_;
 };
 
+// Widths of the numbers the report sets into fixed fields: a number is rounded to
+// what fits, never cut.
+constexpr int kCapacityCellWidth = 8;
+constexpr int kCapacityCellPlaces = 2;
+constexpr int kPercentWidth = 5;
+constexpr int kPercentPlaces = 6;
+
+std::string PercentText(int component) {
+  return NumberInWidth(ComponentPercentage(component), kPercentWidth, kPercentPlaces);
+}
+
 // Value and unit texts of a DVal.
 struct Shown {
   std::string value, units;
@@ -132,8 +145,7 @@ void FluidLines(ReportWriter& w, const SizingState& s, const std::string& gas) {
     case cFluid::GasMF:
       w.Line("                 Composition - mole percent");
       for (const ComponentRow& row : kComponentRows)
-        w.Line(row.format, ComponentPercentageText(row.left).value,
-               ComponentPercentageText(row.right).value);
+        w.Line(row.format, PercentText(row.left), PercentText(row.right));
       break;
     case cFluid::GasAir:
       w.Line("          Base density  %s  %s", rhob.value, rhob.units);
@@ -151,10 +163,17 @@ void FluidLines(ReportWriter& w, const SizingState& s, const std::string& gas) {
 }
 
 void CapacityLines(ReportWriter& w, const SizingState& s) {
-  const CapacityTable cells = CapacityCells();
   const std::string flowUnit = uDVgetUnits(s.DV_Qb);
-  auto cellText = [&cells](int row) {
-    return FmtText("       %8s       %8s       %8s", cells[row][0], cells[row][1], cells[row][2]);
+  // Kinds and selectors of the cells, minimum, maximum and extended, row by row.
+  auto cell = [](int kind, int selector) {
+    const std::optional<double> limit = FlowLimit(kind, selector);
+    return limit ? NumberInWidth(*limit, kCapacityCellWidth, kCapacityCellPlaces) : std::string(kInvalidValueText);
+  };
+  auto cellText = [&cell](int row) {
+    const int selector = row < 3 ? row + 1 : 0;
+    const int base = row < 3 ? 0 : 3;
+    return FmtText("       %8s       %8s       %8s", cell(base + 1, selector), cell(base + 0, selector),
+                   cell(base + 2, selector));
   };
   w.Line("Range: Minimum        Maximum        Extended  ");
   const DVal pressures[] = {s.DV_PgMax, s.DV_PgMin};
@@ -281,12 +300,11 @@ void WriteReport(ReportMode mode, std::string_view pictureName, std::ostream& ou
   DetailLines(w, s, pictureName);
 }
 
-void SaveReport(ReportMode mode, std::string_view pictureName, std::string_view path) {
-  const bool written = WriteFileAtomically(path, [&](std::ostream& out) {
+WriteResult SaveReport(ReportMode mode, std::string_view pictureName, std::string_view path) {
+  return WriteFileAtomically(path, [&](std::ostream& out) {
     WriteReport(mode, pictureName, out);
     return static_cast<bool>(out);
   });
-  if (!written) throw InternalError("SaveReport() error");
 }
 
 }  // namespace qv4

@@ -8,6 +8,8 @@
 #include <iosfwd>
 #include <string_view>
 
+#include "files/atomic_write.h"
+
 namespace qv4 {
 
 enum class ReportMode : int { Text = 0, Csv = 1 };
@@ -21,8 +23,7 @@ inline constexpr std::size_t kReportLineMax = 600;
 void WriteReport(ReportMode mode, std::string_view pictureName, std::ostream& out);
 
 // Creates or replaces the file at path with the report (the previous file stays until
-// the new one is complete). Raises InternalError "SaveReport() error" when the file
-// cannot be written.
-void SaveReport(ReportMode mode, std::string_view pictureName, std::string_view path);
+// the new one is complete); the result says why a file could not be written.
+WriteResult SaveReport(ReportMode mode, std::string_view pictureName, std::string_view path);
 
 }  // namespace qv4

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "sizing/pipe_data.h"
+#include "values/dval.h"
 #include "values/fmt.h"
 #include "values/internal_error.h"
 #include "values/numtext.h"
@@ -253,7 +254,10 @@ MeterSpecTexts GetMeterSpecs(const MeterSpecsInput& in) {
 std::string FlowRangeText(double rho, cMeter m, cPipeSchedule schedule, cPipeMaterial material) {
   const double qMin = MinActualFlow(rho, m, schedule, material) / kAcfmToCubicMetresPerSecond;
   const double qMax = MaxActualFlow(m, schedule, material) / kAcfmToCubicMetresPerSecond;
-  return LRtoStr(2, 10, qMin) + " to " + LRtoStr(2, 10, qMax) + " ft3/min (actual)";
+  // Without a physical density (none at all, or no root) the density-corrected minimum
+  // is not known.
+  const std::string low = std::isfinite(qMin) ? LRtoStr(2, 10, qMin) : std::string(kInvalidValueText);
+  return low + " to " + LRtoStr(2, 10, qMax) + " ft3/min (actual)";
 }
 
 std::string KText(cMeter m) {

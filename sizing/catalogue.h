@@ -38,6 +38,8 @@ bool IsKorvel(cMeter m);
 bool IsTurbine(cMeter m);  // Trevo or Korvel, values 1 ... 25
 bool IsUlmar(cMeter m);    // values 27 ... 38
 bool IsSonic(cMeter m);    // the row's IsSonic column
+// "No meter" (0) or "No sonic" (26): the family's place when no meter is chosen.
+inline bool IsPlaceholder(cMeter m) { return m == kNoMeter || m == kNoSonic; }
 
 // Limits of a family, SI. Ulmar has no body rating (its spool pressure comes from
 // the pipe rules); MeterFamily::None has no limits at all (all zero).

@@ -52,6 +52,27 @@ void UpdateFluidProperties() {
   s.GraphStale = true;
 }
 
+FluidState FlowingState(double pressure, double temperature) {
+  SizingState& s = Job();
+  FluidState state;
+  if (IsNaturalGasOrAir(s.fluid)) {
+    Mix& mix = MixtureOf(s);
+    const GasValue z = MixGetFlowing(PropTag::Z, pressure, temperature, mix);
+    state.density = MixGetFlowing(kTagDensity, pressure, temperature, mix).value;
+    state.z = z.value;
+    state.omens = z.omens;
+  } else if (s.fluid == cFluid::GasTcPc) {
+    PushGenericProperties(s);
+    state.density = GetGasFlowing(kTagDensity, pressure, temperature, s.GenGas);
+    state.z = GetGasFlowing(PropTag::Z, pressure, temperature, s.GenGas);
+    state.omens = GasGetOmens(s.GenGas).omens;
+  } else {
+    throw InternalError("FlowingState() invalid fluid");
+  }
+  state.physical = PhysicalState(state.density, state.z);
+  return state;
+}
+
 double BaseDensity(cFluid fluid) {
   SizingState& s = Job();
   switch (fluid) {

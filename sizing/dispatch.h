@@ -17,6 +17,14 @@ bool IsNaturalGasOrAir(cFluid fluid);
 Mix& MixtureOf(SizingState& s);
 
 void UpdateFluidProperties();
+// The current fluid at (P, T): density (kg/m3), compressibility and the gas warnings.
+struct FluidState {
+  double density = 0.0;
+  double z = 1.0;
+  Omens omens = 0;
+  bool physical = false;  // a density and Z above zero (PhysicalState)
+};
+FluidState FlowingState(double pressure, double temperature);
 double BaseDensity(cFluid fluid);
 double FlowingDensity(cFluid fluid, double pressure, double temperature);
 // Base flow to actual flow at (P, T) and back, for the current fluid.

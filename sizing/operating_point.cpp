@@ -55,7 +55,9 @@ FluidPoint FluidAt(SizingState& s, double p, double t) {
     f.molarDensity = take(MixGetFlowing(kTagMolarDensity, p, t, mix));
     f.z = take(MixGetFlowing(kTagZ, p, t, mix));
     f.gravity = take(MixGetGross(kTagGravity, mix));
-    if (omens != 0) throw InternalError("PointCalc() bad omens");
+    // Warnings do not stop the calculation: results that are not physical are marked
+    // invalid below, and the range check says why.
+    (void)omens;
   } else if (s.fluid == cFluid::GasTcPc) {
     // The generic gas gets the user's properties first (as every flowing density
     // does), so Z and molar density belong to the same gas as the density.
@@ -118,12 +120,15 @@ void PointCalc() {
   uDVsetMKS(vExt, s.DV_Vext);
   RVsetLReal(fluid.gravity, s.RV_Gr);
   RVsetLReal(fluid.z, s.RV_Zf);
-  // Where the equation of state finds no density (it reports -1) the flowing results
-  // cannot be computed: they are marked invalid and shown as "--", not as negatives.
-  const bool computed = rhoF > 0.0 && std::isfinite(rhoF) && std::isfinite(qv);
+  // Where the equation of state finds no physical density (it reports -1, a Z below
+  // zero, or nothing finite) the results cannot be computed: they are marked invalid
+  // and shown as "--", never as negatives or infinities.
+  const bool base = std::isfinite(fluid.baseDensity) && fluid.baseDensity > 0.0;
+  const bool computed = base && PhysicalState(rhoF, fluid.z) && std::isfinite(qv) && std::isfinite(qm);
   for (DVal dv : {s.DV_Rhof, s.DV_Md, s.DV_qv, s.DV_qm, s.DV_ppl, s.DV_Vop}) {
     uDVsetValid(computed, dv);
   }
+  uDVsetValid(base, s.DV_Rhob);
   RVsetValid(computed, s.RV_Zf);
 
   double frequency = 0.0;
@@ -206,15 +211,19 @@ void PointTexts(std::string& regimeText, std::string& positionText, std::size_t 
   regimeText = CutText(regimeText + RegimeText(regime, IsTurbine(s.meter)), capacity);
 }
 
-std::string FlowLimitText(int kind, int selector) {
+std::optional<double> FlowLimit(int kind, int selector) {
   SizingState& s = Job();
   const cMeter m = s.meter;
-  const double rhoF = uDVgetMKS(s.DV_Rhof);
-  if (kind < 0 || kind > 5) return "";
+  if (kind < 0 || kind > 5) return 0.0;
   double q = 0.0;
   switch (kind % 3) {
     case 0: q = MaxActualFlow(m, s.schedule, s.material); break;
-    case 1: q = MinActualFlow(rhoF, m, s.schedule, s.material); break;
+    case 1:
+      // The minimum flow depends on the flowing density, which a state without a
+      // physical density does not have.
+      if (!uDVgetRecord(s.DV_Rhof).valid) return std::nullopt;
+      q = MinActualFlow(uDVgetMKS(s.DV_Rhof), m, s.schedule, s.material);
+      break;
     default: q = ExtActualFlow(m, s.schedule, s.material); break;
   }
   if (kind <= 2) {
@@ -226,12 +235,21 @@ std::string FlowLimitText(int kind, int selector) {
       case 3: gauge = uDVgetMKS(s.DV_Pbase) - pAtm; break;
       default: break;  // no pressure selected: atmospheric
     }
-    q = BaseFlow(q, gauge + pAtm, uDVgetMKS(s.DV_Tf));
+    const double p = gauge + pAtm, t = uDVgetMKS(s.DV_Tf);
+    if (!FlowingState(p, t).physical) return std::nullopt;
+    q = BaseFlow(q, p, t);
   }
+  if (!std::isfinite(q)) return std::nullopt;
   UnitFlags flags = 0;
   double shown = q;
   UnitConvert(flags, uDVgetUnits(s.DV_Qb), shown, "m3/s", q);
-  return LRtoStr(2, 10, shown);
+  return shown;
+}
+
+std::string FlowLimitText(int kind, int selector) {
+  if (kind < 0 || kind > 5) return "";
+  const std::optional<double> limit = FlowLimit(kind, selector);
+  return limit ? LRtoStr(2, 10, *limit) : std::string(kInvalidValueText);
 }
 
 CapacityTable CapacityCells() {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "sizing/sizing_state.h"
@@ -29,8 +30,14 @@ std::string RegimeText(FlowRegime regime, bool turbine);
 // The meter's flow limit of the given kind (0 maximum, 1 minimum, 2 extended as base
 // flow at the selected pressure; 3, 4, 5 the same as actual flow), in the display
 // unit of DV_Qb, 2 decimals in 10 characters. Selector 1 maximum gauge pressure,
-// 2 minimum gauge pressure, 3 base pressure; kinds 3 to 5 ignore it.
+// 2 minimum gauge pressure, 3 base pressure; kinds 3 to 5 ignore it. A limit that
+// cannot be computed is shown as "--".
 std::string FlowLimitText(int kind, int selector);
+// The same limit as a number in the display unit of DV_Qb; nothing where the gas has
+// no physical density at the limit's point (the minimum flow also needs one at the
+// crosshair).
+std::optional<double> FlowLimit(int kind, int selector);
+
 
 // The 4 x 3 capacity table of the Details page: rows at maximum gauge, minimum
 // gauge and base pressure, then actual flow; columns minimum, maximum, extended.

@@ -1,5 +1,7 @@
 #include "sizing/selection.h"
 
+#include <cmath>
+
 #include "gas/mix_engine.h"
 #include "gas/mixture.h"
 #include "sizing/catalogue.h"
@@ -94,7 +96,7 @@ double WorstCaseActualFlow() {
   return ActualFlow(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax));
 }
 
-void AutoSize() {
+bool AutoSize() {
   UpdateFluidProperties();
   SizingState& s = Job();
   const double qMax = WorstCaseActualFlow();
@@ -102,19 +104,31 @@ void AutoSize() {
   const int first = sonic ? kFirstSonic : 0;
   const int last = sonic ? kLastSonic : kLastTurbine;
   int chosen = -1;
-  for (int m = first; m <= last && chosen < 0; ++m) {
+  // A worst-case flow that is not a number (no physical density) is covered by no meter.
+  for (int m = first; m <= last && chosen < 0 && std::isfinite(qMax); ++m) {
+    // The placeholders carry no flow: they are what remains when no meter qualifies.
+    if (IsPlaceholder(static_cast<cMeter>(m))) continue;
     if (MeterIncluded(m) && !(ExtActualFlow(static_cast<cMeter>(m), s.schedule, s.material) < qMax)) {
       chosen = m;
     }
   }
-  s.meter = static_cast<cMeter>(chosen >= 0 ? chosen : last);
+  if (chosen < 0) {
+    // No meter qualifies: the family's placeholder, not its largest meter passed off as
+    // a choice.
+    SetMeterFamily(sonic != 0);
+    SizeFollowUp(sonic, s.meter, "AutoSize()");
+    uDVsetValid(false, s.DV_Pwork);
+    s.choice = cChoice::notSelected;
+    return false;
+  }
+  s.meter = static_cast<cMeter>(chosen);
   SizeFollowUp(sonic, s.meter, "AutoSize()");
-  if (chosen < 0) return;
   uDVsetMKS(uDVgetMKS(s.DV_Tfmax), s.DV_Tf);
   uDVsetMKS(uDVgetMKS(s.DV_Pfmin), s.DV_Pf);
   uDVsetMKS(uDVgetMKS(s.DV_Qbmax), s.DV_Qb);
   PointCalc();
   s.choice = cChoice::autoSelected;
+  return true;
 }
 
 double MeterWorkingPressure(cMeter m) {
@@ -224,12 +238,11 @@ bool CrnFlangeRefused(cMeter m, int flange) {
 
 bool InputRangesOkay(std::string& text, std::size_t capacity) {
   text.clear();
-  if (!UPrefs().RangeAlerts) return true;
   SizingState& s = Job();
   bool failed = false;
-  auto add = [&](const char* message) {
+  auto add = [&](const std::string& message) {
     failed = true;
-    const std::string line = std::string(message) + "\r\n";
+    const std::string line = message + "\r\n";
     if (text.size() + line.size() <= capacity) text += line;
   };
 
@@ -241,12 +254,40 @@ bool InputRangesOkay(std::string& text, std::size_t capacity) {
   const double pWork = uDVgetMKS(s.DV_Pwork);
   const cMeter m = s.meter;
 
+  // Where the gas is, and whether the equation of state describes it there.
+  struct Place {
+    const char* where;
+    double p, t;
+  };
+  const Place places[] = {{"at the operating point. ", uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)},
+                          {"at minimum pressure and maximum temperature. ", pfMin, tfMax},
+                          {"at maximum pressure and minimum temperature. ", pfMax, tfMin}};
+  std::string outside;
+  bool physicalAtMinimum = true;
+  if (!(BaseDensity(s.fluid) > 0.0) || !std::isfinite(BaseDensity(s.fluid)))
+    add(std::string(kMsgNotPhysical) + "at base conditions. ");
+  for (const Place& place : places) {
+    const FluidState state = FlowingState(place.p, place.t);
+    if (!state.physical) {
+      add(std::string(kMsgNotPhysical) + place.where);
+      if (place.p == pfMin && place.t == tfMax) physicalAtMinimum = false;
+    } else if (state.omens & (kOmenPressureRange | kOmenTemperatureRange)) {
+      if (outside.empty()) outside = std::string(kMsgOutsideGerg) + place.where;
+    }
+  }
+  if (!UPrefs().RangeAlerts) return !failed;
+  if (!outside.empty()) add(outside);
+
   if (qbMin == 0.0) add(kMsgZeroFlow);
-  if (pWork < pfMax) add(kMsgPressure);
+  if (IsPlaceholder(m)) {
+    add(kMsgNoMeter);
+  } else if (!uDVgetRecord(s.DV_Pwork).valid || pWork < pfMax) {
+    add(kMsgPressure);
+  }
   if (FamilyOf(m) != MeterFamily::None) {
     const FamilyLimits limits = LimitsOf(FamilyOf(m));
     const double rhoMin = FlowingDensity(s.fluid, pfMin, tfMax);
-    if (limits.minDensity > rhoMin) add(kMsgLowDensity);
+    if (physicalAtMinimum && limits.minDensity > rhoMin) add(kMsgLowDensity);
     if (limits.maxTemperature < tfMax) add(kMsgHighTemperature);
     if (limits.minTemperature > tfMin) add(kMsgLowTemperature);
   }

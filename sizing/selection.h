@@ -14,7 +14,9 @@ namespace qv4 {
 
 void BiggerSize();
 void SmallerSize();
-void AutoSize();
+// False when no included meter of the family covers the worst-case flow: the meter is
+// then the family's placeholder ("No meter" or "No sonic"), without a working pressure.
+bool AutoSize();
 // A meter chosen by hand: the meter and a manual choice, then the follow-up of every
 // selection (inside diameter and working pressure).
 void SelectMeter(cMeter m);
@@ -37,7 +39,10 @@ SpoolPressure UlmarSWP(cPipeMaterial material, cPipeSchedule schedule, int size,
 double WorstCaseActualFlow();
 
 // The range check: text receives each finding followed by CR LF while there is room
-// within capacity; true when no test failed.
+// within capacity; true when no test failed. States where the gas has no physical
+// density (at the operating point, at the ends of the ranges, at base conditions) are
+// findings whether range alerts are on or not; a GERG-2008 state outside the equation's
+// extended range of validity is a range finding.
 bool InputRangesOkay(std::string& text, std::size_t capacity = 3000);
 
 // Messages of the range check, in the order the checks run.
@@ -53,5 +58,10 @@ inline constexpr const char* kMsgLiquefaction =
     "This gas mixture may liquify at low temperature or high pressure. \r\n"
     " Mixed phase operation could damage the meter. ";
 inline constexpr const char* kMsgCRN = "CRN: flange not approved for this meter size. ";
+inline constexpr const char* kMsgNoMeter = "No meter is selected. ";
+// Followed by where: "at the operating point. " and the like.
+inline constexpr const char* kMsgNotPhysical = "The gas has no physical density (the equation of state gives no root) ";
+inline constexpr const char* kMsgOutsideGerg =
+    "The state lies outside the range of validity of GERG-2008 (60 to 700 K, up to 70 MPa) ";
 
 }  // namespace qv4

@@ -86,7 +86,8 @@ const DValSpec kDValSpecs[] = {
     {&SizingState::DV_Tc, "K", 190.56, IOMode::fINOUT, "K", 4.215, nullptr, 0, 5},
     {&SizingState::DV_Pc, "pa", 4599000.0, IOMode::fINOUT, "pa", 1.0, nullptr, 0, 5},
     {&SizingState::DV_Pwork, "psi", 0.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_Tf, "F", 65.0, IOMode::fINOUT, "F", -450.0, nullptr, 0, 5},
+    // The crosshair temperature takes the limit of the range it is set from.
+    {&SizingState::DV_Tf, "F", 65.0, IOMode::fINOUT, "K", 4.215, nullptr, 0, 5},
     {&SizingState::DV_Pf, "psi", 1.0, IOMode::fINOUT, "psi", 0.0, nullptr, 0, 5},
     {&SizingState::DV_Qb, "ft3/min", 1.0, IOMode::fINOUT, "ft3/min", 0.0, nullptr, 0, 5},
     {&SizingState::DV_TubeID, "in", 2.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
@@ -364,6 +365,10 @@ ComponentPercentText ComponentPercentageText(int component) {
   double sum = MixSumFractions(FractionKind::raw, s.GasMix);
   double x = MixGetComponent(static_cast<Component>(component), FractionKind::raw, s.GasMix);
   return {LRtoStr(6, 10, x * 100.0), LRtoStr(6, 10, sum * 100.0)};
+}
+
+double ComponentPercentage(int component) {
+  return 100.0 * MixGetComponent(static_cast<Component>(component), FractionKind::raw, State().GasMix);
 }
 
 bool ParseComponentPercentage(int component, std::string_view text) {

@@ -151,6 +151,8 @@ struct ComponentPercentText {
   std::string sum;
 };
 ComponentPercentText ComponentPercentageText(int component);
+// The mole fraction of component i of GasMix times 100.
+double ComponentPercentage(int component);
 // Reads the text as a percentage of component i; false (nothing changed) when the
 // text does not read as a number.
 bool ParseComponentPercentage(int component, std::string_view text);

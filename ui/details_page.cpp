@@ -40,7 +40,7 @@ enum : std::uint32_t {
 };
 
 // What a result shows while no meter is chosen, and for a value that could not be computed.
-const QString kNoResult = QStringLiteral("--");
+const QString kNoResult = FromJobText(kInvalidValueText);
 
 // The crosshair group: a caption, then an edit (or a value) and its unit, 12 or 13 apart.
 constexpr ControlDesc RowCaption(const char* text, int y) { return Label(kNoId, text, 2, y, 76, 12); }
@@ -184,8 +184,6 @@ struct Shown {
   QString unit;
 };
 Shown ShownOf(DVal dv) { return {FromJobText(uDVgetValStr(dv)).trimmed(), FromJobText(uDVgetUnits(dv))}; }
-
-bool IsPlaceholder(cMeter m) { return m == kNoMeter || m == kNoSonic; }
 
 // The smallest step a wrapped text's font takes, and how far it may shrink.
 constexpr double kFontStep = 0.25;

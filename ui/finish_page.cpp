@@ -147,32 +147,34 @@ private:
     const QString folder = QFileInfo(*chosen).absolutePath();
     if (MainWindow* main = TheMainWindow()) main->windowRecord().lastFolder = QFile::encodeName(folder).toStdString();
 
+    // A file that cannot be written does not keep the others from being written: above
+    // all the sizing file, which holds the job. The failures are reported together.
+    std::vector<FailedWrite> failed;
     if (!pictureWritten || !SameFolder(folder, firstFolder)) {
       const QString path = QDir(folder).filePath(pictureName);
-      const WriteOutcome moved = WritePictureFile(path, picture);
-      if (!moved) {
-        ReportWriteFailure(path, moved);
-        return;
+      if (const WriteOutcome moved = WritePictureFile(path, picture); !moved) {
+        failed.push_back({path, moved});
+      } else if (pictureWritten) {
+        QFile::remove(firstPicture);
       }
-      if (pictureWritten) QFile::remove(firstPicture);
     }
-    if (!WriteWithBusyBox(QStringLiteral("Saving CSV file..."), QDir(folder).filePath(name + kCsvExtension),
-                          [&](const QString& path) { return WriteCsvFile(path, pictureName); }))
-      return;
-    WriteWithBusyBox(QStringLiteral("Saving QV4 file..."), *chosen, WriteJobFile);
+    WriteWithBusyBox(QStringLiteral("Saving CSV file..."), QDir(folder).filePath(name + kCsvExtension),
+                     [&](const QString& path) { return WriteCsvFile(path, pictureName); }, failed);
+    WriteWithBusyBox(QStringLiteral("Saving QV4 file..."), *chosen, WriteJobFile, failed);
+    ReportWriteFailures(failed);
   }
 
   template <typename Writer>
-  static bool WriteWithBusyBox(const QString& text, const QString& path, const Writer& write) {
+  static void WriteWithBusyBox(const QString& text, const QString& path, const Writer& write,
+                               std::vector<FailedWrite>& failed) {
     std::optional<BusyBox> busy(std::in_place, text);
     const WriteOutcome written = write(path);
     if (!written) {
       busy.reset();
-      ReportWriteFailure(path, written);
-      return false;
+      failed.push_back({path, written});
+      return;
     }
     busy->Linger();
-    return true;
   }
 
   unsigned pictures_ = 0;  // fractal pictures saved in this run

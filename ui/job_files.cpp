@@ -76,10 +76,17 @@ WriteOutcome WriteJobFile(const QString& path) {
   return Run([&] { return SaveSizingFile(FileName(path)); });
 }
 
-void ReportWriteFailure(const QString& path, const WriteOutcome& outcome) {
-  MessageBox(MsgKind::Error, QStringLiteral("The file \"%1\" could not be written: %2.\n"
-                                            "The job is still open, and an earlier file of that name is unchanged.")
-                                 .arg(QDir::toNativeSeparators(path), outcome.reason));
+void ReportWriteFailures(const std::vector<FailedWrite>& failures) {
+  if (failures.empty()) return;
+  QString text;
+  for (const FailedWrite& failed : failures)
+    text += QStringLiteral("The file \"%1\" could not be written: %2.\n")
+                .arg(QDir::toNativeSeparators(failed.path), failed.outcome.reason);
+  text += failures.size() == 1 ? QStringLiteral("The job is still open, and an earlier file of that name is unchanged.")
+                               : QStringLiteral("The job is still open, and earlier files of those names are unchanged.");
+  MessageBox(MsgKind::Error, text);
 }
+
+void ReportWriteFailure(const QString& path, const WriteOutcome& outcome) { ReportWriteFailures({{path, outcome}}); }
 
 }  // namespace qv4::ui

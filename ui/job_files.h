@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include <vector>
+
 namespace qv4::ui {
 
 struct WriteOutcome {
@@ -25,8 +27,15 @@ WriteOutcome WriteCsvFile(const QString& path, const QString& pictureName);
 // The sizing file; the job's revision rises when it was written.
 WriteOutcome WriteJobFile(const QString& path);
 
-// The error box for a file that could not be written: the file, the reason, and that
-// the job and any earlier file are as they were.
+// A file that could not be written, and why.
+struct FailedWrite {
+  QString path;
+  WriteOutcome outcome;
+};
+
+// The error box for files that could not be written: each file with its reason, and
+// that the job and any earlier files of those names are as they were.
+void ReportWriteFailures(const std::vector<FailedWrite>& failures);
 void ReportWriteFailure(const QString& path, const WriteOutcome& outcome);
 
 }  // namespace qv4::ui

@@ -18,7 +18,8 @@ constexpr const char* kRefusedDetail =
 }  // namespace
 
 std::optional<FailedLoad> LoadSizingFile(PreferenceStore& store, const std::string& path) {
-  if (!QFileInfo(QFile::decodeName(path.c_str())).isFile()) return FailedLoad{path, true, {}};
+  // A folder or a device is there but is no sizing file: the loader says so.
+  if (!QFileInfo::exists(QFile::decodeName(path.c_str()))) return FailedLoad{path, true, {}};
   try {
     if (store.LoadSizingFile(path)) return std::nullopt;
     const std::string problem = store.LoadProblem();

@@ -201,7 +201,7 @@ protected:
         if (event == ControlEvent::LostFocus) CommitRange(id);
         break;
       case kAuto:
-        if (event == ControlEvent::Clicked) Select(AutoSize);
+        if (event == ControlEvent::Clicked) Select([] { AutoSize(); });  // no cover is reported by the range check
         break;
       case kBigger:
         if (event == ControlEvent::Clicked) Select(BiggerSize);

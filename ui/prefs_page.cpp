@@ -255,9 +255,11 @@ private:
 void SaveUserPreferences() {
   CopyReferenceValuesToPrefs();
   MainWindow* main = TheMainWindow();
-  if (!main || !main->prefs().SaveUserPrefs())
-    MessageBox(MsgKind::Warning, QStringLiteral("The preferences could not be saved: the file UPref.QV4config "
-                                                "could not be written in the application-data folder."));
+  if (main && main->prefs().SaveUserPrefs()) return;
+  const std::string problem = main ? main->prefs().SaveProblem() : std::string();
+  MessageBox(MsgKind::Warning, QStringLiteral("The preferences could not be saved: the file UPref.QV4config "
+                                              "could not be written in the application-data folder.") +
+                                   (problem.empty() ? QString() : "\n" + FromJobText(problem)));
 }
 
 bool PrefsButtonEvent(const PrefsButtons& buttons, std::uint32_t id, ControlEvent event) {

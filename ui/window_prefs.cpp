@@ -6,7 +6,11 @@
 namespace qv4::ui {
 
 bool FilePreferenceStore::LoadUserPrefs() { return qv4::LoadUserPrefs(); }
-bool FilePreferenceStore::SaveUserPrefs() { return qv4::SaveUserPrefs(); }
+bool FilePreferenceStore::SaveUserPrefs() {
+  const WriteResult saved = qv4::SaveUserPrefs();
+  saveProblem_ = saved ? std::string() : "\"" + UserPrefsPath() + "\": " + saved.reason;
+  return saved.ok;
+}
 
 bool FilePreferenceStore::LoadWindowFile(WindowRecord& record) {
   WindowPrefs window;
@@ -34,6 +38,11 @@ void FilePreferenceStore::SaveWindowFile(const WindowRecord& record) {
   qv4::SaveWindowFile(window);  // a file that cannot be written is not reported at shut-down
 }
 
-bool FilePreferenceStore::LoadSizingFile(const std::string& path) { return LoadQV4file(path); }
+bool FilePreferenceStore::LoadSizingFile(const std::string& path) {
+  const LoadResult loaded = LoadQV4file(path);
+  loadProblem_ = loaded.ok ? std::string() : loaded.message;
+  if (loaded.otherVersion) loadProblem_ += " (the file names another version: please check the software version)";
+  return loaded.ok;
+}
 
 }  // namespace qv4::ui

@@ -26,13 +26,15 @@ public:
   virtual bool LoadUserPrefs() = 0;
   // Writes UPrefs as the user preferences file; false when it could not be written.
   virtual bool SaveUserPrefs() = 0;
+  // Why the last save of the user preferences failed: the file and the reason; empty
+  // otherwise.
+  virtual std::string SaveProblem() const { return {}; }
   // Reads the window file; false when it is missing.
   virtual bool LoadWindowFile(WindowRecord& record) = 0;
   // Writes the window file.
   virtual void SaveWindowFile(const WindowRecord& record) = 0;
   // Loads the sizing file at path into the job; false when it could not be loaded
-  // (the job is then as it was). The loader may also raise InternalError for a file it
-  // cannot read.
+  // (the job is then as it was).
   virtual bool LoadSizingFile(const std::string& path) = 0;
   // Why the last load failed, naming the line and the field, where the loader says;
   // empty otherwise.
@@ -49,6 +51,13 @@ public:
   bool LoadWindowFile(WindowRecord& record) override;
   void SaveWindowFile(const WindowRecord& record) override;
   bool LoadSizingFile(const std::string& path) override;
+  // The loader's message: the file, the line, the field and what was wrong.
+  std::string LoadProblem() const override { return loadProblem_; }
+  std::string SaveProblem() const override { return saveProblem_; }
+
+private:
+  std::string loadProblem_;
+  std::string saveProblem_;
 };
 
 }  // namespace qv4::ui

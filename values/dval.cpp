@@ -187,20 +187,6 @@ bool ReadByte(std::string_view text, std::uint8_t& value) {
   return true;
 }
 
-// Field n of a comma-delimited text; present is false when no comma follows it.
-struct Fields {
-  std::string_view text;
-  std::string Get(int n, bool& present) const {
-    std::string field;
-    present = !NthField(static_cast<std::size_t>(n), ",", text, field);
-    return field;
-  }
-  std::string Get(int n) const {
-    bool present = false;
-    return Get(n, present);
-  }
-};
-
 }  // namespace
 
 const char* IOName(IOMode io) {
@@ -441,44 +427,65 @@ std::string uDVtoCDTstr(std::string_view name, DVal dv) {
   return out;
 }
 
-void uCDTstrToDV(std::string& name, std::string_view text, DVal dv) {
-  DValRecord& r = Live(dv, "FUM.uCDTstrToDV() INVALID DVAL");
-  const Fields fields{text};
-  name = fields.Get(0);
-  // Everything is read into a copy first, so a raised error leaves the DVal unchanged.
-  DValRecord next = r;
-  constexpr const char* kConversion = "FUM.uCDTstrToDV() INVALID CONVERSION";
-  bool present = false;
+DValTextRead uDVreadCDT(const LineFields& fields, DVal dv) {
+  const DValRecord& r = Live(dv, "FUM.uCDTstrToDV() INVALID DVAL");
+  DValTextRead read{DValTextFault::none, 0, r};
+  DValRecord& next = read.record;
+  auto fault = [&read](DValTextFault f, int field) {
+    read.fault = f;
+    read.field = field;
+    return read;
+  };
   double* reals[] = {&next.mks, &next.val, &next.factor, &next.minMKS, &next.maxMKS};
-  for (int i = 0; i < 5; ++i) {
-    const std::string f = fields.Get(1 + i, present);
-    if (!present || !FullFormToReal(f, *reals[i])) Raise(kConversion);
-  }
-  bool dimsMatch = true;
+  for (int i = 0; i < 5; ++i)
+    if (!fields.Followed(1 + i) || !FullFormToReal(fields[1 + i], *reals[i])) return fault(DValTextFault::conversion, 1 + i);
+  int wrongDim = 0;
   for (int i = 0; i < kDimCount; ++i) {
-    const std::string f = fields.Get(6 + i, present);
     long exponent = 0;
-    if (!present || !ReadInteger(f, exponent)) Raise(kConversion);
-    if (exponent != r.dims[i]) dimsMatch = false;
+    if (!fields.Followed(6 + i) || !ReadInteger(fields[6 + i], exponent)) return fault(DValTextFault::conversion, 6 + i);
+    if (exponent != r.dims[i] && wrongDim == 0) wrongDim = 6 + i;
   }
-  if (!dimsMatch) Raise("FUM.uCDTstrToDV() INVALID DIMENSIONALITY");
-  next.formulaic = fields.Get(14) == "YES";
-  next.hasMin = fields.Get(15) == "YES";
-  next.hasMax = fields.Get(16) == "YES";
-  const std::string io = fields.Get(17);
+  if (wrongDim != 0) return fault(DValTextFault::dimensionality, wrongDim);
+  next.formulaic = fields[14] == "YES";
+  next.hasMin = fields[15] == "YES";
+  next.hasMax = fields[16] == "YES";
+  const std::string_view io = fields[17];
   if ((io == "fIN" && r.io != IOMode::fIN) || (io == "fOUT" && r.io != IOMode::fOUT) ||
       (io == "fINOUT" && r.io != IOMode::fINOUT)) {
-    Raise("FUM.uCDTstrToDV() I/O MISMATCH");
+    return fault(DValTextFault::io, 17);
   }
-  ReadByte(fields.Get(18), next.width);  // not checked: an unreadable width keeps the old one
-  if (!ReadByte(fields.Get(19, present), next.places) || !present) Raise(kConversion);
-  const std::string valText = fields.Get(20, present);
-  if (!present) Raise(kConversion);
-  next.valText = CutText(valText, kDValTextCapacity);
-  next.units = CutText(fields.Get(21), kDValUnitsCapacity);
-  fields.Get(22, present);
-  if (present) ReadByte(fields.Get(23), next.sigDigits);  // older texts end after the units
-  r = std::move(next);
+  ReadByte(fields[18], next.width);  // not checked: an unreadable width keeps the old one
+  if (!fields.Followed(19) || !ReadByte(fields[19], next.places)) return fault(DValTextFault::conversion, 19);
+  if (!fields.Followed(20)) return fault(DValTextFault::conversion, 20);
+  next.valText = CutText(fields[20], kDValTextCapacity);
+  next.units = CutText(fields[21], kDValUnitsCapacity);
+  if (fields.Followed(22)) ReadByte(fields[23], next.sigDigits);  // older texts end after the units
+  return read;
+}
+
+void uDVrestore(const DValRecord& record, DVal dv) {
+  DValRecord& r = Live(dv, "FUM.uDVrestore() UNINITIALIZED DVAL");
+  r = record;
+  r.mark = kDValLiveMark;
+}
+
+std::string uDVformat(const DValRecord& record) {
+  DValRecord r = record;
+  Refresh(r);
+  return r.valText;
+}
+
+void uCDTstrToDV(std::string& name, std::string_view text, DVal dv) {
+  const LineFields fields(text);
+  const DValTextRead read = uDVreadCDT(fields, dv);
+  name = std::string(fields[0]);
+  switch (read.fault) {
+    case DValTextFault::none: break;
+    case DValTextFault::conversion: Raise("FUM.uCDTstrToDV() INVALID CONVERSION");
+    case DValTextFault::dimensionality: Raise("FUM.uCDTstrToDV() INVALID DIMENSIONALITY");
+    case DValTextFault::io: Raise("FUM.uCDTstrToDV() I/O MISMATCH");
+  }
+  uDVrestore(read.record, dv);
 }
 
 }  // namespace qv4

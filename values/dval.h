@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "values/text.h"
 #include "values/units.h"
 
 namespace qv4 {
@@ -38,6 +39,10 @@ inline constexpr std::size_t kDValTextCapacity = 32;   // valText, invalidText
 inline constexpr std::size_t kDValUnitsCapacity = 83;  // units
 inline constexpr std::uint32_t kDValLiveMark = 6268;
 
+// What a value that cannot be computed shows (an invalid DVal or RVal, a result without
+// a physical state).
+inline constexpr std::string_view kInvalidValueText = "--";
+
 // The record behind a handle, in the order of its fields.
 struct DValRecord {
   double mks = 0.0;       // value in MKS units
@@ -55,7 +60,7 @@ struct DValRecord {
   std::uint8_t width = 12;
   std::uint8_t places = 6;
   std::uint32_t mark = kDValLiveMark;
-  std::string invalidText = "--";
+  std::string invalidText{kInvalidValueText};
   std::string valText;
   std::string units;
   bool beep = false;
@@ -115,5 +120,20 @@ std::string uDVtoCDTstr(std::string_view name, DVal dv);
 // Restores a DVal created with the same dimension and I/O mode from its text form and
 // returns field 0 in name. On an InternalError the DVal is left unchanged.
 void uCDTstrToDV(std::string& name, std::string_view text, DVal dv);
+
+// The text form read in steps, for readers that check more than the form itself (the
+// sizing file). Faults are results here, not errors.
+enum class DValTextFault : std::uint8_t { none, conversion, dimensionality, io };
+struct DValTextRead {
+  DValTextFault fault = DValTextFault::none;
+  int field = 0;      // the field at fault
+  DValRecord record;  // dv's record with the text's fields, as uCDTstrToDV would store it
+};
+// Reads a split text form (field 0 the name) over a copy of dv's record; dv is unchanged.
+DValTextRead uDVreadCDT(const LineFields& fields, DVal dv);
+// Stores a whole record into dv (a read text form, or a record saved earlier).
+void uDVrestore(const DValRecord& record, DVal dv);
+// The display text of a record's val by its digits, places and width.
+std::string uDVformat(const DValRecord& record);
 
 }  // namespace qv4

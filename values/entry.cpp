@@ -135,7 +135,68 @@ double FromMKS(std::string_view units, double mks) {
   return out;
 }
 
+// A units text tried on a number: whether it is known, of the dimension wanted and
+// within the unit's range, and the number in MKS.
+struct UnitsFit {
+  bool unknown = false;
+  bool otherDimension = false;
+  bool outOfRange = false;
+  double mks = 0.0;
+};
+UnitsFit FitUnits(std::string_view units, const DimVector& wanted, double number) {
+  UnitsFit fit;
+  UnitFlags flags = 0;
+  bool formulaic = false;
+  DimVector dims = kZeroDims;
+  fit.mks = number;
+  ConvertUnits(flags, formulaic, dims, units, fit.mks, true, number);
+  fit.unknown = (flags & (kUnitSyntaxError | kUnitUndefined | kUnitStringOverflow)) != 0;
+  fit.otherDimension = !fit.unknown && !DimsEqual(dims, wanted);
+  fit.outOfRange = flags != 0 || !std::isfinite(fit.mks);
+  return fit;
+}
+
+std::string UnitsSentence(std::string_view units, const UnitsFit& fit, const DValRecord& r) {
+  if (fit.unknown) return Quoted(units) + " is not a unit this program knows.";
+  return Quoted(units) + " is not " + DimensionName(r.dims) + ".";
+}
+
+// Empty when mks lies within the record's limits and the range, else the sentence.
+std::string LimitsSentence(double mks, std::string_view units, const DValRecord& r, const EntryRange& range) {
+  const Bounds b = Combine(range, r.hasMin, r.minMKS, r.hasMax, r.maxMKS);
+  if (Inside(b, mks)) return {};
+  const double low = std::isfinite(b.low) ? FromMKS(units, b.low) : b.low;
+  const double high = std::isfinite(b.high) ? FromMKS(units, b.high) : b.high;
+  return RangeSentence(low, b.lowExclusive, high, units);
+}
+
+// Empty when value (unscaled) lies in b, else the sentence in the shown scale.
+std::string ScaledRangeProblem(double value, double scale, const Bounds& b, std::string_view units) {
+  if (Inside(b, value)) return {};
+  return RangeSentence(b.low * scale, b.lowExclusive, b.high * scale, units);
+}
+
+double ShownScale(const RValRecord& r) { return r.kind == RVKind::PCT ? 100.0 : r.kind == RVKind::PPM ? 1e6 : 1.0; }
+std::string_view ShownUnits(const RValRecord& r) { return r.kind == RVKind::PCT ? "%" : r.kind == RVKind::PPM ? "ppm" : ""; }
+
 }  // namespace
+
+std::string DValValueProblem(double mks, std::string_view units, DVal dv, const EntryRange& range) {
+  if (!std::isfinite(mks)) return "the value is not a finite number.";
+  return LimitsSentence(mks, units, uDVgetRecord(dv), range);
+}
+
+std::string RValValueProblem(double value, RVal rv, const EntryRange& range) {
+  if (!std::isfinite(value)) return "the value is not a finite number.";
+  const RValRecord r = RVgetRecord(rv);
+  return ScaledRangeProblem(value, ShownScale(r), Combine(range, r.hasMin, r.min, r.hasMax, r.max), ShownUnits(r));
+}
+
+std::string DValUnitsProblem(std::string_view units, DVal dv) {
+  const DValRecord r = uDVgetRecord(dv);
+  const UnitsFit fit = FitUnits(units, r.dims, 1.0);
+  return fit.unknown || fit.otherDimension ? UnitsSentence(units, fit, r) : std::string();
+}
 
 std::optional<EntryText> ReadEntryText(std::string_view text, bool unitAllowed, std::string* problem) {
   auto refuse = [&](std::string why) -> std::optional<EntryText> {
@@ -161,32 +222,18 @@ EntryCheck CheckDValEntry(std::string_view text, DVal dv, const EntryRange& rang
   if (!entry) return check;
   const DValRecord r = uDVgetRecord(dv);
   const std::string& units = entry->units.empty() ? r.units : entry->units;
-  UnitFlags flags = 0;
-  bool formulaic = false;
-  DimVector dims = kZeroDims;
-  double mks = entry->number;
-  ConvertUnits(flags, formulaic, dims, units, mks, true, entry->number);
-  if ((flags & (kUnitSyntaxError | kUnitUndefined | kUnitStringOverflow)) != 0) {
-    check.problem = Quoted(entry->units) + " is not a unit this program knows. Enter a number, optionally followed by " +
+  const UnitsFit fit = FitUnits(units, r.dims, entry->number);
+  if (fit.unknown || fit.otherDimension) {
+    check.problem = UnitsSentence(entry->units, fit, r) + " Enter a number, optionally followed by " +
                     DimensionName(r.dims) + " such as " + r.units + ".";
     return check;
   }
-  if (!DimsEqual(dims, r.dims)) {
-    check.problem = Quoted(entry->units) + " is not " + DimensionName(r.dims) + ". Enter a number, optionally followed by " +
-                    DimensionName(r.dims) + " such as " + r.units + ".";
-    return check;
-  }
-  if (flags != 0 || !std::isfinite(mks)) {
+  if (fit.outOfRange) {
     check.problem = Quoted(Trim(text)) + " lies outside the range of the unit " + units + ".";
     return check;
   }
-  const Bounds b = Combine(range, r.hasMin, r.minMKS, r.hasMax, r.maxMKS);
-  if (!Inside(b, mks)) {
-    const double low = std::isfinite(b.low) ? FromMKS(units, b.low) : b.low;
-    const double high = std::isfinite(b.high) ? FromMKS(units, b.high) : b.high;
-    check.problem = RangeSentence(low, b.lowExclusive, high, units);
-    return check;
-  }
+  check.problem = LimitsSentence(fit.mks, units, r, range);
+  if (!check.problem.empty()) return check;
   std::string plain;
   ScanNumber(Trim(text), plain);
   check.ok = true;
@@ -201,10 +248,8 @@ EntryCheck CheckScaledNumber(std::string_view text, double scale, const Bounds& 
   EntryCheck check;
   const std::optional<EntryText> entry = ReadEntryText(text, false, &check.problem);
   if (!entry) return check;
-  if (!Inside(b, entry->number / scale)) {
-    check.problem = RangeSentence(b.low * scale, b.lowExclusive, b.high * scale, units);
-    return check;
-  }
+  check.problem = ScaledRangeProblem(entry->number / scale, scale, b, units);
+  if (!check.problem.empty()) return check;
   ScanNumber(Trim(text), check.text);
   check.ok = true;
   return check;
@@ -220,9 +265,7 @@ EntryCheck CheckRValEntry(std::string_view text, RVal rv, const EntryRange& rang
     check.text = std::string(Trim(text));
     return check;
   }
-  const double scale = r.kind == RVKind::PCT ? 100.0 : r.kind == RVKind::PPM ? 1e6 : 1.0;
-  return CheckScaledNumber(text, scale, Combine(range, r.hasMin, r.min, r.hasMax, r.max),
-                           r.kind == RVKind::PCT ? "%" : r.kind == RVKind::PPM ? "ppm" : "");
+  return CheckScaledNumber(text, ShownScale(r), Combine(range, r.hasMin, r.min, r.hasMax, r.max), ShownUnits(r));
 }
 
 EntryCheck CheckPercentEntry(std::string_view text, const EntryRange& range) {

@@ -54,4 +54,12 @@ EntryCheck CheckRValEntry(std::string_view text, RVal rv, const EntryRange& rang
 // (unscaled, 0.5 for 50 %); the accepted text is the plain number in percent.
 EntryCheck CheckPercentEntry(std::string_view text, const EntryRange& range);
 
+// The same checks for values that arrive as numbers (a stored file): empty when the
+// value is finite and within dv's (rv's) limits and range, else the sentence that says
+// what is allowed, with numbers in the given units (rv's shown scale).
+std::string DValValueProblem(double mks, std::string_view units, DVal dv, const EntryRange& range = {});
+std::string RValValueProblem(double value, RVal rv, const EntryRange& range = {});
+// Empty when units is a unit of dv's dimension, else the sentence that says why not.
+std::string DValUnitsProblem(std::string_view units, DVal dv);
+
 }  // namespace qv4

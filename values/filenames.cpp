@@ -125,4 +125,13 @@ bool MakeFolderFor(std::string_view fspec) {
   return !ec && std::filesystem::is_directory(folder, ec);
 }
 
+std::string NotAFileProblem(std::string_view fspec) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(fspec), error);
+  if (error) return {};
+  if (std::filesystem::is_directory(status)) return "is a folder, not a file";
+  if (!std::filesystem::is_regular_file(status)) return "is not a regular file";
+  return {};
+}
+
 }  // namespace qv4

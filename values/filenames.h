@@ -42,4 +42,9 @@ bool HasExtension(std::string_view extension, std::string_view fspec);
 // before it first writes into the application-data folder. False when it cannot.
 bool MakeFolderFor(std::string_view fspec);
 
+// Why fspec cannot be read as a file ("is a folder, not a file", "is not a regular
+// file": a device or a pipe, which may never end); empty for a regular file and for a
+// path the reader's own opening will report (one that does not exist).
+std::string NotAFileProblem(std::string_view fspec);
+
 }  // namespace qv4

@@ -354,6 +354,24 @@ std::string LRtoStr(int places, int width, double x) {
   return out;
 }
 
+std::string NumberInWidth(double x, int width, int places) {
+  if (x == 0.0) return "0";
+  if (!std::isfinite(x)) return kInfiniteText;
+  const auto fits = [width](const std::string& text) { return text.size() <= static_cast<std::size_t>(std::max(width, 0)); };
+  std::string text;
+  for (int p = std::max(places, 0); p >= 0; --p) {
+    text = FixedForm(x, p);
+    TidyNumStr(true, text);
+    if (fits(text)) return text;
+  }
+  for (int n = 15; n >= 1; --n) {
+    text = FullForm(x, n);
+    TidyNumStr(true, text);
+    if (fits(text)) return text;
+  }
+  return text;
+}
+
 std::string LONGREALtoStr(int sigDigits, double x) {
   if (x == 0.0) return "0";
   if (sigDigits == 0) return FullForm(x, 17);

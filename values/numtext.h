@@ -46,6 +46,11 @@ void TidyNumStr(bool dropZeros, std::string& text);
 std::string LRtoStr(int places, int width, double x);
 // Display text with sigDigits significant digits (0 = the 17-digit FullForm). Tidied.
 std::string LONGREALtoStr(int sigDigits, double x);
+// A number for a field of fixed width: at most places decimals, fewer when the number
+// would not fit, else the exponent form with as many digits as fit; always rounded,
+// never cut. Tidied as LRtoStr ("50.0", "1.5E+8"). Only a width below 5 can be
+// exceeded (a negative exponent form needs 5 characters).
+std::string NumberInWidth(double x, int width, int places);
 // Fixed-capacity forms for record fields: write a NUL-terminated text cut to fit;
 // raise InternalError "FE.LRtoStr()" / "FE.LONGREALtoStr() string too small" when
 // out holds fewer than 12 characters.

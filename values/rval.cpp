@@ -105,12 +105,6 @@ bool ReadByte(std::string_view text, std::uint8_t& value) {
   return true;
 }
 
-std::string Field(std::string_view text, int n, bool& present) {
-  std::string field;
-  present = !NthField(static_cast<std::size_t>(n), ",", text, field);
-  return field;
-}
-
 }  // namespace
 
 RVal RVinit(double value, IOMode io) {
@@ -275,31 +269,51 @@ std::string RVtoCDTstr(std::string_view name, RVal rv) {
   return out;
 }
 
-void CDTstrToRV(std::string& name, std::string_view text, RVal rv) {
-  RValRecord& r = Live(rv, "FI.CDTstrToRV() INVALID Rval");
-  bool present = false;
-  name = Field(text, 0, present);
-  // Read into a copy, so a raised error leaves the RVal unchanged.
-  RValRecord next = r;
-  int passed = 0;
-  auto fail = [&]() {
-    Raise(CutText("FI.CSVstrToRV() INVALID CONVERSION=" + std::to_string(passed) + " = " + std::string(text), 61));
+RValTextRead RVreadCDT(const LineFields& fields, RVal rv) {
+  const RValRecord& r = Live(rv, "FI.CDTstrToRV() INVALID Rval");
+  RValTextRead read{true, 0, 0, r};
+  RValRecord& next = read.record;
+  auto fault = [&read](int field) {
+    read.ok = false;
+    read.field = field;
+    return read;
   };
   for (double* target : {&next.value, &next.min, &next.max}) {
-    const std::string f = Field(text, 1 + passed, present);
-    if (!present || !FullFormToReal(f, *target)) fail();
-    ++passed;
+    const int field = 1 + read.checked;
+    if (!fields.Followed(field) || !FullFormToReal(fields[field], *target)) return fault(field);
+    ++read.checked;
   }
-  const std::string valText = Field(text, 4, present);
-  if (!present) fail();
-  next.valText = CutText(valText, kRValTextCapacity);
-  ++passed;
-  next.hasMin = Field(text, 5, present) == "YES";
-  next.hasMax = Field(text, 6, present) == "YES";
-  if (!ReadByte(Field(text, 8, present), next.width) || !present) fail();
-  ++passed;
-  if (!ReadByte(Field(text, 9, present), next.places) || !present) fail();
-  r = std::move(next);
+  if (!fields.Followed(4)) return fault(4);
+  next.valText = CutText(fields[4], kRValTextCapacity);
+  ++read.checked;
+  next.hasMin = fields[5] == "YES";
+  next.hasMax = fields[6] == "YES";
+  if (!fields.Followed(8) || !ReadByte(fields[8], next.width)) return fault(8);
+  ++read.checked;
+  if (!fields.Followed(9) || !ReadByte(fields[9], next.places)) return fault(9);
+  ++read.checked;
+  return read;
+}
+
+void RVrestore(const RValRecord& record, RVal rv) {
+  RValRecord& r = Live(rv, "FI.RVrestore() UNINITIALIZED RVAL");
+  r = record;
+  r.mark = kRValLiveMark;
+}
+
+std::string RVformat(const RValRecord& record) {
+  RValRecord r = record;
+  Refresh(r);
+  return r.valText;
+}
+
+void CDTstrToRV(std::string& name, std::string_view text, RVal rv) {
+  const LineFields fields(text);
+  const RValTextRead read = RVreadCDT(fields, rv);
+  name = std::string(fields[0]);
+  if (!read.ok)
+    Raise(CutText("FI.CSVstrToRV() INVALID CONVERSION=" + std::to_string(read.checked) + " = " + std::string(text), 61));
+  RVrestore(read.record, rv);
 }
 
 }  // namespace qv4

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "values/dval.h"
+#include "values/text.h"
 
 namespace qv4 {
 
@@ -45,7 +46,7 @@ struct RValRecord {
   std::uint8_t sigDigits = 5;  // 0: use places and width
   std::uint8_t width = 12;
   std::uint8_t places = 6;
-  std::string invalidText = "--";
+  std::string invalidText{kInvalidValueText};
   std::string valText;
 };
 
@@ -89,5 +90,21 @@ std::string RVtoCDTstr(std::string_view name, RVal rv);
 // Updates an existing RVal from its text form and returns field 0 in name. On an
 // InternalError the RVal is left unchanged.
 void CDTstrToRV(std::string& name, std::string_view text, RVal rv);
+
+// The text form read in steps, for readers that check more than the form itself (the
+// sizing file). checked counts the checked fields (1, 2, 3, 4, 8, 9) that passed; a
+// fault is a result here, not an error.
+struct RValTextRead {
+  bool ok = true;
+  int checked = 0;
+  int field = 0;      // the field at fault
+  RValRecord record;  // rv's record with the text's fields, as CDTstrToRV would store it
+};
+// Reads a split text form (field 0 the name) over a copy of rv's record; rv is unchanged.
+RValTextRead RVreadCDT(const LineFields& fields, RVal rv);
+// Stores a whole record into rv (a read text form, or a record saved earlier).
+void RVrestore(const RValRecord& record, RVal rv);
+// The display text of a record's value by its kind, digits, places and width.
+std::string RVformat(const RValRecord& record);
 
 }  // namespace qv4

@@ -1,6 +1,7 @@
 #include "values/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 namespace qv4 {
@@ -20,6 +21,19 @@ std::string TwoDigitYear(int year) {
 }
 
 }  // namespace
+
+void LineFields::Split(std::string_view line, char separator) {
+  fields_.clear();
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* start = begin;
+  while (const void* found = start < end ? std::memchr(start, separator, static_cast<std::size_t>(end - start)) : nullptr) {
+    const char* sep = static_cast<const char*>(found);
+    fields_.emplace_back(start, static_cast<std::size_t>(sep - start));
+    start = sep + 1;
+  }
+  fields_.emplace_back(start, static_cast<std::size_t>(end - start));
+}
 
 bool NthField(std::size_t n, std::string_view separators, std::string_view source,
               std::string& field) {

@@ -5,8 +5,25 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv4 {
+
+// A delimited line split once into its fields (views into the line, which must outlive
+// them). Field n is empty beyond the last; Followed(n) says whether a separator follows
+// field n, which is how the text forms tell a present field from a missing one.
+class LineFields {
+public:
+  LineFields() = default;
+  explicit LineFields(std::string_view line, char separator = ',') { Split(line, separator); }
+  void Split(std::string_view line, char separator = ',');
+  std::size_t Count() const { return fields_.size(); }
+  std::string_view operator[](std::size_t n) const { return n < fields_.size() ? fields_[n] : std::string_view(); }
+  bool Followed(std::size_t n) const { return n + 1 < fields_.size(); }
+
+private:
+  std::vector<std::string_view> fields_;
+};
 
 // The n-th field (n = 0 is the first) of source split at any character of separators;
 // consecutive separators delimit empty fields. Returns "last": true when no separator

@@ -289,6 +289,20 @@ bool FormulaicUnit(std::string_view units) {
   return units == "api" || units == "ssu" || units == "awg" || units == "lphk";
 }
 
+namespace {
+
+// Parentheses group nothing in a units text, but an unmatched one is a typing error.
+bool BalancedParentheses(std::string_view units) {
+  int depth = 0;
+  for (char c : units) {
+    if (c == '(') ++depth;
+    if (c == ')' && --depth < 0) return false;
+  }
+  return depth == 0;
+}
+
+}  // namespace
+
 void ConvertUnits(UnitFlags& flags, bool& formulaic, DimVector& dims, std::string_view units,
                   double& result, bool toMKS, double value) {
   flags = 0;
@@ -302,6 +316,8 @@ void ConvertUnits(UnitFlags& flags, bool& formulaic, DimVector& dims, std::strin
   if (FormulaicUnit(units)) {
     formulaic = true;
     ConvertFormulaic(flags, dims, units, result, toMKS, value);
+  } else if (!BalancedParentheses(units)) {
+    flags |= kUnitSyntaxError;
   } else {
     ConvertTokens(flags, dims, units, result, toMKS);
   }

@@ -11,7 +11,8 @@
 //   - Otherwise the text is a sequence of tokens. Letters, '$', the blank and digits
 //     build a token; a digit directly before the end, '*', '-' or '/' is the token's
 //     power instead (ft3 = ft cubed, inh2o is a symbol). '.' ends a prefix token
-//     (k.pa, M.btu, u.m); '*' and '/' separate tokens; any other character is skipped.
+//     (k.pa, M.btu, u.m); '*' and '/' separate tokens; any other character is skipped,
+//     but parentheses only in matched pairs: "(m" is a syntax error.
 //   - Everything after one '/' is in the denominator (kg/m*s = kg per m·s); a
 //     second '/' is a syntax error (write m/s2, not m/s/s).
 //   - Symbols are looked up exactly and case-sensitively ("PSI" is undefined). A

@@ -53,4 +53,75 @@ TEST(CliFiles, NewLoadSaveReportCsvAndName) {
   std::filesystem::remove_all(dir);
 }
 
+class CliFileErrors : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(QV4_BINARY_DIR) / ("cli_file_errors." + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    d_ = dir_.string() + "/";
+    ASSERT_EQ(Cli("new " + d_ + "job.QV4size").status, 0);
+    job_ = ReadAll(d_ + "job.QV4size");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(d_ + name, std::ios::binary) << text;
+    return d_ + name;
+  }
+  std::filesystem::path dir_;
+  std::string d_, job_;
+};
+
+// A damaged or foreign file is bad input: exit 1, the file, the line and what was
+// wrong, and "please check software version" only where the file names another version.
+TEST_F(CliFileErrors, DamagedFilesExitWithOneAndSayWhere) {
+  std::string damaged = job_;
+  damaged.replace(damaged.find("DV_Tc,") + 6, 1, "x");
+  const std::string path = Write("damaged.QV4size", damaged);
+  CliRun run = Cli("size --load " + path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Error loading file\n" + path + ", line ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(", DV_Tc: field 1 "), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Internal Error"), std::string::npos);
+
+  std::string newer = damaged;
+  newer.replace(newer.find("Version,4.0.4.3"), 15, "Version,5.0.0.0");
+  run = Cli("candidates --load " + Write("newer.QV4size", newer));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Error loading file - please check software version\n", 0), 0u) << run.err;
+
+  run = Cli("size --load " + Write("truncated.QV4size", job_.substr(0, job_.find("DVALS"))));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the file ends before the DVALS section"), std::string::npos) << run.err;
+
+  // A preference file whose reference pressure is not a number is refused by name.
+  std::string prefs(920, '\0');
+  prefs[0] = 'a';
+  run = Cli("size --prefs " + Write("UPref.QV4config", prefs));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("base temperature 0 K"), std::string::npos) << run.err;
+}
+
+// Every write failure names its path and the reason and exits 1, and does not stop
+// the other writes asked for.
+TEST_F(CliFileErrors, WriteFailuresNameThePathAndTheOthersGoOn) {
+  // A folder that is a file, and one that does not exist.
+  const CliRun run = Cli("size --report " + d_ + "job.QV4size/r.txt --csv " + d_ + "missing/r.csv --save " + d_ +
+                         "saved.QV4size --name");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write \"" + d_ + "job.QV4size/r.txt\": Not a directory"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot write \"" + d_ + "missing/r.csv\": No such file or directory"), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(std::filesystem::exists(d_ + "saved.QV4size"));
+  EXPECT_NE(run.out.find("TM_nameofcompany_"), std::string::npos);
+}
+
+TEST_F(CliFileErrors, CandidatesTakeTheFileOptionsAndKeepTheMeter) {
+  const CliRun run = Cli("candidates --load " + d_ + "job.QV4size --save " + d_ + "after.QV4size --json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string after = ReadAll(d_ + "after.QV4size");
+  EXPECT_NE(after.find("enum_val,GasMF,notSelected,MT14,"), std::string::npos);
+}
+
+
 }  // namespace

@@ -51,6 +51,27 @@ TEST(CliSize, OptionsApplyInOrderAsThePagesDo) {
   EXPECT_EQ(j["warnings"][0], "Nothing can measure zero flow. ");
 }
 
+// Neither a job without a qualifying meter nor one whose gas has no physical density
+// passes the range check.
+TEST(CliSize, NoQualifyingMeterOrNonPhysicalStateNeverPasses) {
+  std::string all;
+  for (int m = 0; m <= 38; ++m) all += (m ? "," : "") + std::to_string(m);
+  auto j = Json(Cli({"size", "--exclude", all, "--auto", "--json"}));
+  EXPECT_EQ(j["meter"], 0);
+  EXPECT_EQ(j["auto_found"], false);
+  EXPECT_EQ(j["range_ok"], false);
+  EXPECT_NE(j["warnings"].dump().find("No meter is selected. "), std::string::npos) << j["warnings"];
+  const CliRun text = Cli({"size", "--exclude", all, "--auto"});
+  EXPECT_NE(text.out.find("Auto select: no included meter"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("Range check: passed"), std::string::npos);
+
+  j = Json(Cli({"size", "--meter", "8", "--set", "Tf=80 K", "--set", "Pf=100000 pa", "--json"}));
+  EXPECT_EQ(j["range_ok"], false);
+  EXPECT_NE(j["warnings"].dump().find("no physical density"), std::string::npos) << j["warnings"];
+  EXPECT_EQ(j["dvals"]["DV_Rhof"]["valid"], false);
+  EXPECT_EQ(j["rvals"]["RV_Zf"]["valid"], false);
+}
+
 TEST(CliSize, NumbersCarrySeventeenDigits) {
   const CliRun run = Cli({"size", "--json"});
   // 14.696 psi in Pa is not a short decimal: all 17 digits are written.
@@ -63,9 +84,18 @@ TEST(CliSize, RefusedEntriesAreErrors) {
     const char* message;
   };
   const Case cases[] = {
-      {{"size", "--set", "Tbase=40 C"}, "DV_Tbase refused \"40 C\""},
-      {{"size", "--set", "PgMin=-5"}, "DV_PgMin refused \"-5\""},
-      {{"size", "--set", "Qbmax=12 psi"}, "DV_Qbmax refused \"12 psi\""},
+      {{"size", "--set", "Tbase=40 C"}, "DV_Tbase: the value must be between 0 and 20 C"},
+      {{"size", "--set", "PgMin=-5"}, "DV_PgMin: the value must be between 0 and"},
+      {{"size", "--set", "Qbmax=12 psi"}, "DV_Qbmax: \"psi\" is not a unit of volume flow"},
+      {{"size", "--set", "Qbmax="}, "DV_Qbmax: the field is empty"},
+      {{"size", "--set", "Pf=1e9 pa"}, "DV_Pf: the value must be"},
+      {{"size", "--fluid", "GasTcPc", "--set", "Tc=1e308"}, "DV_Tc: the value must be"},
+      {{"size", "--fluid", "GasTcPc", "--generic", "1e308,1e308,1e308,1e308"}, "DV_Tc: the value must be"},
+      {{"size", "--set", "W=1e308"}, "RV_W: the value must be"},
+      {{"size", "--slate", "C1=0.5,c1=0.5"}, "--slate: component C1 is given twice"},
+      {{"size", "--slate", "C1=90"}, "--slate: the fraction of C1 must be between 0 and 1"},
+      {{"size", "--save", ""}, "--save: the file name is empty"},
+      {{"candidates", "--load", ""}, "--load: the file name is empty"},
       {{"size", "--set", "Bogus=1"}, "Bogus"},
       {{"size", "--set", "Rhof=1"}, "DV_Rhof is not an input"},
       {{"size", "--gcn", "1.2,0,0"}, "Gas gravity must be between 0.55 and 1.1"},

@@ -48,6 +48,8 @@ TEST_F(QvCli, ConvertFailuresGoToStderrWithStatus1) {
       {{"convert", "1", "PSI", "kpa"}, "conversion failed: undefined unit |\n"},
       {{"convert", "1", "m/s/s", "m/s2"}, "conversion failed: syntax error |\n"},
       {{"convert", "2**3", "psi", "kpa"}, "Syntax error in expression or number.\n"},
+      {{"convert", "1", "(m", "m"}, "conversion failed: syntax error |\n"},
+      {{"convert", "1e308", "psi", "pa"}, "the converted value is too large to be written as a number\n"},
   };
   for (const auto& c : cases) {
     const Outcome got = RunCli(c.args);

@@ -60,6 +60,16 @@ TEST(GasCommand, FluidKinds) {
   EXPECT_EQ(g["omens"], 1);
 }
 
+// A state without a density root, or outside GERG-2008's extended range, carries omens.
+TEST(GasCommand, StatesWithoutARootOrOutsideTheRangeCarryOmens) {
+  const auto none = nlohmann::json::parse(Qv4cli("--T 300 --P 1e9 --json").out);
+  EXPECT_NE(none["omens_text"].get<std::string>().find("failed to bracket root,"), std::string::npos);
+  EXPECT_NE(none["omens_text"].get<std::string>().find("pressure out of range,"), std::string::npos);
+  const auto cold = nlohmann::json::parse(Qv4cli("--T 50 --P 1e7 --json").out);
+  EXPECT_EQ(cold["omens_text"], "temperature out of range,");
+  EXPECT_EQ(nlohmann::json::parse(Qv4cli("--T 300 --P 5e6 --json").out)["omens"], 0);
+}
+
 TEST(GasCommand, PlainOutputHasOneLinePerProperty) {
   const CliRun run = Qv4cli("--T 288.15 --P 5e6");
   ASSERT_EQ(run.status, 0);

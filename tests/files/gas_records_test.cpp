@@ -117,37 +117,48 @@ TEST_F(GasRecordsTest, UsValuesUseTheRecordsUnitPairs) {
   EXPECT_NE(MixText(mix).find(us), std::string::npos) << us;
 }
 
-TEST_F(GasRecordsTest, OlderGergIdentifierLoadsAndUninstalledMethodsRaise) {
+TEST_F(GasRecordsTest, OlderGergIdentifierLoadsAndUninstalledMethodsAreRefused) {
   const std::string text = MixText(gas_);
   std::istringstream older(Edited(text, ",GergDetailed,", ",Gerg04detailed,"));
   ASSERT_TRUE(ReadMixCSV(other_, older));
   EXPECT_EQ(MixData(other_)->z_method, ZMethod::GergDetailed);
 
+  const std::string before = MixText(other_);
   for (const char* method : {"AGA8detailed", "Nonsense", "AGA8turbo"}) {
     std::istringstream in(Edited(text, ",GergDetailed,", std::string(",") + method + ","));
-    try {
-      ReadMixCSV(other_, in);
-      ADD_FAILURE() << method;
-    } catch (const InternalError& e) {
-      EXPECT_EQ(e.text(), "GAS1.ReadMixCSV() method not installed");
-      EXPECT_EQ(e.module(), "GAS1");
-      EXPECT_EQ(e.number(), 10);
-    }
+    const ReadOutcome read = ReadMixCSV(other_, in);
+    EXPECT_FALSE(read.ok) << method;
+    EXPECT_EQ(read.problem.line, 5) << method;  // the values line
+    EXPECT_EQ(read.problem.field, "GMIX Z method");
+    EXPECT_EQ(read.problem.what, "\"" + std::string(method) + "\" is not an equation of state this program evaluates");
+    EXPECT_EQ(MixText(other_), before) << method;
   }
 }
 
-TEST_F(GasRecordsTest, UnknownValuesLineTextsEndTheRecordBeforeAnythingChanges) {
+// A record is refused whole: the field that is wrong is named and the mixture keeps
+// every input it had.
+TEST_F(GasRecordsTest, RefusedRecordsNameTheFieldAndChangeNothing) {
   const std::string text = MixText(gas_);
   const std::string before = MixText(other_);
-  const std::pair<const char*, const char*> edits[] = {
+  const std::pair<std::string, std::string> edits[] = {
       {",AGA5method,", ",AGA6method,"},
       {",GPAcurrentUS,", ",GPAfuture,"},
+      {",GPAcurrentUS,", ",GasDataTest,"},
       {"NO ,NO ,NO ,NO ,", "NO ,MAYBE,NO ,NO ,"},
       {"NO ,NO ,NO ,NO ,USrefTP", "NO ,NO ,NO ,NO ,XXrefTP"},
+      {"Name,", "Nmae,"},
+      {"Methane,C1,9.6", "Methane,C1,-9.6"},
+      {"Ethane,", "Ethene,"},
+      {",G[gr],", ",G[zz],"},
+      {",F[Tt],", ",F[Pp],"},
+      {"\r\nSREF\r\n", "\r\nSERF\r\n"},
   };
   for (const auto& [from, to] : edits) {
     std::istringstream in(Edited(text, from, to));
-    EXPECT_THROW(ReadMixCSV(other_, in), InternalError) << to;
+    const ReadOutcome read = ReadMixCSV(other_, in);
+    EXPECT_FALSE(read.ok) << to;
+    EXPECT_TRUE(read.problem.field.starts_with("GMIX ")) << to;
+    EXPECT_FALSE(read.problem.what.empty()) << to;
     EXPECT_EQ(MixText(other_), before) << to;
   }
   // The flag text as written ("NO " with its blank) and without the blank both read.
@@ -156,31 +167,27 @@ TEST_F(GasRecordsTest, UnknownValuesLineTextsEndTheRecordBeforeAnythingChanges) 
   EXPECT_TRUE(MixData(other_)->wet_basis);
 }
 
-TEST_F(GasRecordsTest, MissingSectionRaisesItsScanError) {
+TEST_F(GasRecordsTest, MissingSectionOrNumberIsRefusedWithItsLine) {
   const std::string text = MixText(gas_);
   std::istringstream in(text.substr(0, text.find("SREF")));
-  try {
-    ReadMixCSV(other_, in);
-    FAIL();
-  } catch (const InternalError& e) {
-    EXPECT_EQ(e.text(), "GAS1.ReadMixCSV.ScanFor() file error -- missing SREF");
-    EXPECT_EQ(e.number(), 9);
-  }
-  EXPECT_TRUE(in.fail());
+  ReadOutcome read = ReadMixCSV(other_, in);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.problem.line, 0);
+  EXPECT_EQ(read.problem.field, "GMIX SREF");
+  EXPECT_EQ(read.problem.what, "the file ends before the SREF line");
   std::istringstream empty("");
-  EXPECT_THROW(GasReadCSV(Job().GenGas, empty), InternalError);
-}
+  EXPECT_FALSE(GasReadCSV(Job().GenGas, empty).ok);
 
-TEST_F(GasRecordsTest, NumberThatDoesNotConvertKeepsTheValueAndReportsIt) {
-  const Mix mix = gas_;
-  const std::string text = MixText(mix);
   const double oldTbase = At(MixData(other_)->base, PropTag::Tt);
   const auto line = text.find("GMIX_START\r\n") + 12;
   const auto values = text.find("\r\n", line) + 2;
   std::string edited = text;
   edited.replace(values, text.find(',', values) - values, "sixty");
-  std::istringstream in(edited);
-  EXPECT_FALSE(ReadMixCSV(other_, in));
+  std::istringstream sixty(edited);
+  read = ReadMixCSV(other_, sixty);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.problem.line, 5);
+  EXPECT_EQ(read.problem.what, "\"sixty\" is not a number");
   EXPECT_EQ(At(MixData(other_)->base, PropTag::Tt), oldTbase);
 }
 
@@ -192,15 +199,15 @@ TEST_F(GasRecordsTest, OverlongLinesAreCutNotOverrun) {
   ASSERT_TRUE(ReadMixCSV(other_, in));
   EXPECT_EQ(MixGetName(other_), std::string(kMixNameLength, 'x'));
 
-  std::istringstream lines("short\r\n" + std::string(5000, 'y') + "\nlast");
-  std::string line;
-  ASSERT_TRUE(ReadRecordLine(lines, line));
-  EXPECT_EQ(line, "short");
-  ASSERT_TRUE(ReadRecordLine(lines, line));
-  EXPECT_EQ(line.size(), kRecordLineMax);
-  ASSERT_TRUE(ReadRecordLine(lines, line));
-  EXPECT_EQ(line, "last");
-  EXPECT_FALSE(ReadRecordLine(lines, line));
+  std::istringstream lineText("short\r\n" + std::string(5000, 'y') + "\nlast");
+  RecordLines lines(lineText);
+  ASSERT_TRUE(lines.Next());
+  EXPECT_EQ(lines.Line(), "short");
+  ASSERT_TRUE(lines.Next());
+  EXPECT_EQ(lines.Line().size(), kRecordLineMax);
+  ASSERT_TRUE(lines.Next());
+  EXPECT_EQ(lines.Line(), "last");
+  EXPECT_FALSE(lines.Next());
 }
 
 TEST_F(GasRecordsTest, GenericGasRecordRoundTripKeepsIdentityAndInputs) {
@@ -233,14 +240,26 @@ TEST_F(GasRecordsTest, GenericGasRecordRoundTripKeepsIdentityAndInputs) {
   EXPECT_EQ(GasGetZmethod(copy), GasZMethod::ZPengR);
   GasKill(copy);
 
-  std::istringstream unknown(
-      text.substr(0, text.find("Peng-Robinson")) + "Van der Waals" +
-      text.substr(text.find("Peng-Robinson") + 13));
-  try {
-    GasReadCSV(gas, unknown);
-    FAIL();
-  } catch (const InternalError& e) {
-    EXPECT_EQ(e.text(), "GAS2.GasDecodeZmethodStr() invalid string");
+  // Equations this program does not evaluate for a generic gas, and values no gas has,
+  // are refused before the gas changes.
+  const GGasRecord kept = *GasData(gas);
+  const std::pair<std::string, std::string> edits[] = {
+      {",EqnOfState,Peng-Robinson", ",EqnOfState,Van der Waals"},
+      {",EqnOfState,Peng-Robinson", ",EqnOfState,Standing-Katz"},
+      {",I[Tc],3.0", ",I[Tc],-3.0"},
+      {",I[Mr],3.0", ",I[Mr],0.0"},
+      {",GasName,", ",GasName,\x07"},
+      {",B[Tt],", ",B[Pp],"},
+  };
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    std::istringstream in(text.substr(0, at) + to + text.substr(at + from.size()));
+    const ReadOutcome read = GasReadCSV(gas, in);
+    EXPECT_FALSE(read.ok) << to;
+    EXPECT_TRUE(read.problem.field.starts_with("GGAS ")) << to;
+    EXPECT_EQ(GasData(gas)->ideal, kept.ideal) << to;
+    EXPECT_EQ(GasGetName(gas), "Refrigerant, blend") << to;
   }
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <limits>
 
 #include <cstdlib>
 #include <cstring>
@@ -166,11 +169,16 @@ TEST_F(PrefsFilesTest, ForeignShortOrMissingFilesChangeNothing) {
   WriteAll(b, std::string(foreign.begin(), foreign.end()));
   const std::string shortFile = Path("short.QV4config");
   WriteAll(shortFile, "a" + std::string(500, '\0'));
+  // A pipe would block the reader until someone writes into it; a folder cannot be read.
+  const std::string pipe = Path("pipe.QV4config");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   UPrefs().UserName = "kept";
-  for (const std::string& path : {b, shortFile, Path("missing.QV4config")}) {
+  for (const std::string& path : {b, shortFile, Path("missing.QV4config"), pipe, folder_.string()}) {
     EXPECT_FALSE(LoadUserPrefsFile(path)) << path;
     EXPECT_EQ(UPrefs().UserName, "kept") << path;
   }
+  WindowPrefs window;
+  EXPECT_FALSE(LoadWindowFileAt(pipe, window));
 }
 
 TEST_F(PrefsFilesTest, RefusedStoredUnitStopsTheChain) {
@@ -190,6 +198,40 @@ TEST_F(PrefsFilesTest, RefusedStoredUnitStopsTheChain) {
   EXPECT_EQ(uDVgetUnits(Job().DV_Rhof), oldDensity);
   EXPECT_EQ(uDVgetUnits(Job().DV_ppl), oldLoss);
   EXPECT_EQ(uDVgetUnits(Job().DV_Vop), oldVelocity);
+}
+
+// A record whose reference values are not numbers an entry of the same field accepts
+// (NaN, infinite, zero) is refused by name and changes nothing.
+TEST_F(PrefsFilesTest, ReferenceValuesThatAreNoPressuresAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double UPrefsRecord::*field;
+    double value;
+    const char* named;
+  } cases[] = {
+      {&UPrefsRecord::atmosphericPressurePa, nan, "atmospheric pressure"},
+      {&UPrefsRecord::atmosphericPressurePa, 0.0, "atmospheric pressure"},
+      {&UPrefsRecord::basePressurePa, inf, "base pressure"},
+      {&UPrefsRecord::basePressurePa, 0.0, "base pressure"},
+      {&UPrefsRecord::baseTemperatureK, -inf, "base temperature"},
+  };
+  for (const Case& c : cases) {
+    UPrefsRecord p;
+    p.UserName = "intruder";
+    p.pressureUnit = "bar";
+    p.*c.field = c.value;
+    const UPrefsBytes bytes = EncodeUPrefs(p);
+    UPrefs().UserName = "kept";
+    const double patm = uDVgetMKS(Job().DV_Patm), pbase = uDVgetMKS(Job().DV_Pbase);
+    const std::string units = uDVgetUnits(Job().DV_Pf);
+    const LoadResult result = LoadUserPrefsImage(bytes, "UPref.QV4config");
+    EXPECT_FALSE(result.ok) << c.named;
+    EXPECT_EQ(result.message.rfind(std::string("UPref.QV4config: ") + c.named, 0), 0u) << result.message;
+    EXPECT_EQ(UPrefs().UserName, "kept");
+    EXPECT_EQ(uDVgetMKS(Job().DV_Patm), patm);
+    EXPECT_EQ(uDVgetMKS(Job().DV_Pbase), pbase);
+    EXPECT_EQ(uDVgetUnits(Job().DV_Pf), units);
+  }
 }
 
 TEST_F(PrefsFilesTest, WindowRecordLayoutRoundTripAndMissingFile) {

@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "files/atomic_write.h"
+#include "files/prefs_files.h"
 #include "files/sizing_file.h"
 #include "files_fixture.h"
 #include "gas/gas_records.h"
 #include "sizing/dispatch.h"
+#include "sizing/entry_ranges.h"
 #include "sizing/operating_point.h"
 #include "sizing/selection.h"
+#include "values/entry.h"
 #include "values/internal_error.h"
+#include "values/numtext.h"
 #include "values/text.h"
 
 namespace qv4::testing {
@@ -77,19 +84,39 @@ protected:
     GaugeToAbsolute();
     SetMeterFamily(true);
     AutoSize();
-    s.choice = cChoice::manualSelected;
-    s.meter = static_cast<cMeter>(38);  // a value past the positional names
+    SelectMeter(static_cast<cMeter>(38));  // a value past the positional names
     PointCalc();
   }
-  static void ExpectLoadFailsAndKeepsJob(const std::string& text, bool raises) {
+  // Loads text as "job.QV4size": refused with a message that starts with the file, the
+  // line and the field, and the job as it was.
+  static void ExpectRefused(const std::string& text, const std::string& where, const std::string& what = "") {
     const std::string before = JobText();
+    const std::uint64_t include = UPrefs().IncludeMeters;
     std::istringstream in(text);
-    if (raises) {
-      EXPECT_THROW(LoadSizingStream(in), InternalError);
-    } else {
-      EXPECT_FALSE(LoadSizingStream(in));
-    }
+    const LoadResult result = LoadSizingStream(in, "job.QV4size");
+    EXPECT_FALSE(result.ok) << where;
+    EXPECT_TRUE(result.message.starts_with("job.QV4size, " + where)) << result.message;
+    EXPECT_NE(result.message.find(what), std::string::npos) << result.message;
     ExpectSameText(JobText(), before);
+    EXPECT_EQ(UPrefs().IncludeMeters, include);
+  }
+  // The 1-based number of the line of text where `at` lies.
+  static int LineOf(const std::string& text, std::size_t at) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  }
+  // Replaces field n of the first line that starts with start (searched from after).
+  static std::string EditField(const std::string& text, const std::string& start, int n, const std::string& value,
+                               const std::string& after = "") {
+    const std::size_t from = text.find(after);
+    const std::size_t line = text.find("\n" + start, from) + 1;
+    EXPECT_NE(line, 0u) << start;
+    std::size_t begin = line;
+    for (int i = 0; i < n; ++i) begin = text.find(',', begin) + 1;
+    const std::size_t end = text.find_first_of(",\r", begin);
+    return text.substr(0, begin) + value + text.substr(end);
+  }
+  static std::string Line(const std::string& text, const std::string& start, const std::string& after = "") {
+    return "line " + std::to_string(LineOf(text, text.find("\n" + start, text.find(after)) + 1));
   }
 };
 
@@ -114,6 +141,28 @@ TEST_F(SizingFileTest, SavedJobLoadsBackWithEveryStoredFieldAndGasInput) {
   EXPECT_EQ(static_cast<int>(Job().meter), 38);
   EXPECT_EQ(Job().endConnection, cEndConnections::pipeThread);
   EXPECT_EQ(UPrefs().IncludeMeters, include);
+}
+
+// The working pressure is not stored: a load gives the loaded meter its own, as a
+// selection does, instead of the value the job had before.
+TEST_F(SizingFileTest, ReloadedJobHasItsMetersWorkingPressure) {
+  SizingState& s = Job();
+  SetMeterFamily(true);
+  ASSERT_TRUE(uDVsetValStrTempUnits("psi", "1200", s.DV_PgMax));
+  GaugeToAbsolute();
+  ASSERT_TRUE(AutoSize());
+  const double sized = uDVgetMKS(s.DV_Pwork);
+  ASSERT_TRUE(uDVgetRecord(s.DV_Pwork).valid);
+  const std::string text = JobText();
+  NewJob();
+  ASSERT_NE(uDVgetMKS(s.DV_Pwork), sized);
+  std::istringstream in(text);
+  ASSERT_TRUE(LoadSizingStream(in).ok);
+  EXPECT_EQ(uDVgetMKS(s.DV_Pwork), sized);
+  EXPECT_TRUE(uDVgetRecord(s.DV_Pwork).valid);
+  std::string findings;
+  InputRangesOkay(findings);
+  EXPECT_EQ(findings.find(kMsgPressure), std::string::npos) << findings;
 }
 
 TEST_F(SizingFileTest, NewJobFileLayout) {
@@ -165,32 +214,134 @@ TEST_F(SizingFileTest, LineBreaksInNotesAndClientTexts) {
   EXPECT_EQ(Job().strContact, "two  lines");
 }
 
-TEST_F(SizingFileTest, RefusedAndBrokenFilesLeaveTheJobAsItWas) {
+// Every hostile edit is refused with the line and field it lies in, and the job stays.
+TEST_F(SizingFileTest, HostileFilesAreRefusedWithFileLineAndField) {
   ChangeEveryField();
   const std::string good = JobText();
-  auto edited = [&good](const std::string& from, const std::string& to) {
+  auto replaced = [&good](const std::string& from, const std::string& to) {
     std::string text = good;
     const auto at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
   };
-  ExpectLoadFailsAndKeepsJob("b" + good.substr(1), false);
-  ExpectLoadFailsAndKeepsJob("", false);
-  ExpectLoadFailsAndKeepsJob(edited("enum_val,GasTcPc,", "enum_val,GasMars,"), false);
-  ExpectLoadFailsAndKeepsJob(edited(",Sch80,", ",Sch81,"), false);
-  ExpectLoadFailsAndKeepsJob(good.substr(0, good.find("RVALS")), true);
-  ExpectLoadFailsAndKeepsJob(edited("DV_Tbase,", "DV_Tbase,x"), true);
-  ExpectLoadFailsAndKeepsJob(edited(",GergDetailed,", ",AGA8detailed,"), true);
-
-  std::istringstream missing(good.substr(0, good.find("\r\nEND\r\n")));
-  try {
-    LoadSizingStream(missing);
-    FAIL();
-  } catch (const InternalError& e) {
-    EXPECT_EQ(e.text(), "QV4.LoadQV4file.ScanFor() file error -- missing END");
+  // The value line of name with its MKS value, display value and units replaced.
+  auto value = [&good](const std::string& name, const std::string& mks, const std::string& val, const std::string& units) {
+    return EditField(EditField(EditField(good, name + ",", 1, mks), name + ",", 2, val), name + ",", 21, units);
+  };
+  struct Case {
+    std::string text;
+    std::string where;
+    std::string what;
+  };
+  const Case cases[] = {
+      // Foreign, empty and truncated files.
+      {"", "at its end, format letter", "ends"},
+      {"\x7F" "ELF\x02\x01\x01", "line 1, format letter", "not a sizing file"},
+      {"b" + good.substr(1), "line 1, format letter", "format letter \"b\""},
+      {good.substr(0, good.find("RVALS")), "at its end, RVALS", "ends before the RVALS section"},
+      {good.substr(0, good.find("\r\nEND\r\n")), "at its end, END", "ends before the END section"},
+      {good.substr(0, good.find("DV_Pfmin")), "at its end, DVALS", "the file ends here"},
+      // Unit texts of the wrong dimension or unknown, on inputs and results.
+      {EditField(good, "DV_Qbmax,", 21, "psi"), Line(good, "DV_Qbmax,") + ", DV_Qbmax", "\"psi\" is not a unit of"},
+      {EditField(good, "DV_qv,", 21, "furlongs/fortnight"), Line(good, "DV_qv,") + ", DV_qv", "not a unit this program knows"},
+      // Numbers an entry of the same field refuses, or that do not describe one value.
+      {value("DV_Tfmin", "-5.0000000000000000E+002", "-1.3596700000000000E+003", "F"), Line(good, "DV_Tfmin,") + ", DV_Tfmin", "value must be"},
+      {EditField(good, "DV_Tfmin,", 1, "3.0000000000000000E+002"), Line(good, "DV_Tfmin,") + ", DV_Tfmin", "does not match its MKS value"},
+      {value("DV_Qbmin", "-1.0000000000000000E+000", "-2.1188800032000000E+003", "ft3/min"), Line(good, "DV_Qbmin,") + ", DV_Qbmin", "between 0 and"},
+      {value("DV_Pc", "Infinite", "Infinite", "kpa"), Line(good, "DV_Pc,") + ", DV_Pc", "not a finite number"},
+      {EditField(good, "DV_PgMax,", 1, "1E+999"), Line(good, "DV_PgMax,") + ", DV_PgMax", "field 1 \"1E+999\" is not a number"},
+      {EditField(good, "DV_PgMax,", 2, "nan"), Line(good, "DV_PgMax,") + ", DV_PgMax", "field 2 \"nan\""},
+      {EditField(good, "DV_Tc,", 8, "1"), Line(good, "DV_Tc,") + ", DV_Tc", "dimension exponents"},
+      {EditField(good, "DV_Tc,", 17, "fOUT"), Line(good, "DV_Tc,") + ", DV_Tc", "direction"},
+      {EditField(good, "DV_Tc,", 23, "255"), Line(good, "DV_Tc,") + ", DV_Tc", "display width or digits"},
+      {EditField(good, "RV_pCO2,", 1, "-1.0000000000000000E-001"), Line(good, "RV_pCO2,") + ", RV_pCO2", "value must be"},
+      {EditField(good, "RV_W,", 1, "5.0000000000000000E+000"), Line(good, "RV_W,") + ", RV_W", "value must be"},
+      // Value lines matched by name: unknown and repeated names.
+      {replaced("DV_Vop,", "DV_Bogus,"), Line(good, "DV_Vop,") + ", DVALS", "\"DV_Bogus\" is not a value"},
+      {replaced("DV_PgMax,", "DV_PgMin,"), Line(good, "DV_PgMax,") + ", DV_PgMin", "appears twice"},
+      {replaced("RV_Zf,", "RV_Gr,"), Line(good, "RV_Zf,") + ", RV_Gr", "appears twice"},
+      // Keyed lines, texts and enumerations.
+      {replaced("strEPC,", "strEPX,"), "line 5, STRINGS", "\"strEPX\" is not a line"},
+      {replaced("Acme, Inc.", std::string("Acme\0Inc", 8)), "line 3, strEndUsr", "control characters"},
+      {replaced("Revision,7", "Revision,seven"), Line(good, "Revision,") + ", Revision", "not a whole number"},
+      {replaced("enum_val,GasTcPc,", "enum_val,GasMars,"), Line(good, "enum_val,") + ", cFluid", "\"GasMars\""},
+      {replaced("enum_val,GasTcPc,", "enum_val,StmDry,"), Line(good, "enum_val,") + ", cFluid", "not a gas"},
+      {replaced(",Sch80,", ",Sch81,"), Line(good, "enum_val,") + ", cPipeSchedule", "\"Sch81\""},
+      {replaced("Test_flags,", "Tset_flags,"), Line(good, "Test_flags,") + ", Test_flags", "missing"},
+      // The gas records.
+      {replaced(",GergDetailed,", ",AGA8detailed,"), "line " + std::to_string(LineOf(good, good.find("Tbase,Pbase")) + 1) + ", GMIX Z method", "not an equation of state"},
+      {EditField(good, "Methane,", 2, "-5.0000000000000000E-002"), Line(good, "Methane,") + ", GMIX mole fraction of Methane", "negative"},
+      {EditField(good, "Ethane,", 2, "2.0000000000000000E+000"), Line(good, "Ethane,") + ", GMIX mole fraction of Ethane", "between 0 and 1"},
+      {replaced("Propane,C3,", "Methane,C1,"), Line(good, "Propane,") + ", GMIX mole fraction of Methane", "twice"},
+      {EditField(good, ",I[Tc],", 2, "0", "GGAS_START"), Line(good, ",I[Tc],", "GGAS_START") + ", GGAS I[Tc]", "above 0"},
+      {EditField(good, ",I[Tc],", 2, "1.0000000000000000E+308", "GGAS_START"), Line(good, ",I[Tc],", "GGAS_START") + ", GGAS I[Tc]", "value must be"},
+      {EditField(good, ",I[Mr],", 1, "I[Pc]", "GGAS_START"), Line(good, ",I[Mr],", "GGAS_START") + ", GGAS IDEAL", "twice"},
+      {EditField(good, ",B[Pp],", 2, "5.0000000000000000E+004", "GGAS_START"), Line(good, ",B[Pp],", "GGAS_START") + ", GGAS B[Pp]", "value must be"},
+      {replaced(",EqnOfState,Peng-Robinson", ",EqnOfState,Redlich-Kwong"), Line(good, ",EqnOfState,") + ", GGAS EqnOfState", "not an equation of state"},
+      {replaced("GMIX_END", "GMIX_ENDE"), "at its end, GMIX GMIX_END", "ends before"},
+      {replaced("SREF\r\n", "SERF\r\n"), Line(good, "GMIX_END") + ", GMIX SREF", "missing before GMIX_END"},
+      {replaced("NOTES\r\nline one", std::string("NOTES\r\nline\x1B[2Jone")), Line(good, "line one") + ", NOTES", "control characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ExpectRefused(c.text, c.where, c.what);
   }
-  EXPECT_FALSE(LoadQV4file(Path("no such file.QV4size")));
+  // A file larger than any sizing file is not read at all.
+  std::istringstream huge(std::string(kRecordTextMax + 1, 'a'));
+  EXPECT_EQ(LoadSizingStream(huge, "huge").message, "huge: the file is larger than any sizing file (over 16 MiB)");
+  EXPECT_FALSE(LoadQV4file(Path("no such file.QV4size")).ok);
+  EXPECT_NE(LoadQV4file(Path("no such file.QV4size")).message.find("No such file or directory"), std::string::npos);
+  // Only regular files are read: a folder (whose read fails) and a device (which may
+  // never end) are refused by name.
+  EXPECT_EQ(LoadQV4file(folder_.string()).message, folder_.string() + ": is a folder, not a file");
+  EXPECT_EQ(LoadQV4file("/dev/zero").message, "/dev/zero: is not a regular file");
+  std::ifstream folder(folder_, std::ios::binary);
+  EXPECT_EQ(LoadSizingStream(folder, "folder").message, "folder: the file cannot be read");
+}
+
+// A file refused for what it holds says whether it names another version.
+TEST_F(SizingFileTest, AnotherVersionIsNamedOnlyWhereTheFileSaysSo) {
+  const std::string good = JobText();
+  auto load = [](const std::string& text) {
+    std::istringstream in(text);
+    return LoadSizingStream(in);
+  };
+  const std::string damaged = EditField(good, "DV_Tc,", 1, "x");
+  const std::string later = "Version,5.0.0.0";
+  auto newer = [&later](std::string text) { return text.replace(text.find("Version,4.0.4.3"), 15, later); };
+  EXPECT_FALSE(load(damaged).otherVersion);
+  EXPECT_TRUE(load(newer(damaged)).otherVersion);
+  EXPECT_TRUE(load("b\r\nSTRINGS\r\n").otherVersion);
+  EXPECT_FALSE(load("PK\x03\x04 not a sizing file").otherVersion);
+  EXPECT_TRUE(load(newer(good)).ok);  // a file that reads whole loads, whatever its version line
+}
+
+// Value lines are matched by name, so lines in another order load into their own
+// values; a UTF-8 byte-order mark before the first line is skipped.
+TEST_F(SizingFileTest, ValueLinesInAnyOrderAndAByteOrderMarkLoad) {
+  ChangeEveryField();
+  ASSERT_TRUE(uDVsetValStrTempUnits("psi", "200", Job().DV_PgMin));
+  ASSERT_TRUE(uDVsetValStrTempUnits("psi", "900", Job().DV_PgMax));
+  GaugeToAbsolute();
+  PointCalc();
+  const std::string good = JobText();
+  const auto lineOf = [&good](const std::string& name) {
+    const std::size_t at = good.find("\r\n" + name + ",") + 2;
+    return good.substr(at, good.find("\r\n", at) + 2 - at);
+  };
+  std::string swapped = good;
+  const std::string pgMin = lineOf("DV_PgMin"), pgMax = lineOf("DV_PgMax"), w = lineOf("RV_W");
+  swapped.replace(swapped.find(pgMin), pgMin.size(), pgMax + pgMin);
+  swapped.erase(swapped.rfind(pgMax), pgMax.size());
+  swapped.erase(swapped.find(w), w.size());
+  swapped.insert(swapped.find("RVALS\r\n") + 7, w);
+  ASSERT_NE(swapped, good);
+  NewJob();
+  std::istringstream in("\xEF\xBB\xBF" + swapped);
+  const LoadResult result = LoadSizingStream(in);
+  ASSERT_TRUE(result.ok) << result.message;
+  ExpectSameText(JobText(), good);
 }
 
 TEST_F(SizingFileTest, FailedSaveKeepsRevisionAndThePreviousFile) {
@@ -215,9 +366,10 @@ TEST_F(SizingFileTest, FailedSaveKeepsRevisionAndThePreviousFile) {
   EXPECT_EQ(ReadAll(path), "new");
 }
 
-TEST_F(SizingFileTest, HandEditedFileLoadsPositionally) {
+TEST_F(SizingFileTest, HandEditedFileLoadsByName) {
   const std::string data = std::string(QV4_SOURCE_DIR) + "/tests/files/data/";
-  ASSERT_TRUE(LoadQV4file(data + "edited.QV4size"));
+  const LoadResult loaded = LoadQV4file(data + "edited.QV4size");
+  ASSERT_TRUE(loaded.ok) << loaded.message;
   const SizingState& s = Job();
   EXPECT_EQ(s.strEndUsr, "Acme, Inc.");
   EXPECT_EQ(s.fluid, cFluid::GasAir);
@@ -226,21 +378,19 @@ TEST_F(SizingFileTest, HandEditedFileLoadsPositionally) {
   EXPECT_TRUE(s.Xray);
   EXPECT_TRUE(s.Mcerts);
   EXPECT_FALSE(s.Fcal);
-  // The DVALS lines are read by position: the swapped lines swap the values.
-  EXPECT_NEAR(uDVgetMKS(s.DV_PgMin), 2.3442174796772427e6, 1e-3);
-  EXPECT_NEAR(uDVgetMKS(s.DV_PgMax), 9.6526602104357048e5, 1e-3);
+  // The DVALS lines are matched by name: the swapped lines keep their values.
+  EXPECT_NEAR(uDVgetMKS(s.DV_PgMin), 9.6526602104357048e5, 1e-3);
+  EXPECT_NEAR(uDVgetMKS(s.DV_PgMax), 2.3442174796772427e6, 1e-3);
   EXPECT_EQ(uDVgetMKS(s.DV_Qbmax), 0.2);
+  EXPECT_EQ(uDVgetValStr(s.DV_Qbmax), "423.78");
   EXPECT_EQ(s.Notes, "first line\r\nsecond line");
 
   // A section moved behind a later one hides that one from the sequential search.
   NewJob();
   const std::string before = JobText();
-  try {
-    LoadQV4file(data + "moved.QV4size");
-    FAIL();
-  } catch (const InternalError& e) {
-    EXPECT_EQ(e.text(), "QV4.LoadQV4file.ScanFor() file error -- missing DVALS");
-  }
+  const LoadResult moved = LoadQV4file(data + "moved.QV4size");
+  EXPECT_FALSE(moved.ok);
+  EXPECT_EQ(moved.message, data + "moved.QV4size, at its end, DVALS: the file ends before the DVALS section");
   ExpectSameText(JobText(), before);
 }
 
@@ -271,10 +421,166 @@ TEST_F(SizingFileTest, ProposedFileNames) {
     GenerateFileName(false, name);
     EXPECT_EQ(name, c.name);
   }
+  // Control characters and NUL never reach a file name.
+  Job().strEndUsr = std::string("A\x01" "c\0m\x1B" "e", 7);
+  Job().strlocatn = "Pl\x7F" "ant";
+  Job().strQuote = Job().strTagNum = "0-0-0";
+  Job().meter = static_cast<cMeter>(8);
+  std::string clean;
+  GenerateFileName(false, clean);
+  EXPECT_EQ(clean, "TM_Acme_Plant_");
+  Job().strEndUsr = "abcdefghijklmnopqrstuvwxyz0123456789";
+  Job().strlocatn = "a:b;c<d>e?f\\g^h`i|j~k!l\"m#n$o&p*q,r";
   std::string dated;
   GenerateFileName(true, dated);
   EXPECT_EQ(dated.rfind("TM_abcdefghijklmnopqrstuvwxyz012345_abcdefghijklmnopqr__", 0), 0u);
   EXPECT_GT(dated.size(), std::string("TM_abcdefghijklmnopqrstuvwxyz012345_abcdefghijklmnopqr__").size() + 6);
+}
+
+}  // namespace
+}  // namespace qv4::testing
+
+namespace qv4::testing {
+namespace {
+
+// Jobs drawn at random from the ranges of the inputs, entered as a user enters them
+// (checked entries, the selection operations, the preference units), then settled as a
+// load settles them: whatever such a job is, its file loads back to the same job.
+class JobGenerator {
+public:
+  explicit JobGenerator(unsigned seed) : rng_(seed) {}
+
+  void Make() {
+    SizingState& s = Job();
+    PickUnits();
+    Enter(&SizingState::DV_Tbase, "K");
+    Enter(&SizingState::DV_Pbase, "pa");
+    Enter(&SizingState::DV_Patm, "pa");
+    for (auto member : {&SizingState::DV_PgMin, &SizingState::DV_PgMax, &SizingState::DV_Pf})
+      Enter(member, "pa");
+    for (auto member : {&SizingState::DV_Tfmin, &SizingState::DV_Tfmax, &SizingState::DV_Tf, &SizingState::DV_Tc})
+      Enter(member, "K");
+    for (auto member : {&SizingState::DV_Qbmin, &SizingState::DV_Qbmax, &SizingState::DV_Qb,
+                        &SizingState::DV_qvMin, &SizingState::DV_qvMax})
+      Enter(member, "m3/s");
+    Enter(&SizingState::DV_qmMin, "kg/s");
+    Enter(&SizingState::DV_qmMax, "kg/s");
+    Enter(&SizingState::DV_Pc, "pa");
+    Enter(&SizingState::DV_Mr, "kg/kmole");
+    for (auto member : {&SizingState::RV_Gr, &SizingState::RV_pCO2, &SizingState::RV_pN2, &SizingState::RV_W})
+      EnterR(member);
+    SetFluid(static_cast<cFluid>(Int(0, 3)));
+    if (s.fluid == cFluid::GasGCN) UpdateGCN(true);
+    if (s.fluid == cFluid::GasMF) MixSetSlate(RandomSlate(), s.GasMix);
+    s.material = static_cast<cPipeMaterial>(Int(0, static_cast<int>(kPipeMaterialNames.size()) - 1));
+    s.schedule = static_cast<cPipeSchedule>(Int(0, static_cast<int>(kPipeScheduleNames.size()) - 1));
+    s.endConnection = static_cast<cEndConnections>(Int(1, 4));
+    s.flange = static_cast<FlangeRating>(Int(0, 9));
+    s.crn = static_cast<CRN>(Int(0, 3));
+    for (bool* flag : {&s.Hydro, &s.Xray, &s.HardTest, &s.PWHT, &s.NACE, &s.Fcal, &s.Mcerts}) *flag = Int(0, 1) == 1;
+    for (int m = 0; m < kMeterCount; ++m) Int(0, 4) == 0 ? ExcludeMeter(m) : IncludeMeter(m);
+    for (std::string* text : {&s.strEndUsr, &s.strlocatn, &s.strEPC, &s.strJobRef, &s.strTagNum, &s.strQuote, &s.strContact})
+      SetClientText(*text, Text(80));
+    SetNotes(Text(Int(0, 1) ? 200 : 6000));
+    s.Revision = static_cast<std::uint32_t>(Int(0, 1000));
+    BaseUpdate();
+    GaugeToAbsolute();
+    SetMeterFamily(Int(0, 1) == 1);
+    switch (Int(0, 2)) {
+      case 0: AutoSize(); break;
+      case 1: SelectMeter(static_cast<cMeter>(Int(0, kMeterCount - 1))); break;
+      default: BiggerSize(); break;
+    }
+    // Settled as a load leaves it.
+    BaseUpdate();
+    GaugeToAbsolute();
+    MeterFollowUp();
+    PointCalc();
+  }
+
+private:
+  int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  // An edge of the range, a point inside it, or one spread over its decades.
+  double Pick(double low, double high) {
+    switch (Int(0, 4)) {
+      case 0: return low;
+      case 1: return high;
+      case 2: return std::uniform_real_distribution<double>(low, high)(rng_);
+      default: {
+        const double a = std::max(low, 1e-9), b = std::max(high, a);
+        return std::exp(std::uniform_real_distribution<double>(std::log(a), std::log(b))(rng_));
+      }
+    }
+  }
+  // A value of the member's range and limits, in MKS units, as a typed entry; refused
+  // entries (an edge the range leaves out) are skipped as the page would skip them.
+  void Enter(DVal SizingState::*member, const char* units) {
+    const DVal dv = Job().*member;
+    const DValRecord r = uDVgetRecord(dv);
+    EntryRange range = EntryRangeOf(member);
+    double low = r.hasMin ? std::max(range.low, r.minMKS) : range.low;
+    double high = r.hasMax ? std::min(range.high, r.maxMKS) : range.high;
+    if (!std::isfinite(low)) low = -1e6;
+    if (!std::isfinite(high)) high = 1e6;
+    const EntryCheck check = CheckDValEntry(FullForm(Pick(low, high), 17) + " " + units, dv, range);
+    if (check.ok) ASSERT_TRUE(uDVsetValStr(check.text, dv)) << check.text;
+  }
+  void EnterR(RVal SizingState::*member) {
+    const RVal rv = Job().*member;
+    const RValRecord r = RVgetRecord(rv);
+    const EntryRange range = EntryRangeOf(member);
+    const double low = r.hasMin ? std::max(range.low, r.min) : range.low;
+    const double high = r.hasMax ? std::min(range.high, r.max) : range.high;
+    const double scale = r.kind == RVKind::PCT ? 100.0 : 1.0;
+    const EntryCheck check = CheckRValEntry(FullForm(Pick(low, high) * scale, 17), rv, range);
+    if (check.ok) ASSERT_TRUE(RVsetValStr(check.text, rv)) << check.text;
+  }
+  Slate RandomSlate() {
+    Slate slate{};
+    for (double& x : slate)
+      if (Int(0, 3) == 0) x = Pick(0.0, 1.0);
+    return slate;
+  }
+  // Texts with commas, blanks, backslashes (and "\n" typed as two characters), tabs,
+  // line breaks and bytes of UTF-8.
+  std::string Text(int length) {
+    static const std::string pieces[] = {"a", "Z", "7", ",", " ", "\\", "\\n", "\t", "\r\n", "\xC3\xA9", "%", "--"};
+    std::string text;
+    const int n = Int(0, length);
+    while (static_cast<int>(text.size()) < n) text += pieces[Int(0, static_cast<int>(std::size(pieces)) - 1)];
+    return text;
+  }
+  void PickUnits() {
+    UPrefsRecord& p = UPrefs();
+    const std::vector<std::string> temperatures = {"F", "C", "K", "R"};
+    const std::vector<std::string> pressures = {"psi", "bar", "kpa", "pa", "mpa", "inwc"};
+    const std::vector<std::string> flows = {"ft3/min", "m3/hr", "m3/s", "ft3/day"};
+    const std::vector<std::string> densities = {"kg/ft3", "kg/m3", "lbm/ft3"};
+    auto one = [this](const std::vector<std::string>& list) { return list[static_cast<std::size_t>(Int(0, static_cast<int>(list.size()) - 1))]; };
+    p.tempUnit = one(temperatures);
+    p.pressureUnit = one(pressures);
+    p.volumeFlowUnit = one(flows);
+    p.densityUnit = one(densities);
+    ASSERT_TRUE(ApplyUPrefs());
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST_F(SizingFileTest, EveryJobOfTheInputsRangesLoadsBackToTheSameJob) {
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    SetDefaultPrefs();
+    NewJob();
+    JobGenerator(seed).Make();
+    const std::string saved = JobText();
+    NewJob();
+    SetDefaultPrefs();
+    std::istringstream in(saved);
+    const LoadResult loaded = LoadSizingStream(in);
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    ExpectSameText(JobText(), saved);
+  }
 }
 
 }  // namespace

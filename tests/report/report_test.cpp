@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "sizing/selection.h"
 #include "tests/files/files_fixture.h"
 #include "values/internal_error.h"
+#include "values/numtext.h"
 
 namespace qv4::testing {
 namespace {
@@ -45,6 +48,18 @@ protected:
   }
   static bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // The 4 x 3 capacity cells of a text report (rows under "Range:", columns minimum,
+  // maximum, extended); empty when the report has no capacity table.
+  static std::vector<std::array<std::string, 3>> CapacityCellsOf(const std::vector<std::string>& lines) {
+    const auto range = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Range:"); });
+    if (lines.end() - range < 5) return {};
+    std::vector<std::array<std::string, 3>> rows(4);
+    for (int row = 0; row < 4; ++row) {
+      std::istringstream cells(*(range + 1 + row));
+      for (std::string& cell : rows[static_cast<std::size_t>(row)]) cells >> cell;
+    }
+    return rows;
   }
 };
 
@@ -120,14 +135,69 @@ TEST_F(ReportTest, InternalErrors) {
     EXPECT_EQ(e.text(), "QVreport.SaveReport() invalid fluid");
   }
   Job().fluid = cFluid::GasMF;
-  try {
-    SaveReport(ReportMode::Text, "", Path("no folder/report.txt"));
-    FAIL();
-  } catch (const InternalError& e) {
-    EXPECT_EQ(e.text(), "SaveReport() error");
-  }
-  SaveReport(ReportMode::Csv, "x.bmp", Path("report.csv"));
+}
+
+// A report that cannot be written is a result with the reason, not an internal error.
+TEST_F(ReportTest, WriteFailuresSayWhy) {
+  const WriteResult missing = SaveReport(ReportMode::Text, "", Path("no folder/report.txt"));
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.reason, "No such file or directory");
+  EXPECT_FALSE(SaveReport(ReportMode::Text, "", "").ok);
+  ASSERT_TRUE(SaveReport(ReportMode::Csv, "x.bmp", Path("report.csv")).ok);
   EXPECT_EQ(ReadAll(Path("report.csv")), Report(ReportMode::Csv, "x.bmp"));
+}
+
+// Numbers set into the report's fixed-width fields are rounded to what fits, never cut.
+TEST_F(ReportTest, NumbersInFixedWidthsAreRoundedNotCut) {
+  SizingState& s = Job();
+  MixSetComponent(0.001007, Component::nC4, s.GasMix);  // 0.1007 %
+  // A large ultrasonic meter at high pressure: capacities of seven digits.
+  SetMeterFamily(true);
+  ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "1000000", s.DV_Qbmax));
+  ASSERT_TRUE(uDVsetValStrTempUnits("psi", "3000", s.DV_PgMax));
+  ASSERT_TRUE(uDVsetValStrTempUnits("psi", "1000", s.DV_PgMin));
+  BaseUpdate();
+  GaugeToAbsolute();
+  ASSERT_TRUE(AutoSize());
+  const std::vector<std::string> lines = Lines(Report(ReportMode::Text));
+  const auto butane = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("(nC4)") != std::string::npos; });
+  ASSERT_NE(butane, lines.end());
+  EXPECT_NE(butane->find("(nC4) 0.101 "), std::string::npos) << *butane;
+  // Each capacity cell reads back as its limit, rounded to the digits it shows.
+  const auto cells = CapacityCellsOf(lines);
+  ASSERT_EQ(cells.size(), 4u);
+  const int kinds[3] = {1, 0, 2};
+  for (int row = 0; row < 4; ++row) {
+    for (int c = 0; c < 3; ++c) {
+      const std::string& cell = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
+      double x = 0.0;
+      ASSERT_TRUE(StrToReal(cell, x)) << cell;
+      const double limit = (row < 3 ? FlowLimit(kinds[c], row + 1) : FlowLimit(kinds[c] + 3, 0)).value();
+      EXPECT_LE(cell.size(), 8u) << cell;
+      EXPECT_NEAR(x, limit, 0.5) << cell;
+    }
+  }
+}
+
+// A crosshair without a physical density leaves the capacities that depend on it
+// uncomputed: they read "--", never "Infinite" or a negative flow.
+TEST_F(ReportTest, CapacitiesWithoutAPhysicalDensityAreShownAsNotComputed) {
+  SizingState& s = Job();
+  SelectMeter(static_cast<cMeter>(8));
+  ASSERT_TRUE(uDVsetValStrTempUnits("K", "80", s.DV_Tf));
+  ASSERT_TRUE(uDVsetValStrTempUnits("pa", "100000", s.DV_Pf));
+  PointCalc();
+  const auto cells = CapacityCellsOf(Lines(Report(ReportMode::Text)));
+  ASSERT_EQ(cells.size(), 4u);
+  // The actual maximum and extended flows need no density; every other cell does.
+  for (int row = 0; row < 4; ++row) {
+    for (int c = 0; c < 3; ++c) {
+      const std::string& cell = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
+      double x = 0.0;
+      if (row < 3 || c == 0) EXPECT_EQ(cell, "--") << row << "," << c;
+      else EXPECT_TRUE(StrToReal(cell, x) && x > 0.0) << cell;
+    }
+  }
 }
 
 }  // namespace

@@ -211,6 +211,7 @@ TEST(CatalogueTexts, KFlowRangeRatingAndDensity) {
             "at 50.0 actual ft3/min,2791.7 Hz, 27916.7 R.P.M. ");
   EXPECT_EQ(FlowRangeText(kLbFt3, Meter(8), kSch40, kCS), "2.4 to 50.0 ft3/min (actual)");
   EXPECT_EQ(FlowRangeText(4 * kLbFt3, Meter(8), kSch40, kCS), "1.2 to 50.0 ft3/min (actual)");
+  EXPECT_EQ(FlowRangeText(-16.8, Meter(8), kSch40, kCS), "-- to 50.0 ft3/min (actual)");  // no density root
   EXPECT_EQ(MinDensityText(Meter(1), {kLbFt3, "lbm/ft3"}), "    0.04 lbm/ft3");
   EXPECT_EQ(MinDensityText(kNoMeter, {kLbFt3, "lbm/ft3"}), "--");
 }

@@ -51,14 +51,27 @@ TEST_F(SelectionTest, AutoSizeMovesPointToWorstCaseAndFollowsUp) {
   EXPECT_TRUE(Valid(s.DV_Pwork));
 }
 
-TEST_F(SelectionTest, AutoSizeWithoutCoverKeepsChoiceAndPoint) {
+// When no meter qualifies (too much flow, or every meter excluded) the family's
+// placeholder stays, without a working pressure, and the point does not move.
+TEST_F(SelectionTest, AutoSizeWithoutCoverKeepsThePlaceholderAndPoint) {
   SizingState& s = job();
-  SetWorstCaseActual(20000.0 * kAcfm);
   const double qb = uDVgetMKS(s.DV_Qb);
-  AutoSize();
-  EXPECT_EQ(MeterNow(), 25);
-  EXPECT_EQ(s.choice, cChoice::notSelected);
-  EXPECT_EQ(uDVgetMKS(s.DV_Qb), qb);
+  for (bool sonic : {false, true}) {
+    SetMeterFamily(sonic);
+    SetWorstCaseActual(1e7 * kAcfm);
+    EXPECT_FALSE(AutoSize());
+    EXPECT_EQ(MeterNow(), sonic ? 26 : 0);
+    EXPECT_EQ(s.choice, cChoice::notSelected);
+    EXPECT_FALSE(Valid(s.DV_Pwork));
+    EXPECT_EQ(uDVgetMKS(s.DV_Qb), qb);
+  }
+  SetWorstCaseActual(10.0 * kAcfm);
+  for (int m = 0; m < kMeterCount; ++m) ExcludeMeter(m);
+  EXPECT_FALSE(AutoSize());
+  EXPECT_EQ(MeterNow(), 26);
+  std::string text;
+  EXPECT_FALSE(InputRangesOkay(text));
+  EXPECT_NE(text.find(kMsgNoMeter), std::string::npos) << text;
 }
 
 TEST_F(SelectionTest, UltrasonicAutoSizeUsesSpool) {
@@ -212,6 +225,38 @@ TEST_F(RangeCheckTest, RangeAlertsOffPassesAnything) {
   std::string text = "left over";
   EXPECT_TRUE(InputRangesOkay(text));
   EXPECT_TRUE(text.empty());
+}
+
+// A gas without a physical density fails the check, whatever the range alerts, and
+// the point's results show as invalid; a state beyond GERG-2008's extended range of
+// validity is a range finding.
+TEST_F(RangeCheckTest, NonPhysicalStatesNeverPass) {
+  SizingState& s = job();
+  AutoSize();
+  ASSERT_TRUE(uDVsetValStrTempUnits("K", "80", s.DV_Tf));
+  ASSERT_TRUE(uDVsetValStrTempUnits("pa", "100000", s.DV_Pf));
+  PointCalc();
+  for (DVal dv : {s.DV_Rhof, s.DV_qv, s.DV_qm, s.DV_Md}) EXPECT_EQ(uDVgetValStr(dv), "--");
+  EXPECT_EQ(RVgetValStr(s.RV_Zf), "--");
+  // Capacities converted at the crosshair temperature, and the density-corrected
+  // minimum, cannot be computed either; the actual maximum and extended flows can.
+  const CapacityTable cells = CapacityCells();
+  for (int row = 0; row < 4; ++row)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(cells[row][c] == "--", row < 3 || c == 0) << row << "," << c << " " << cells[row][c];
+  for (bool alerts : {true, false}) {
+    UPrefs().RangeAlerts = alerts;
+    std::string text;
+    EXPECT_FALSE(InputRangesOkay(text));
+    EXPECT_NE(text.find(std::string(kMsgNotPhysical) + "at the operating point. "), std::string::npos) << text;
+  }
+  UPrefs().RangeAlerts = true;
+  ASSERT_TRUE(uDVsetValStrTempUnits("K", "300", s.DV_Tf));
+  Enter(s.DV_PgMax, "12000", "psi");  // about 83 MPa
+  GaugeToAbsolute();
+  std::string text;
+  EXPECT_FALSE(InputRangesOkay(text));
+  EXPECT_NE(text.find(std::string(kMsgOutsideGerg) + "at maximum pressure and minimum temperature. "), std::string::npos)
+      << text;
 }
 
 // A finding that does not fit the caller's text still fails the check.

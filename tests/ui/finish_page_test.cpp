@@ -303,8 +303,11 @@ private slots:
     QVERIFY(seen.shown);
     QCOMPARE(messages_.size(), std::size_t(1));
     QCOMPARE(messages_[0].kind, MsgKind::Error);
+    // Each file was tried and is named with its reason, in one box.
     QVERIFY2(messages_[0].text.contains("\"" + Folder() + "/TM_Acme_Plant__") &&
-                 messages_[0].text.contains(".bmp\" could not be written: Permission denied."),
+                 messages_[0].text.contains(".bmp\" could not be written: Permission denied.") &&
+                 messages_[0].text.contains(".csv\" could not be written: Permission denied.") &&
+                 messages_[0].text.contains("/job.QV4size\" could not be written: Permission denied."),
              qPrintable(messages_[0].text));
     QCOMPARE(FilesIn(Folder()), QStringList{"job.QV4size"});
     QCOMPARE(Contents(old), QByteArray("an earlier job\r\n"));
@@ -315,6 +318,30 @@ private slots:
     Click(page, kSave);
     QVERIFY(messages_.empty());
     QVERIFY(Contents(old).contains("\r\nkeep me\r\n"));
+  }
+
+  // A CSV that cannot be written (its name is taken by a folder, made while the save
+  // dialog is open) is reported, and the sizing file is still written.
+  void aFileThatCannotBeWrittenDoesNotStopTheOthers() {
+    NameTheClient();
+    Page* page = Finish();
+    QString blocker;
+    QTimer::singleShot(0, this, [&] {
+      const QStringList pictures = FilesIn(Folder()).filter(".bmp");
+      QCOMPARE(pictures.size(), 1);
+      blocker = QDir(Folder()).filePath(QString(pictures[0]).replace(".bmp", ".csv"));
+      QVERIFY(QDir().mkdir(blocker));
+    });
+    DialogSeen seen;
+    AnswerSaveDialog(this, seen, "job.QV4size");
+    Click(page, kSave);
+    QVERIFY(seen.shown);
+    QCOMPARE(messages_.size(), std::size_t(1));
+    QCOMPARE(messages_[0].text, "Error\nThe file \"" + blocker +
+                                    "\" could not be written: is a folder, not a file.\n"
+                                    "The job is still open, and an earlier file of that name is unchanged.");
+    QVERIFY(Contents(QDir(Folder()).filePath("job.QV4size")).contains("\r\nstrEndUsr,Acme\r\n"));
+    QVERIFY(QDir(blocker).removeRecursively());
   }
 
   void notesAreKeptWhenTheWindowCloses_data() {

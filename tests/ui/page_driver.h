@@ -36,6 +36,7 @@ public:
   std::function<bool(const std::string&)> loader = [](const std::string&) { return false; };
   bool userPrefsWritable = true;
   std::string userPrefsFile;  // when set, SaveUserPrefs writes the real file here
+  std::string saveProblem;  // what SaveProblem answers
   int userPrefsReads = 0;
   int userPrefsWrites = 0;
   int windowReads = 0;
@@ -48,8 +49,12 @@ public:
   bool SaveUserPrefs() override {
     ++userPrefsWrites;
     if (!userPrefsWritable) return false;
-    return userPrefsFile.empty() || SaveUserPrefsFile(userPrefsFile);
+    if (userPrefsFile.empty()) return true;
+    const WriteResult saved = SaveUserPrefsFile(userPrefsFile);
+    saveProblem = saved ? std::string() : userPrefsFile + ": " + saved.reason;
+    return saved.ok;
   }
+  std::string SaveProblem() const override { return saveProblem; }
   bool LoadWindowFile(WindowRecord& record) override {
     ++windowReads;
     if (window) record = *window;

@@ -273,6 +273,17 @@ private slots:
     QCOMPARE(messages_.size(), std::size_t(1));
     QCOMPARE(messages_[0].kind, MsgKind::Warning);
     QVERIFY(messages_[0].text.contains("could not be saved"));
+    // The store's reason (here a folder that is a file) is the message's second line.
+    store_.userPrefsWritable = true;
+    const QString blocker = dir_.filePath("blocker");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    store_.userPrefsFile = (blocker + "/UPref.QV4config").toStdString();
+    messages_.clear();
+    Click(page, kSavePrefs);
+    QCOMPARE(messages_.size(), std::size_t(1));
+    QVERIFY2(messages_[0].text.endsWith("\n" + blocker + "/UPref.QV4config: Not a directory"), qPrintable(messages_[0].text));
   }
 };
 

@@ -245,5 +245,22 @@ TEST(FullFormToReal, ReadsBackWhatFullFormWrites) {
   EXPECT_EQ(x, 7);
 }
 
+// A number set into a fixed width is rounded to the digits that fit, or to an exponent
+// form that fits, never cut.
+TEST(NumberInWidth, RoundsToWhatFits) {
+  struct Case {
+    double x;
+    int width, places;
+    const char* text;
+  } cases[] = {
+      {127991.21, 8, 2, "127991.2"}, {127991.27, 8, 2, "127991.3"}, {9756118.95, 8, 2, "9756119"},
+      {123456789.0, 8, 2, "1.235E+8"}, {1.5e8, 8, 2, "1.5E+8"},       {3.36, 8, 2, "3.36"},
+      {50.0, 8, 2, "50.0"},            {0.1007, 5, 6, "0.101"},        {96.5222, 5, 6, "96.52"},
+      {0.0, 5, 6, "0"},                {-12345.678, 8, 2, "-12345.7"}, {1.234e-7, 8, 2, "0.0"},
+      {-9.996e9, 8, 2, "-1.0E+10"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberInWidth(c.x, c.width, c.places), c.text) << c.x;
+}
+
 }  // namespace
 }  // namespace qv4

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "files/atomic_write.h"
+#include "files_fixture.h"
+
+namespace qv4::testing {
+namespace {
+
+class AtomicWriteTest : public FilesTest {
+protected:
+  static WriteResult Write(const std::string& path, const std::string& text) {
+    return WriteFileAtomically(path, [&text](std::ostream& out) { return static_cast<bool>(out << text); });
+  }
+  // Sets a file's modification time seconds into the past.
+  static void Age(const std::string& path, int seconds) {
+    struct timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+};
+
+// Saving through a symbolic link replaces the file it names and keeps the link; a
+// link to a file that does not exist yet creates that file.
+TEST_F(AtomicWriteTest, SavingThroughALinkReplacesItsTarget) {
+  std::filesystem::create_directories(folder_ / "real");
+  WriteAll(Path("real/job.QV4size"), "old");
+  std::filesystem::create_symlink("real/job.QV4size", folder_ / "link.QV4size");
+  std::filesystem::create_symlink("link.QV4size", folder_ / "chain.QV4size");
+  ASSERT_TRUE(Write(Path("chain.QV4size"), "new").ok);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "link.QV4size"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "chain.QV4size"));
+  EXPECT_EQ(ReadAll(Path("real/job.QV4size")), "new");
+
+  std::filesystem::create_symlink(folder_ / "real" / "later.QV4size", folder_ / "dangling.QV4size");
+  ASSERT_TRUE(Write(Path("dangling.QV4size"), "created").ok);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "dangling.QV4size"));
+  EXPECT_EQ(ReadAll(Path("real/later.QV4size")), "created");
+}
+
+// A killed save leaves its temporary; the next save of the same file removes those
+// older than the running program, and leaves a running save's and other files alone.
+TEST_F(AtomicWriteTest, TemporariesOfAKilledSaveAreRemovedByTheNextSave) {
+  const std::string mark(kTemporaryMark);
+  const std::string stale = Path(".job.QV4size" + mark + "Ab12Cd");
+  const std::string running = Path(".job.QV4size" + mark + "Xy34Zw");
+  const std::string other = Path(".notes.txt" + mark + "Ab12Cd");
+  for (const std::string& path : {stale, running, other}) WriteAll(path, "half");
+  Age(stale, 3600);
+  Age(other, 3600);
+  ASSERT_TRUE(Write(Path("job.QV4size"), "whole").ok);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_EQ(ReadAll(Path("job.QV4size")), "whole");
+}
+
+TEST_F(AtomicWriteTest, FailuresSayWhyAndLeaveThePreviousFile) {
+  WriteAll(Path("kept.txt"), "previous");
+  const WriteResult intoFile = Write(Path("kept.txt/x.txt"), "new");
+  EXPECT_FALSE(intoFile.ok);
+  EXPECT_EQ(intoFile.reason, "Not a directory");
+  std::filesystem::create_directories(folder_ / "folder");
+  EXPECT_EQ(Write(Path("folder"), "new").reason, "is a folder, not a file");
+  // A pipe (or device) named directly or through a link is never replaced by a file.
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("pipe", folder_ / "to-pipe");
+  for (const char* name : {"pipe", "to-pipe"}) EXPECT_EQ(Write(Path(name), "new").reason, "is not a regular file") << name;
+  EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "pipe"));
+  EXPECT_EQ(Write("", "new").reason, "no file name was given");
+  EXPECT_EQ(ReadAll(Path("kept.txt")), "previous");
+  // Only the files this test made remain: no temporaries.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 4);
+}
+
+}  // namespace
+}  // namespace qv4::testing

@@ -121,7 +121,7 @@ std::string ApplyChain() {
   for (UnitGroup group : UnitGroupsInApplyOrder()) {
     const UnitGroupSpec& spec = UnitGroupOf(group);
     if (!SetGroupUnits(group, p.*spec.prefsUnit))
-      return std::string(spec.name) + " unit \"" + p.*spec.prefsUnit + "\" is not accepted";
+      return std::string(spec.name) + " unit " + QuotedText(p.*spec.prefsUnit) + " is not accepted";
   }
   return {};
 }

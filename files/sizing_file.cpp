@@ -219,8 +219,6 @@ constexpr std::size_t kTextCapacity[kTextCount] = {kClientTextLen, kClientTextLe
 constexpr int kMaxDisplayWidth = 32;
 constexpr int kMaxSignificantDigits = 17;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text.substr(0, 60)) + "\""; }
-
 // The sizing file being read: counted lines, the current line's fields and the first
 // problem met.
 class SizingReader {
@@ -313,7 +311,7 @@ void ReadStrings(SizingReader& r, LoadedJob& job) {
     const std::string_view key = r.Field(0);
     const auto* found = std::find(std::begin(kStringKeys), std::end(kStringKeys), key);
     if (found == std::end(kStringKeys)) {
-      r.Fail("STRINGS", Quoted(key) + " is not a line of this section");
+      r.Fail("STRINGS", QuotedText(key) + " is not a line of this section");
       return;
     }
     const std::size_t k = static_cast<std::size_t>(found - std::begin(kStringKeys));
@@ -329,7 +327,7 @@ void ReadStrings(SizingReader& r, LoadedJob& job) {
     if (k < kTextCount) {
       job.texts[k] = CutText(text, kTextCapacity[k]);
     } else if (kStringKeys[k] == "Revision" && !ReadUnsigned(r.Field(1), job.revision)) {
-      r.Fail(key, Quoted(r.Field(1)) + " is not a whole number");
+      r.Fail(key, QuotedText(r.Field(1)) + " is not a whole number");
     }
   }
 }
@@ -345,7 +343,7 @@ void LookUp(SizingReader& r, const std::array<std::string_view, N>& names, std::
       return;
     }
   }
-  r.Fail(what, Quoted(name) + " is not one of its names");
+  r.Fail(what, QuotedText(name) + " is not one of its names");
 }
 
 void ReadEnumerations(SizingReader& r, LoadedJob& job) {
@@ -360,7 +358,7 @@ void ReadEnumerations(SizingReader& r, LoadedJob& job) {
   LookUp(r, kFlangeRatingTexts, 9, "FlangeRating", job.flange);
   // Only the gases have properties this program computes.
   if (!r.Failed() && job.fluid > cFluid::GasTcPc)
-    r.Fail("cFluid", Quoted(r.Field(1)) + " is not a gas this program sizes for");
+    r.Fail("cFluid", QuotedText(r.Field(1)) + " is not a gas this program sizes for");
 }
 
 void ReadSetsAndBooleans(SizingReader& r, LoadedJob& job) {
@@ -390,7 +388,7 @@ int MatchName(SizingReader& r, const std::array<Entry, N>& table, std::size_t po
       if (stored(table[i]) && name == table[i].name) index = i;
   }
   if (index == N) {
-    r.Fail(section, Quoted(name) + " is not a value of this section");
+    r.Fail(section, QuotedText(name) + " is not a value of this section");
     return -1;
   }
   if (seen & (std::uint64_t{1} << index)) {
@@ -402,7 +400,7 @@ int MatchName(SizingReader& r, const std::array<Entry, N>& table, std::size_t po
 }
 
 std::string FieldText(const LineFields& fields, int n) {
-  return "field " + std::to_string(n) + " " + (fields.Followed(static_cast<std::size_t>(n)) ? Quoted(fields[static_cast<std::size_t>(n)]) : std::string("(missing)"));
+  return "field " + std::to_string(n) + " " + (fields.Followed(static_cast<std::size_t>(n)) ? QuotedText(fields[static_cast<std::size_t>(n)]) : std::string("(missing)"));
 }
 
 // Checks one DVal line read for entry and settles what follows from its units.
@@ -418,7 +416,7 @@ void CheckDValLine(SizingReader& r, const NamedDVal& entry, DValTextRead read, D
       r.Fail(name, "the dimension exponents are not those of this value");
       return;
     case DValTextFault::io:
-      r.Fail(name, Quoted(r.Field(17)) + " is not the direction of this value");
+      r.Fail(name, QuotedText(r.Field(17)) + " is not the direction of this value");
       return;
   }
   DValRecord& v = read.record;
@@ -479,7 +477,7 @@ void CheckRValLine(SizingReader& r, const NamedRVal& entry, RValTextRead read, R
   const bool recomputed = current.io == IOMode::fOUT || entry.value == &SizingState::RV_Gr;
   if (!recomputed) {
     if (std::string problem = RValValueProblem(v.value, rv, EntryRangeOf(entry.value)); !problem.empty()) {
-      r.Fail(entry.name, Quoted(v.valText) + ": " + problem);
+      r.Fail(entry.name, QuotedText(v.valText) + ": " + problem);
       return;
     }
   }
@@ -562,9 +560,9 @@ ReadOutcome ReadSizingFile(SizingReader& r, LoadedJob& job) {
   }
   if (!r.Failed() && (first.empty() || first[0] != 'a')) {
     if (first.size() == 1 && std::isalpha(static_cast<unsigned char>(first[0])))
-      r.Fail("format letter", "the file has format letter " + Quoted(first) + "; this program reads format \"a\"");
+      r.Fail("format letter", "the file has format letter " + QuotedText(first) + "; this program reads format \"a\"");
     else
-      r.Fail("format letter", "this is not a sizing file (its first line is " + Quoted(first) + ", not the format letter \"a\")");
+      r.Fail("format letter", "this is not a sizing file (its first line is " + QuotedText(first) + ", not the format letter \"a\")");
     return r.Outcome();
   }
   ReadStrings(r, job);

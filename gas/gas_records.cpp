@@ -73,8 +73,6 @@ void WriteSection(std::ostream& out, std::string_view title, std::string_view le
 
 // ---- Reading ----
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text.substr(0, 60)) + "\""; }
-
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -147,7 +145,7 @@ public:
     if (Failed()) return false;
     const std::string_view text = Trimmed(fields_[n]);
     double v = 0.0;
-    if (!FullFormToReal(text, v)) return Fail(Name(what), Quoted(fields_[n]) + " is not a number");
+    if (!FullFormToReal(text, v)) return Fail(Name(what), QuotedText(fields_[n]) + " is not a number");
     if (input && !std::isfinite(v)) return Fail(Name(what), "the value is not a finite number");
     value = v;
     return true;
@@ -192,7 +190,7 @@ private:
 // Index of a values-line field in its list, or a problem.
 int ValuesLineItem(RecordReader& r, std::string_view list, std::size_t n, std::string_view what) {
   const int index = ListIndexOf(list, Trimmed(r.Field(n)));
-  if (index < 0) r.Fail(what, Quoted(r.Field(n)) + " is not one of " + std::string(list.substr(0, 80)));
+  if (index < 0) r.Fail(what, QuotedText(r.Field(n)) + " is not one of " + std::string(list.substr(0, 80)));
   return index < 0 ? 0 : index;
 }
 
@@ -251,8 +249,8 @@ bool ReadProperties(RecordReader& r, std::string_view section, std::string_view 
     if (tag == -1) tag = first + i;
     const int k = tag - first;
     if (tag < 0 || k < 0 || k >= static_cast<int>(N))
-      return r.Fail(section, Quoted(r.Field(1)) + " is not a property of this section");
-    if (seen & (std::uint64_t{1} << k)) return r.Fail(section, Quoted(r.Field(1)) + " appears twice");
+      return r.Fail(section, QuotedText(r.Field(1)) + " is not a property of this section");
+    if (seen & (std::uint64_t{1} << k)) return r.Fail(section, QuotedText(r.Field(1)) + " appears twice");
     seen |= std::uint64_t{1} << k;
     if (!r.Number(2, [&] { return std::string(letters) + "[" + std::string(TagIdentifiers()[tag]) + "]"; },
                   values[static_cast<std::size_t>(k)], (inputs >> k) & 1))
@@ -291,9 +289,9 @@ bool ReadKeyedLines(RecordReader& r, std::string_view section, std::size_t keyFi
     if (!key.empty()) {
       k = 0;
       while (k < keys.size() && keys[k] != key) ++k;
-      if (k == keys.size()) return r.Fail(section, Quoted(key) + " is not a line of this section");
+      if (k == keys.size()) return r.Fail(section, QuotedText(key) + " is not a line of this section");
     }
-    if (seen[k]) return r.Fail(section, Quoted(keys[k]) + " appears twice");
+    if (seen[k]) return r.Fail(section, QuotedText(keys[k]) + " appears twice");
     seen[k] = true;
     rests[k] = std::string(Rest(r.Line(), restFrom));
     lines[k] = r.LineNumber();
@@ -483,7 +481,7 @@ ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks
     int z = ListIndexOf(kZMethodIdentifiers, zName);
     if (z < 0) z = ListIndexOf(kOlderZMethodIdentifiers, zName);
     if (z < 0 || !MethodInstalled(static_cast<ZMethod>(z)))
-      r.Fail("Z method", Quoted(zName) + " is not an equation of state this program evaluates");
+      r.Fail("Z method", QuotedText(zName) + " is not an equation of state this program evaluates");
     in.zMethod = static_cast<ZMethod>(z < 0 ? 0 : z);
     in.hMethod = static_cast<HMethod>(ValuesLineItem(r, kHMethodIdentifiers, 3, "H method"));
     in.dataSource = static_cast<GasDataSource>(ValuesLineItem(r, kGasDataSourceIdentifiers, 4, "data source"));
@@ -511,7 +509,7 @@ ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks
     int c = i;
     if (!r.Field(0).empty()) c = ComponentNames().Find(r.Field(0), i);
     if (c < 0) {
-      r.Fail("slate", Quoted(r.Field(0)) + " is not a component");
+      r.Fail("slate", QuotedText(r.Field(0)) + " is not a component");
       break;
     }
     const auto what = [c] { return "mole fraction of " + std::string(ComponentNames()[c]); };
@@ -632,7 +630,7 @@ ReadOutcome ParseGasRecord(RecordLines& lines, GasInputs& in, const RecordChecks
     if (!FieldIndexOf(method, "|", in.texts[7], kGasZMethodTexts) ||
         (method != static_cast<int>(GasZMethod::ZIdeal) && method != static_cast<int>(GasZMethod::ZPengR)))
       r.FailAt(textLines[7], "EqnOfState",
-               Quoted(in.texts[7]) + " is not an equation of state this program evaluates for a generic gas");
+               QuotedText(in.texts[7]) + " is not an equation of state this program evaluates for a generic gas");
   }
   in.zMethod = static_cast<GasZMethod>(method);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "values/numtext.h"
+#include "values/text.h"
 #include "values/units.h"
 
 namespace qv4 {
@@ -22,7 +23,7 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return QuotedText(text, text.size()); }
 
 // The number at the start of text: returns its length (0 when there is none) and its
 // digits without thousands separators in plain. Commas must group whole threes.

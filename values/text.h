@@ -48,6 +48,10 @@ std::string CutText(std::string_view text, std::size_t capacity);
 // The length of the longest start of text that fits in bytes bytes and ends between two
 // characters: where a field of a fixed number of bytes holds a text.
 std::size_t FittingBytes(std::string_view text, std::size_t bytes);
+// A text of a file or an entry as a message shows it: in double quotes, its first
+// characters characters, each control byte written as \xNN so that a message never
+// carries a byte that steers a terminal (an escape sequence, a bell, a NUL).
+std::string QuotedText(std::string_view text, std::size_t characters = 60);
 
 // Deletes every character of set from text.
 void RemoveChars(std::string_view set, std::string& text);

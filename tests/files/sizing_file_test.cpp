@@ -93,6 +93,10 @@ protected:
     EXPECT_FALSE(result.ok) << where;
     EXPECT_TRUE(result.message.starts_with("job.QV4size, " + where)) << result.message;
     EXPECT_NE(result.message.find(what), std::string::npos) << result.message;
+    // Texts of the file are shown with their control bytes escaped: none reaches a terminal.
+    EXPECT_TRUE(std::none_of(result.message.begin(), result.message.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        << result.message;
     ExpectSameText(JobText(), before);
     EXPECT_EQ(UPrefs().IncludeMeters, include);
   }
@@ -250,6 +254,7 @@ TEST_F(SizingFileTest, HostileFilesAreRefusedWithFileLineAndField) {
       {"", "at its end, format letter", "ends"},
       {"\x7F" "ELF\x02\x01\x01", "line 1, format letter", "not a sizing file"},
       {"b" + good.substr(1), "line 1, format letter", "format letter \"b\""},
+      {std::string("\x1B[31m\0red\r\n", 11) + good, "line 1, format letter", "first line is \"\\x1B[31m\\x00red\""},
       {good.substr(0, good.find("RVALS")), "at its end, RVALS", "ends before the RVALS section"},
       {good.substr(0, good.find("\r\nEND\r\n")), "at its end, END", "ends before the END section"},
       {good.substr(0, good.find("DV_Pfmin")), "at its end, DVALS", "the file ends here"},
@@ -270,6 +275,7 @@ TEST_F(SizingFileTest, HostileFilesAreRefusedWithFileLineAndField) {
       {EditField(good, "RV_W,", 1, "5.0000000000000000E+000"), Line(good, "RV_W,") + ", RV_W", "value must be"},
       // Value lines matched by name: unknown and repeated names.
       {replaced("DV_Vop,", "DV_Bogus,"), Line(good, "DV_Vop,") + ", DVALS", "\"DV_Bogus\" is not a value"},
+      {replaced("DV_Vop,", "DV_\x1B]0;x\x07\x1B[2JVop,"), Line(good, "DV_Vop,") + ", DVALS", "\"DV_\\x1B]0;x\\x07\\x1B[2JVop\""},
       {replaced("DV_PgMax,", "DV_PgMin,"), Line(good, "DV_PgMax,") + ", DV_PgMin", "appears twice"},
       {replaced("RV_Zf,", "RV_Gr,"), Line(good, "RV_Zf,") + ", RV_Gr", "appears twice"},
       // Keyed lines, texts and enumerations.
@@ -519,12 +525,13 @@ private:
       case 2: return std::uniform_real_distribution<double>(low, high)(rng_);
       default: {
         const double a = std::max(low, 1e-9), b = std::max(high, a);
-        return std::exp(std::uniform_real_distribution<double>(std::log(a), std::log(b))(rng_));
+        return std::clamp(std::exp(std::uniform_real_distribution<double>(std::log(a), std::log(b))(rng_)), low, high);
       }
     }
   }
-  // A value of the member's range and limits, in MKS units, as a typed entry; refused
-  // entries (an edge the range leaves out) are skipped as the page would skip them.
+  // A value of the member's range and limits, in MKS units, as a typed entry. A value
+  // inside the range is accepted; an edge may be refused (a range open at that end),
+  // and is then skipped as the page would skip it.
   void Enter(DVal SizingState::*member, const char* units) {
     const DVal dv = Job().*member;
     const DValRecord r = uDVgetRecord(dv);
@@ -533,8 +540,11 @@ private:
     double high = r.hasMax ? std::min(range.high, r.maxMKS) : range.high;
     if (!std::isfinite(low)) low = -1e6;
     if (!std::isfinite(high)) high = 1e6;
-    const EntryCheck check = CheckDValEntry(FullForm(Pick(low, high), 17) + " " + units, dv, range);
-    if (check.ok) ASSERT_TRUE(uDVsetValStr(check.text, dv)) << check.text;
+    const double x = Pick(low, high);
+    const EntryCheck check = CheckDValEntry(FullForm(x, 17) + " " + units, dv, range);
+    EXPECT_TRUE(check.ok || x == low || x == high) << check.problem;
+    if (!check.ok) return;
+    ASSERT_TRUE(uDVsetValStr(check.text, dv)) << check.text;
   }
   void EnterR(RVal SizingState::*member) {
     const RVal rv = Job().*member;
@@ -543,8 +553,11 @@ private:
     const double low = r.hasMin ? std::max(range.low, r.min) : range.low;
     const double high = r.hasMax ? std::min(range.high, r.max) : range.high;
     const double scale = r.kind == RVKind::PCT ? 100.0 : 1.0;
-    const EntryCheck check = CheckRValEntry(FullForm(Pick(low, high) * scale, 17), rv, range);
-    if (check.ok) ASSERT_TRUE(RVsetValStr(check.text, rv)) << check.text;
+    const double x = Pick(low, high);
+    const EntryCheck check = CheckRValEntry(FullForm(x * scale, 17), rv, range);
+    EXPECT_TRUE(check.ok || x == low || x == high) << check.problem;
+    if (!check.ok) return;
+    ASSERT_TRUE(RVsetValStr(check.text, rv)) << check.text;
   }
   Slate RandomSlate() {
     Slate slate{};

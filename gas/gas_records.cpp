@@ -15,6 +15,7 @@
 #include "values/internal_error.h"
 #include "values/numtext.h"
 #include "values/text.h"
+#include "values/unit_factors.h"
 
 namespace qv4 {
 
@@ -427,7 +428,7 @@ bool RecordLines::Next(std::size_t capacity) {
 
 double PropertyToUS(PropTag tag, double mks) {
   const std::string_view unit = PropTagUnitSI(tag);
-  if (unit == "K") return mks * 1.8 - 459.67;
+  if (unit == "K") return KelvinToFahrenheit(mks);
   for (const UnitPair& pair : kUsFactors)
     if (pair.mks == unit) return mks * pair.factor;
   return mks;  // kmole/kg and the tags without a unit

@@ -201,7 +201,7 @@ void SetGenericText(const std::string& text) {
 
 std::vector<int> MeterList(const std::string& text, const std::string& option) {
   std::vector<int> meters;
-  for (const std::string& item : SplitList(text)) meters.push_back(ParseInteger(item, 0, MeterValue(kLastMeter), option));
+  for (const std::string& item : SplitList(text)) meters.push_back(ParseInteger(item, 0, 38, option));
   return meters;
 }
 
@@ -235,7 +235,7 @@ void ApplyOption(const std::string& option, const std::string& value, const Requ
       throw BadInput("--family: \"" + value + "\" is not turbine or ultrasonic");
     }
   } else if (option == "--meter") {
-    SelectMeter(static_cast<cMeter>(ParseInteger(value, 0, MeterValue(kLastMeter), "--meter")));
+    SelectMeter(static_cast<cMeter>(ParseInteger(value, 0, 38, "--meter")));
   } else if (option == "--exclude") {
     for (int m : MeterList(value, option)) ExcludeMeter(m);
   } else if (option == "--include") {
@@ -524,8 +524,8 @@ void RunCandidates(const CLI::App& sub, const Request& request) {
   UpdateFluidProperties();
   SizingState& s = Job();
   const bool sonic = GetMeterSpec(s.meter).IsSonic != 0;
-  const int first = MeterValue(sonic ? kFirstSonic : kFirstTurbine);
-  const int last = MeterValue(sonic ? kLastSonic : kLastTurbine);
+  const int first = sonic ? 27 : 1;
+  const int last = sonic ? 38 : 25;
   const double worst = WorstCaseActualFlow();
   const cMeter chosen = s.meter;
   const cChoice choice = s.choice;

@@ -13,10 +13,11 @@
 #include "files/atomic_write.h"
 #include "files/load_result.h"
 #include "sizing/sizing_types.h"
+#include "values/version.h"
 
 namespace qv4 {
 
-inline constexpr std::string_view kSizingFileVersion = "4.0.4.3";
+inline constexpr std::string_view kSizingFileVersion = kProgramVersion;
 inline constexpr std::string_view kSizingFileExtension = ".QV4size";
 
 // Names under which each enumeration value is written; a name's position is its value.

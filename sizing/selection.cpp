@@ -19,6 +19,8 @@ namespace {
 constexpr PropTag kTagPc = PropTag::Pc;
 constexpr PropTag kTagTc = PropTag::Tc;
 
+int Index(cMeter m) { return static_cast<int>(m); }
+
 // Inside diameter and working pressure of a newly chosen meter m; `sonic` is the
 // IsSonic column of the meter the selection started from.
 void SizeFollowUp(int sonic, cMeter m, const char* caller) {
@@ -54,7 +56,7 @@ void StepSize(bool bigger, const char* caller) {
   SizingState& s = Job();
   const int sonic = GetMeterSpec(s.meter).IsSonic;
   const int end = MeterValue(bigger ? (sonic ? kLastSonic : kLastTurbine) : (sonic ? kFirstSonic : kNoMeter));
-  const int current = MeterValue(s.meter);
+  const int current = Index(s.meter);
   // A meter beyond the family's end ("No sonic" stepping down) stays where it is.
   const bool pastEnd = bigger ? current > end : current < end;
   const int found = pastEnd ? (MeterIncluded(current) ? current : -1)
@@ -151,7 +153,7 @@ double MeterWorkingPressure(cMeter m) {
       }
       break;
     case cEndConnections::pipeThread:
-      switch (MeterValue(m)) {
+      switch (Index(m)) {
         case 2:
           applies = true;
           limit = 10000.0 * kPsi;
@@ -224,7 +226,7 @@ CriticalPoint FluidCriticalPoint(SizingState& s) {
 
 bool CrnFlangeRefused(cMeter m, int flange) {
   if (!IsKorvel(m) || Job().crn != CRN::ASMEb313) return false;
-  const int meter = MeterValue(m);
+  const int meter = Index(m);
   return (meter >= 17 && flange > 4) || (meter == 11 && flange > 5) || (meter >= 9 && flange > 6);
 }
 

@@ -49,6 +49,9 @@ std::string CutText(std::string_view text, std::size_t capacity);
 // characters: where a field of a fixed number of bytes holds a text.
 std::size_t FittingBytes(std::string_view text, std::size_t bytes);
 
+// text without the blanks (spaces and tabs) at either end.
+std::string_view TrimBlanks(std::string_view text);
+
 // Deletes every character of set from text.
 void RemoveChars(std::string_view set, std::string& text);
 // Keeps only the characters of set.

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "gas/gerg2008.h"
 #include "sizing/dispatch.h"
@@ -62,8 +63,27 @@ void BM_Candidates(benchmark::State& state) {
   });
 }
 
+// The same calls for the job of the user's guide: its ranges typed as on the pages, then
+// `size --auto` (a meter other than the default job's).
+void BM_SizeAutoGuideJob(benchmark::State& state) {
+  OnNewJobs(state, [] {
+    SizingState& s = Job();
+    const std::pair<DVal, const char*> ranges[] = {{s.DV_Qbmin, "60 ft3/min"}, {s.DV_Qbmax, "400 ft3/min"},
+                                                   {s.DV_PgMin, "140 psi"},    {s.DV_PgMax, "340 psi"},
+                                                   {s.DV_Tfmin, "40 F"},       {s.DV_Tfmax, "100 F"}};
+    for (const auto& [dv, text] : ranges) uDVsetValStr(text, dv);
+    GaugeToAbsolute();
+    AutoSize();
+    std::string warnings, regimeText, positionText;
+    benchmark::DoNotOptimize(InputRangesOkay(warnings));
+    PointCalc();
+    PointTexts(regimeText, positionText);
+  });
+}
+
 BENCHMARK(BM_NewJob);
 BENCHMARK(BM_SizeAuto);
+BENCHMARK(BM_SizeAutoGuideJob);
 BENCHMARK(BM_Candidates);
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Cost of reading a sizing file: a typical job loaded whole (read, checked, applied and
 // the operating point recomputed), a damaged one refused at its last section (the
-// reading alone), and writing one.
+// reading alone), writing one, and the part of writing that evaluates the gases at
+// their base conditions and the operating point first.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
 #include <string>
 
 #include "files/sizing_file.h"
+#include "gas/gas_records.h"
 #include "sizing/dispatch.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
@@ -53,5 +55,15 @@ void BM_WriteFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteFile)->Unit(benchmark::kMicrosecond);
+
+void BM_SettleGases(benchmark::State& state) {
+  TypicalFile();
+  const qv4::SizingState& s = qv4::Job();
+  for (auto _ : state) {
+    qv4::SettleMix(s.GasMix, qv4::uDVgetMKS(s.DV_Pf), qv4::uDVgetMKS(s.DV_Tf));
+    qv4::SettleGas(s.GenGas, qv4::uDVgetMKS(s.DV_Pf), qv4::uDVgetMKS(s.DV_Tf));
+  }
+}
+BENCHMARK(BM_SettleGases)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

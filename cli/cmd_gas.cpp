@@ -2,16 +2,16 @@
 // engine computes it (GERG-2008 for natural gas and air, Peng-Robinson for a generic gas).
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/command.h"
+#include "cli/entry_text.h"
 #include "gas/components.h"
 #include "gas/generic_gas.h"
 #include "gas/gerg2008.h"
@@ -26,11 +26,17 @@ namespace {
 constexpr double kDefaultTbase = 288.7055555555556;
 constexpr double kDefaultPbase = 101559.77492836994;
 
+// The options as typed: the numbers are read by Compute.
 struct Options {
   std::string slate, gcn, generic;
   bool air = false, json = false;
-  double t = 0.0, p = 0.0;
-  std::optional<double> tbase, pbase;
+  std::string t, p;
+  std::optional<std::string> tbase, pbase;
+};
+
+// The point and the gas data read from the options, in MKS.
+struct Point {
+  double t = 0.0, p = 0.0, tbase = kDefaultTbase, pbase = kDefaultPbase;
 };
 
 // One block of results: tag and MKS value, in tag order.
@@ -46,31 +52,19 @@ struct Result {
   std::string omensText;
 };
 
-std::vector<std::string> SplitCommas(const std::string& text) {
-  std::vector<std::string> items;
-  std::stringstream stream(text);
-  std::string item;
-  while (std::getline(stream, item, ',')) items.push_back(item);
-  if (!text.empty() && text.back() == ',') items.emplace_back();
+const EntryRange kAbove0{0.0, std::numeric_limits<double>::infinity(), true};
+
+// A temperature, pressure or molar mass above 0: a number in its MKS unit (K, Pa,
+// kg/kmol), or a number and a unit ("60 F", "50 bar").
+double Positive(std::string_view text, std::string_view units, const std::string& what) {
+  return ReadValueText(text, units, "gas: " + what, kAbove0);
+}
+
+std::vector<std::string> Items(const std::string& text, std::size_t count, const std::string& option,
+                               const char* form) {
+  std::vector<std::string> items = SplitList(text);
+  if (items.size() != count) throw BadInput("gas: " + option + " needs " + form);
   return items;
-}
-
-double Number(const std::string& text, const std::string& what) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  const double value = std::strtod(begin, &end);
-  if (text.empty() || end == begin || *end != '\0' || !std::isfinite(value))
-    throw BadInput("gas: " + what + " is not a number: \"" + text + "\"");
-  return value;
-}
-
-std::vector<double> Numbers(const std::string& text, size_t count, const std::string& option) {
-  const std::vector<std::string> items = SplitCommas(text);
-  if (items.size() != count)
-    throw BadInput("gas: " + option + " needs " + std::to_string(count) + " comma-separated numbers");
-  std::vector<double> values;
-  for (const std::string& item : items) values.push_back(Number(item, option + " value"));
-  return values;
 }
 
 Slate ParseSlate(const std::string& text) {
@@ -79,22 +73,18 @@ Slate ParseSlate(const std::string& text) {
   return read.slate;
 }
 
-void CheckPositive(double value, const char* what) {
-  if (!(value > 0.0) || !std::isfinite(value)) throw BadInput(std::string("gas: ") + what + " must be positive");
-}
-
 Block MixBlock(const char* name, int first, int last, GasValue (*reader)(PropTag, Mix), Mix mix) {
   Block block{name, {}};
   for (int t = first; t <= last; ++t) block.values.push_back({PropTag(t), reader(PropTag(t), mix).value});
   return block;
 }
 
-Result MixtureResult(const Options& o, const std::string& fluid, const Slate& slate, bool estimated) {
+Result MixtureResult(const Point& o, const std::string& fluid, const Slate& slate, bool estimated) {
   InstallMethods(GergBaseZProc, GergFlowingZProc, ZMethod::GergDetailed);
   const Mix mix = NewMix(ZMethod::GergDetailed, 0, fluid);
   MixSetSlate(slate, mix);
-  MixSetTbase(o.tbase.value_or(kDefaultTbase), mix);
-  MixSetPbase(o.pbase.value_or(kDefaultPbase), mix);
+  MixSetTbase(o.tbase, mix);
+  MixSetPbase(o.pbase, mix);
   if (estimated) MixUpdate(mix);
   Result r{fluid, MixGetZmethodText(mix), {}, 0, {}};
   r.blocks.push_back(MixBlock("ideal", 0, 7, MixGetIdeal, mix));
@@ -111,18 +101,17 @@ Result MixtureResult(const Options& o, const std::string& fluid, const Slate& sl
   return r;
 }
 
-Result GenericResult(const Options& o) {
-  const std::vector<double> v = Numbers(o.generic, 4, "--generic");
-  CheckPositive(v[0], "critical temperature");
-  CheckPositive(v[1], "critical pressure");
-  CheckPositive(v[3], "molar mass");
+Result GenericResult(const Point& o, const std::string& text) {
+  const auto items = Items(text, 4, "--generic", "TC,PC,OMEGA,MR");
+  const double v[] = {Positive(items[0], "K", "critical temperature"), Positive(items[1], "pa", "critical pressure"),
+                      ReadNumber(items[2], "gas: acentric factor"), Positive(items[3], "kg/kmole", "molar mass")};
   const GGas gas = GasNew(GasZMethod::ZPengR, 0, "generic gas");
   GasSetIdeal(v[0], PropTag::Tc, gas);
   GasSetIdeal(v[1], PropTag::Pc, gas);
   GasSetIdeal(v[2], PropTag::cW, gas);
   GasSetIdeal(v[3], PropTag::Mr, gas);
-  GasSetTbase(o.tbase.value_or(kDefaultTbase), gas);
-  GasSetPbase(o.pbase.value_or(kDefaultPbase), gas);
+  GasSetTbase(o.tbase, gas);
+  GasSetPbase(o.pbase, gas);
   GasUpdate(gas);
   // The update's warnings (base conditions outside the air correlation) are kept beside
   // the flowing evaluation's, which clears bit 0 when it converges.
@@ -142,27 +131,28 @@ Result GenericResult(const Options& o) {
   return r;
 }
 
-Result Compute(const Options& o) {
-  CheckPositive(o.t, "--T");
-  CheckPositive(o.p, "--P");
-  if (o.tbase) CheckPositive(*o.tbase, "--tbase");
-  if (o.pbase) CheckPositive(*o.pbase, "--pbase");
-  if (!o.generic.empty()) return GenericResult(o);
-  const double tb = o.tbase.value_or(kDefaultTbase), pb = o.pbase.value_or(kDefaultPbase);
+Result Compute(const Options& options) {
+  Point o;
+  o.t = Positive(options.t, "K", "--T");
+  o.p = Positive(options.p, "pa", "--P");
+  if (options.tbase) o.tbase = Positive(*options.tbase, "K", "--tbase");
+  if (options.pbase) o.pbase = Positive(*options.pbase, "pa", "--pbase");
+  if (!options.generic.empty()) return GenericResult(o, options.generic);
   // A mixture's update needs base conditions inside the air correlation's range.
-  if (tb < kAirTmin || tb > kAirTmax || pb < kAirPmin || pb > kAirPmax)
+  if (o.tbase < kAirTmin || o.tbase > kAirTmax || o.pbase < kAirPmin || o.pbase > kAirPmax)
     throw BadInput("gas: base conditions must lie within 273.15-298.15 K and 71705.475849-110316.11669 Pa");
-  if (o.air) return MixtureResult(o, "air", kAirSlate, false);
-  if (!o.gcn.empty()) {
-    const std::vector<double> v = Numbers(o.gcn, 3, "--gcn");
-    CheckPositive(v[0], "gravity");
-    if (v[1] < 0.0 || v[1] > 1.0 || v[2] < 0.0 || v[2] > 1.0)
-      throw BadInput("gas: CO2 and N2 mole fractions must lie between 0 and 1");
+  if (options.air) return MixtureResult(o, "air", kAirSlate, false);
+  if (!options.gcn.empty()) {
+    const auto items = Items(options.gcn, 3, "--gcn", "GR,CO2,N2");
+    const double gravity = ReadNumber(items[0], "gas: gravity", kAbove0);
+    const EntryRange fraction{0.0, 1.0};
+    const double co2 = ReadNumber(items[1], "gas: CO2 mole fraction", fraction);
+    const double n2 = ReadNumber(items[2], "gas: N2 mole fraction", fraction);
     Slate slate;
-    EstimateSlate(slate, v[2], v[1], v[0], 0.0, ZMethod::SgergGCN);
+    EstimateSlate(slate, n2, co2, gravity, 0.0, ZMethod::SgergGCN);
     return MixtureResult(o, "natural gas (gravity, CO2, N2)", slate, true);
   }
-  if (!o.slate.empty()) return MixtureResult(o, "natural gas", ParseSlate(o.slate), false);
+  if (!options.slate.empty()) return MixtureResult(o, "natural gas", ParseSlate(options.slate), false);
   return MixtureResult(o, "natural gas", kDefaultNaturalGasSlate, false);
 }
 
@@ -203,14 +193,14 @@ void Setup(CLI::App& app) {
   auto* air = cmd->add_flag("--air", options->air, "Dry air");
   auto* gcn = cmd->add_option("--gcn", options->gcn, "Natural gas by gravity, CO2 and N2 mole fractions: GR,CO2,N2");
   auto* generic = cmd->add_option("--generic", options->generic,
-                                  "Generic gas by Peng-Robinson: TC,PC,OMEGA,MR (K, Pa, -, kg/kmol)");
+                                  "Generic gas by Peng-Robinson: TC,PC,OMEGA,MR (K, Pa, -, kg/kmol; unit texts allowed)");
   slate->excludes(air, gcn, generic);
   air->excludes(gcn, generic);
   gcn->excludes(generic);
-  cmd->add_option("--T", options->t, "Flowing temperature, K")->required();
-  cmd->add_option("--P", options->p, "Flowing pressure, Pa (absolute)")->required();
-  cmd->add_option("--tbase", options->tbase, "Base temperature, K (default 60 F)");
-  cmd->add_option("--pbase", options->pbase, "Base pressure, Pa (default 14.73 psia)");
+  cmd->add_option("--T", options->t, "Flowing temperature, K, or with a unit: \"60 F\"")->required();
+  cmd->add_option("--P", options->p, "Flowing pressure (absolute), Pa, or with a unit: \"50 bar\"")->required();
+  cmd->add_option("--tbase", options->tbase, "Base temperature, K or with a unit (default 60 F)");
+  cmd->add_option("--pbase", options->pbase, "Base pressure, Pa or with a unit (default 14.73 psia)");
   cmd->add_flag("--json", options->json, "Write one JSON object");
   cmd->callback([options] {
     const Result result = Compute(*options);

@@ -2,6 +2,7 @@
 // program. A new job is started as the program starts one (preference defaults),
 // the options are applied in the order given, as the pages apply their entries,
 // then the selection action, the range check, and the Details page's results.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/entry_text.h"
 #include "cli/job_files.h"
 #include "gas/components.h"
 #include "gas/mixture.h"
@@ -40,18 +42,6 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::vector<std::string> SplitList(std::string_view text) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (true) {
-    const auto comma = text.find(',', start);
-    items.push_back(Trim(text.substr(start, comma - start)));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return items;
-}
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -69,15 +59,6 @@ int IndexInNameList(const std::array<std::string_view, N>& list, std::string_vie
     if (SameIgnoringCase(list[i], name)) return static_cast<int>(i);
   }
   return -1;
-}
-
-int ParseInteger(const std::string& text, int low, int high, const std::string& what) {
-  double value = 0.0;
-  if (!StrToReal(Trim(text), value) || value != std::floor(value) || value < low || value > high) {
-    throw BadInput(what + ": \"" + text + "\" is not a whole number from " + std::to_string(low) +
-                   " to " + std::to_string(high));
-  }
-  return static_cast<int>(value);
 }
 
 // --- Entries as the pages make them ---------------------------------------------
@@ -201,8 +182,20 @@ void SetGenericText(const std::string& text) {
 
 std::vector<int> MeterList(const std::string& text, const std::string& option) {
   std::vector<int> meters;
-  for (const std::string& item : SplitList(text)) meters.push_back(ParseInteger(item, 0, 38, option));
+  for (const std::string& item : SplitList(text)) meters.push_back(ReadWholeNumber(item, 0, 38, option));
   return meters;
+}
+
+void SelectMeterByNumber(const std::string& text) {
+  SelectMeter(static_cast<cMeter>(ReadWholeNumber(text, 0, 38, "--meter")));
+}
+
+void ExcludeMeters(const std::string& text) {
+  for (int m : MeterList(text, "--exclude")) ExcludeMeter(m);
+}
+
+void IncludeMeters(const std::string& text) {
+  for (int m : MeterList(text, "--include")) IncludeMeter(m);
 }
 
 // --- The job as the options describe it -------------------------------------------
@@ -213,90 +206,97 @@ struct Request {
   FileOptions files;
 };
 
-void ApplyOption(const std::string& option, const std::string& value, const Request& request) {
-  SizingState& s = Job();
-  if (option == "--fluid") {
-    SetFluidByName(value);
-  } else if (option == "--slate") {
-    SetSlateText(value);
-  } else if (option == "--gcn") {
-    SetGcnText(value);
-  } else if (option == "--generic") {
-    SetGenericText(value);
-  } else if (option == "--set") {
-    SetByName(value);
-  } else if (option == "--family") {
-    const std::string family = Trim(value);
-    if (SameIgnoringCase(family, "turbine")) {
-      SetMeterFamily(false);
-    } else if (SameIgnoringCase(family, "ultrasonic")) {
-      SetMeterFamily(true);
-    } else {
-      throw BadInput("--family: \"" + value + "\" is not turbine or ultrasonic");
-    }
-  } else if (option == "--meter") {
-    SelectMeter(static_cast<cMeter>(ParseInteger(value, 0, 38, "--meter")));
-  } else if (option == "--exclude") {
-    for (int m : MeterList(value, option)) ExcludeMeter(m);
-  } else if (option == "--include") {
-    for (int m : MeterList(value, option)) IncludeMeter(m);
-  } else if (option == "--material") {
-    const int material = IndexInNameList(kPipeMaterialNames, Trim(value));
-    if (material < 0) throw BadInput("--material: unknown material \"" + value + "\"");
-    SetMaterial(static_cast<cPipeMaterial>(material), Trim(value));
-  } else if (option == "--schedule") {
-    const int schedule = IndexInNameList(kPipeScheduleNames, Trim(value));
-    if (schedule < 0) throw BadInput("--schedule: unknown schedule \"" + value + "\"");
-    SetSchedule(static_cast<cPipeSchedule>(schedule));
-  } else if (option == "--flange") {
-    int found = -1;
-    for (int i = 0; i < 10 && found < 0; ++i) {
-      if (SameIgnoringCase(FlangeText(i), Trim(value))) found = i;
-    }
-    if (found < 0) throw BadInput("--flange: unknown flange class \"" + value + "\"");
-    SetFlange(static_cast<FlangeRating>(found));
-  } else if (option == "--end-connection") {
-    SetEndConnection(static_cast<cEndConnections>(ParseInteger(value, 1, 4, option)),
-                     request.endConnectionText);
-  } else if (option == "--crn") {
-    const int crn = IndexInNameList(kCrnNames, Trim(value));
-    if (crn < 0) throw BadInput("--crn: unknown approval \"" + value + "\"");
-    s.crn = static_cast<CRN>(crn);
-  } else if (option == "--range-alerts") {
-    const std::string v = Trim(value);
-    if (SameIgnoringCase(v, "on")) {
-      UPrefs().RangeAlerts = true;
-    } else if (SameIgnoringCase(v, "off")) {
-      UPrefs().RangeAlerts = false;
-    } else {
-      throw BadInput("--range-alerts: \"" + value + "\" is not on or off");
-    }
+void SetFamily(const std::string& value) {
+  const std::string family = Trim(value);
+  if (SameIgnoringCase(family, "turbine")) {
+    SetMeterFamily(false);
+  } else if (SameIgnoringCase(family, "ultrasonic")) {
+    SetMeterFamily(true);
+  } else {
+    throw BadInput("--family: \"" + value + "\" is not turbine or ultrasonic");
   }
 }
 
-// Options applied to the job, in the order the user gave them.
-const char* const kJobOptions[] = {"--fluid",    "--slate",    "--gcn",      "--generic",
-                                   "--set",      "--family",   "--meter",    "--exclude",
-                                   "--include",  "--material", "--schedule", "--flange",
-                                   "--end-connection", "--crn", "--range-alerts"};
+void SetMaterialByName(const std::string& value) {
+  const int material = IndexInNameList(kPipeMaterialNames, Trim(value));
+  if (material < 0) throw BadInput("--material: unknown material \"" + value + "\"");
+  SetMaterial(static_cast<cPipeMaterial>(material), Trim(value));
+}
+
+void SetScheduleByName(const std::string& value) {
+  const int schedule = IndexInNameList(kPipeScheduleNames, Trim(value));
+  if (schedule < 0) throw BadInput("--schedule: unknown schedule \"" + value + "\"");
+  SetSchedule(static_cast<cPipeSchedule>(schedule));
+}
+
+void SetFlangeByName(const std::string& value) {
+  for (int i = 0; i < 10; ++i) {
+    if (SameIgnoringCase(FlangeText(i), Trim(value))) {
+      SetFlange(static_cast<FlangeRating>(i));
+      return;
+    }
+  }
+  throw BadInput("--flange: unknown flange class \"" + value + "\"");
+}
+
+void SetCrnByName(const std::string& value) {
+  const int crn = IndexInNameList(kCrnNames, Trim(value));
+  if (crn < 0) throw BadInput("--crn: unknown approval \"" + value + "\"");
+  Job().crn = static_cast<CRN>(crn);
+}
+
+void SetRangeAlerts(const std::string& value) {
+  const std::string v = Trim(value);
+  if (SameIgnoringCase(v, "on")) {
+    UPrefs().RangeAlerts = true;
+  } else if (SameIgnoringCase(v, "off")) {
+    UPrefs().RangeAlerts = false;
+  } else {
+    throw BadInput("--range-alerts: \"" + value + "\" is not on or off");
+  }
+}
+
+// An option that changes the job: its name, its help, and what it does with one value.
+// The options are applied in the order the user gave them, as the pages apply entries.
+struct JobOption {
+  const char* name;
+  const char* help;
+  void (*apply)(const std::string& value, const Request& request);
+};
+
+// An option whose action needs only its value.
+template <void (*Action)(const std::string&)>
+void ValueOnly(const std::string& value, const Request&) {
+  Action(value);
+}
+
+void SetEndConnectionByNumber(const std::string& value, const Request& request) {
+  SetEndConnection(static_cast<cEndConnections>(ReadWholeNumber(value, 1, 4, "--end-connection")),
+                   request.endConnectionText);
+}
+
+const JobOption kJobOptions[] = {
+    {"--fluid", "GasGCN, GasMF, GasAir or GasTcPc", ValueOnly<SetFluidByName>},
+    {"--slate", "natural-gas composition, SYM=X,... (mole fractions)", ValueOnly<SetSlateText>},
+    {"--gcn", "gravity, %CO2, %N2 of natural gas: GR,CO2PCT,N2PCT", ValueOnly<SetGcnText>},
+    {"--generic", "generic gas: TC,PC,OMEGA,MR (unit texts allowed)", ValueOnly<SetGenericText>},
+    {"--set", "NAME=TEXT for an input value, e.g. Qbmax=400 ft3/min", ValueOnly<SetByName>},
+    {"--family", "turbine or ultrasonic", ValueOnly<SetFamily>},
+    {"--meter", "meter model 0-38, chosen by hand", ValueOnly<SelectMeterByNumber>},
+    {"--exclude", "meters the selection may not use: N[,N...]", ValueOnly<ExcludeMeters>},
+    {"--include", "meters the selection may use: N[,N...]", ValueOnly<IncludeMeters>},
+    {"--material", "pipe material identifier, e.g. SS316US", ValueOnly<SetMaterialByName>},
+    {"--schedule", "pipe schedule identifier, e.g. Sch80", ValueOnly<SetScheduleByName>},
+    {"--flange", "flange class, e.g. \"ANSI 600\"", ValueOnly<SetFlangeByName>},
+    {"--end-connection", "1 raised face, 2 ring type joint, 3 pipe thread, 4 other", SetEndConnectionByNumber},
+    {"--crn", "ASMEnone, ASMEb311, ASMEb313 or ASMEother", ValueOnly<SetCrnByName>},
+    {"--range-alerts", "on or off", ValueOnly<SetRangeAlerts>},
+};
 
 void AddJobOptions(CLI::App& sub, Request& request) {
-  sub.add_option("--fluid", "GasGCN, GasMF, GasAir or GasTcPc")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--slate", "natural-gas composition, SYM=X,... (mole fractions)")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--gcn", "gravity, %CO2, %N2 of natural gas: GR,CO2PCT,N2PCT")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--generic", "generic gas: TC,PC,OMEGA,MR (unit texts allowed)")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--set", "NAME=TEXT for an input value, e.g. Qbmax=400 ft3/min")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--family", "turbine or ultrasonic")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--meter", "meter model 0-38, chosen by hand")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--exclude", "meters the selection may not use: N[,N...]")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--include", "meters the selection may use: N[,N...]")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--material", "pipe material identifier, e.g. SS316US")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--schedule", "pipe schedule identifier, e.g. Sch80")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--flange", "flange class, e.g. \"ANSI 600\"")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--end-connection", "1 raised face, 2 ring type joint, 3 pipe thread, 4 other")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  for (const JobOption& option : kJobOptions)
+    sub.add_option(option.name, option.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   sub.add_option("--end-connection-text", request.endConnectionText, "text of end connection 4");
-  sub.add_option("--crn", "ASMEnone, ASMEb311, ASMEb313 or ASMEother")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  sub.add_option("--range-alerts", "on or off")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   sub.add_flag("--json", request.json, "write JSON");
 }
 
@@ -306,11 +306,11 @@ void StartJob(const CLI::App& sub, const Request& request) {
   std::map<const CLI::Option*, std::size_t> used;
   for (const CLI::Option* opt : sub.parse_order()) {
     const std::string name = "--" + opt->get_single_name();
-    bool ordered = false;
-    for (const char* o : kJobOptions) ordered = ordered || name == o;
-    if (!ordered) continue;
+    const auto* option = std::find_if(std::begin(kJobOptions), std::end(kJobOptions),
+                                      [&name](const JobOption& o) { return name == o.name; });
+    if (option == std::end(kJobOptions)) continue;
     const std::size_t index = used[opt]++;
-    if (index < opt->results().size()) ApplyOption(name, opt->results()[index], request);
+    if (index < opt->results().size()) option->apply(opt->results()[index], request);
   }
 }
 

@@ -17,10 +17,14 @@ namespace qv4 {
 
 namespace {
 
-// When this program started: temporary files older than this belong to an earlier run.
+// When this program started, less a margin: temporary files older than this belong to an
+// earlier run. File times come from the kernel's coarse clock (and some file systems keep
+// whole seconds, or two), so a file this run writes at once may carry a time a little before
+// the precise start; the margin keeps such a file.
 const std::timespec kProgramStart = [] {
   std::timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  now.tv_sec -= 2;
   return now;
 }();
 

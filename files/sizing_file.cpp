@@ -698,6 +698,12 @@ std::string Message(std::string_view fileName, const ReadProblem& p) {
 
 bool WriteSizingFile(std::ostream& out) {
   const SizingState& s = Job();
+  // The gas records' computed blocks describe the gases at their base conditions and at
+  // the job's operating point, however they were evaluated last: a job saved twice, or
+  // loaded and saved again, gives the same bytes.
+  const double pf = uDVgetMKS(s.DV_Pf), tf = uDVgetMKS(s.DV_Tf);
+  SettleMix(s.GasMix, pf, tf);
+  SettleGas(s.GenGas, pf, tf);
   FmtToFile(out, "a\\n");
   WriteStrings(out, s);
   FmtToFile(out, "GAS\\n");

@@ -26,7 +26,9 @@ inline constexpr std::string_view kSizingFileExtension = ".QV4size";
 extern const std::array<std::string_view, kMeterCount> kMeterFileNames;
 extern const std::array<std::string_view, 5> kEndConnectionFileNames;
 
-// Writes the job (lines 1 to END) to a stream; Revision is not changed.
+// Writes the job (lines 1 to END) to a stream; Revision is not changed. The gas objects
+// are evaluated first at their base conditions and the job's operating point (see
+// SettleMix), so that the same job always gives the same bytes.
 bool WriteSizingFile(std::ostream& out);
 
 // Writes the job to path (see WriteFileAtomically), then increases Revision (the file

@@ -1,5 +1,5 @@
 // The sizing-file loader on arbitrary bytes: a refusal with a message, or a job whose
-// own file loads back to the same file. Never an InternalError, a crash or a hang.
+// own file loads back and saves as the same bytes. Never an InternalError, a crash or a hang.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -20,15 +20,6 @@ std::string Saved() {
   return out.str();
 }
 
-// The file without the equation of state's scratch values of its last evaluation.
-std::string WithoutScratch(const std::string& text) {
-  std::string kept;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.starts_with(",gTau,") && !line.starts_with(",gDelta,")) kept += line + "\n";
-  return kept;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string first = Saved();
     std::istringstream again(first);
     Check(static_cast<bool>(qv4::LoadSizingStream(again, "again")));
-    Check(WithoutScratch(Saved()) == WithoutScratch(first));
+    Check(Saved() == first);
   } catch (const qv4::InternalError&) {
     Check(false);
   }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "gas/gas_enums.h"
+#include "values/entry.h"
 #include "values/numtext.h"
 #include "values/text.h"
 
@@ -198,12 +200,13 @@ SlateText ReadSlateText(std::string_view text) {
       return read;
     }
     seen[static_cast<std::size_t>(c)] = true;
-    double x = 0.0;
-    if (!StrToReal(TrimBlanks(item.substr(eq + 1)), x) || x < 0.0) {
+    // The fraction as a value field reads a number.
+    const std::optional<EntryText> x = ReadEntryText(item.substr(eq + 1), false);
+    if (!x || !(x->number >= 0.0)) {
       read.problem = "the fraction of " + std::string(ListItem(kComponentSymbols, c)) + " is not a number of 0 or more";
       return read;
     }
-    read.slate[static_cast<std::size_t>(c)] = x;
+    read.slate[static_cast<std::size_t>(c)] = x->number;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

@@ -458,6 +458,13 @@ bool WriteMixCSV(Mix mix, std::ostream& out) {
   return true;
 }
 
+void SettleMix(Mix mix, double p, double t) {
+  MixRecord* m = MixData(mix);
+  if (!m) throw InternalError("GAS1", 1, "GAS1.SettleMix() invalid mix");
+  m->dirty = m->flowing_stale = true;
+  MixGetFlowing(PropTag::Z, p, t, mix);
+}
+
 ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks& checks) {
   RecordReader r(lines, "GMIX", "GMIX_END");
   r.ScanFor("GMIX_START");
@@ -576,6 +583,14 @@ bool WriteGasCSV(GGas gas, std::ostream& out) {
   WriteSection(out, "THERMO", "Th", g.thermo, 8, 18, kThermoFirstTag);
   FmtToFile(out, "GGAS_END\\n");
   return true;
+}
+
+void SettleGas(GGas gas, double p, double t) {
+  GGasRecord* g = GasData(gas);
+  if (!g) throw InternalError("GAS2", 0, "GAS2.SettleGas() invalid GGas");
+  g->ideal_changed = g->base_changed = true;
+  GasUpdate(gas);
+  GetGasFlowing(PropTag::Z, p, t, gas);
 }
 
 namespace {

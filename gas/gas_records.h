@@ -103,8 +103,14 @@ struct GasInputs {
   double baseT = 0.0, baseP = 0.0, flowingT = 0.0, flowingP = 0.0;
 };
 
-// Writes the GMIX record; false (nothing written) when the mixture is not valid.
+// Writes the GMIX record; false (nothing written) when the mixture is not valid. The
+// computed blocks are written as they stand: see SettleMix.
 bool WriteMixCSV(Mix mix, std::ostream& out);
+// Computes a mixture's blocks again from its inputs: every block at the base conditions,
+// then the flowing block (with the thermo block, the Omens and the equation of state's
+// work area) at p (Pa), t (K), evaluated last. The record written after it depends only
+// on the inputs and that point, not on what was evaluated before.
+void SettleMix(Mix mix, double p, double t);
 // Reads the next GMIX record: its structure, names, lists and numbers, a Z method that
 // is installed, base conditions inside the air correlation's range, fractions that are
 // not negative, and the caller's checks. Nothing changes; the problem says where a
@@ -117,6 +123,8 @@ ReadOutcome ReadMixCSV(Mix mix, std::istream& in);
 
 // Writes the GGAS record; false (nothing written) when the gas is not valid.
 bool WriteGasCSV(GGas gas, std::ostream& out);
+// The same for a generic gas: air, base and normal blocks again, then the flowing block at p, t.
+void SettleGas(GGas gas, double p, double t);
 // Reads the next GGAS record: structure, names, numbers, an equation this program
 // evaluates, positive critical values, molar mass and viscosity, and the caller's checks.
 ReadOutcome ParseGasRecord(RecordLines& lines, GasInputs& inputs, const RecordChecks& checks = {});

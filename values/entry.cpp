@@ -266,4 +266,8 @@ EntryCheck CheckPercentEntry(std::string_view text, const EntryRange& range) {
   return CheckScaledNumber(text, 100.0, Combine(range, false, 0.0, false, 0.0), "%");
 }
 
+EntryCheck CheckNumberEntry(std::string_view text, const EntryRange& range) {
+  return CheckScaledNumber(text, 1.0, Combine(range, false, 0.0, false, 0.0), "");
+}
+
 }  // namespace qv4

@@ -53,6 +53,8 @@ EntryCheck CheckRValEntry(std::string_view text, RVal rv, const EntryRange& rang
 // Checks an entry typed in percent (a number without a unit) for a fraction within range
 // (unscaled, 0.5 for 50 %); the accepted text is the plain number in percent.
 EntryCheck CheckPercentEntry(std::string_view text, const EntryRange& range);
+// Checks an entry that is a plain number (no unit, no scale) within range.
+EntryCheck CheckNumberEntry(std::string_view text, const EntryRange& range = {});
 
 // The same checks for values that arrive as numbers (a stored file): empty when the
 // value is finite and within dv's (rv's) limits and range, else the sentence that says

@@ -22,6 +22,16 @@ std::string ReadAll(const std::filesystem::path& path) {
   return text.str();
 }
 
+// Empty for equal texts, else the line where they first differ, before and after.
+std::string FirstDifference(const std::string& before, const std::string& after) {
+  if (before == after) return "";
+  std::size_t at = 0;
+  while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
+  const std::size_t start = before.rfind('\n', at) == std::string::npos ? 0 : before.rfind('\n', at) + 1;
+  auto line = [start](const std::string& text) { return text.substr(start, text.find('\r', start) - start); };
+  return "\"" + line(before) + "\" became \"" + line(after) + "\"";
+}
+
 TEST(CliFiles, NewLoadSaveReportCsvAndName) {
   const auto dir = std::filesystem::path(QV4_BINARY_DIR) / ("cli_files_test." + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -121,6 +131,38 @@ TEST_F(CliFileErrors, CandidatesTakeTheFileOptionsAndKeepTheMeter) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string after = ReadAll(d_ + "after.QV4size");
   EXPECT_NE(after.find("enum_val,GasMF,notSelected,MT14,"), std::string::npos);
+}
+
+// A file this program wrote, loaded and saved again without a change, is the same file
+// byte for byte: for a new job and for jobs of every fluid and both meter families,
+// saved before and after a sizing.
+TEST_F(CliFileErrors, LoadThenSaveGivesTheSameBytes) {
+  const std::string ranges = "--set 'Qbmin=60 ft3/min' --set 'Qbmax=400 ft3/min' --set 'PgMax=340 psi' ";
+  const std::pair<const char*, std::string> jobs[] = {
+      {"new", ""},  // the fixture's job.QV4size
+      {"composition", "size --fluid GasMF --slate C1=0.9,C2=0.06,CO2=0.04 --save "},
+      {"gravity auto", "size --fluid GasGCN --gcn 0.6,1,2 " + ranges + "--auto --save "},
+      {"air", "size --fluid GasAir " + ranges + "--save "},
+      {"air auto", "size --fluid GasAir " + ranges + "--auto --save "},
+      {"generic auto", "size --fluid GasTcPc --generic '190.6 K,667 psi,0.011,16.04' " + ranges + "--auto --save "},
+      {"ultrasonic auto", "size --family ultrasonic --set 'Qbmax=40000 ft3/min' --auto --save "},
+      {"manual", "size --meter 12 --set 'Tf=20 C' --save "},
+  };
+  for (const auto& [name, command] : jobs) {
+    SCOPED_TRACE(name);
+    const std::string first = d_ + "first.QV4size", second = d_ + "second.QV4size";
+    if (command.empty()) {
+      std::filesystem::copy_file(d_ + "job.QV4size", first, std::filesystem::copy_options::overwrite_existing);
+    } else {
+      const CliRun made = Cli(command + first);
+      ASSERT_EQ(made.status, 0) << made.err;
+    }
+    const CliRun again = Cli("size --load " + first + " --save " + second);
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::string before = ReadAll(first);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(FirstDifference(before, ReadAll(second)), "");
+  }
 }
 
 

@@ -77,6 +77,44 @@ TEST(GasCommand, PlainOutputHasOneLinePerProperty) {
   EXPECT_NE(run.out.find("\nHv "), std::string::npos);
 }
 
+// The point and the generic gas are read as the pages read a value: a number in the
+// MKS unit, or a number and a unit of the same dimension.
+TEST(GasCommand, ValuesTakeUnitTextsAsThePagesDo) {
+  const auto json = [](const std::string& args) {
+    const CliRun run = Qv4cli(args + " --json");
+    EXPECT_EQ(run.status, 0) << args << run.err;
+    return nlohmann::json::parse(run.status == 0 ? run.out : "{}");
+  };
+  const auto withUnits = json("--T '59 F' --P '50 bar' --tbase '15 C' --pbase '14.696 psi'");
+  const auto plain = json("--T 288.15 --P 5e6 --tbase 288.15 --pbase 101325.35318040224");
+  EXPECT_NEAR(withUnits["flowing"]["Tt"].get<double>(), 288.15, 1e-12);
+  EXPECT_EQ(withUnits["flowing"]["Pp"].get<double>(), 5e6);
+  EXPECT_NEAR(withUnits["base"]["Pp"].get<double>(), plain["base"]["Pp"].get<double>(), 1e-6);
+  EXPECT_NEAR(withUnits["flowing"]["Z"].get<double>(), plain["flowing"]["Z"].get<double>(), 1e-13);
+
+  const auto generic = json("--generic '305.32 K,48.72 bar,0.099,30.069 lbm/lbmole' --T 300 --P 1e6");
+  EXPECT_EQ(generic["ideal"]["Pc"].get<double>(), 4872000.0);
+  EXPECT_NEAR(generic["ideal"]["Mr"].get<double>(), 30.069, 1e-12);
+  EXPECT_EQ(generic["flowing"], json("--generic 305.32,4872000,0.099,30.069 --T 300 --P 1e6")["flowing"]);
+
+  struct Refusal {
+    const char* args;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"--T '300 psi' --P 1e6", "gas: --T: \"psi\" is not a unit of temperature."},
+      {"--T 300 --P 1,5", "gas: --P: \"1,5\" is not a number."},
+      {"--T 300 --P '-3 bar'", "gas: --P: the value must be above 0 bar."},
+      {"--T 300 --P 1e6 --gcn 0.6,0,2", "gas: N2 mole fraction: the value must be between 0 and 1."},
+      {"--T 300 --P 1e6 --slate C1=1e", "gas: --slate: the fraction of C1 is not a number of 0 or more"},
+  };
+  for (const Refusal& r : refusals) {
+    const CliRun run = Qv4cli(r.args);
+    EXPECT_EQ(run.status, 1) << r.args;
+    EXPECT_EQ(run.err.rfind(r.message, 0), 0u) << run.err;
+  }
+}
+
 TEST(GasCommand, BadInputExitsWithOne) {
   for (const char* args : {"--slate C1=1,XX=2 --T 300 --P 1e6", "--slate C1=abc --T 300 --P 1e6",
                            "--slate C1 --T 300 --P 1e6", "--slate C1=1,C1=2 --T 300 --P 1e6",

@@ -11,6 +11,7 @@
 #include "files/sizing_file.h"
 #include "files_fixture.h"
 #include "gas/gas_records.h"
+#include "gas/mix_engine.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
 #include "sizing/operating_point.h"
@@ -27,12 +28,8 @@ namespace {
 void ExpectSameText(const std::string& actual, const std::string& expected) {
   std::istringstream a(actual), e(expected);
   std::string la, le;
-  // The equation of state's scratch values of its last evaluation are not job data.
-  auto scratch = [](const std::string& line) {
-    return line.starts_with(",gTau,") || line.starts_with(",gDelta,");
-  };
   for (int line = 1; std::getline(e, le); ++line) {
-    if (!std::getline(a, la) || (la != le && !(scratch(la) && scratch(le)))) {
+    if (!std::getline(a, la) || la != le) {
       ADD_FAILURE() << "line " << line << ": \"" << la << "\" instead of \"" << le << "\"";
       return;
     }
@@ -44,7 +41,6 @@ class SizingFileTest : public FilesTest {
 protected:
   // The whole job as the file writes it: equal texts mean equal stored fields.
   static std::string JobText() {
-    GasUpdate(Job().GenGas);  // the record's computed blocks are up to date, not lazily stale
     std::ostringstream out;
     EXPECT_TRUE(WriteSizingFile(out));
     return out.str();
@@ -119,6 +115,21 @@ protected:
     return "line " + std::to_string(LineOf(text, text.find("\n" + start, text.find(after)) + 1));
   }
 };
+
+// The computed blocks of the gas records describe the job, not what was evaluated last:
+// the same job saved after other evaluations of its gases gives the same bytes.
+TEST_F(SizingFileTest, SameJobSavesTheSameBytesWhateverWasEvaluatedBefore) {
+  for (const bool wet : {false, true}) {
+    SCOPED_TRACE(wet ? "wet basis" : "dry basis");
+    NewJob();
+    MixSetWet(wet, Job().GasMix);
+    const std::string first = JobText();
+    MixGetFlowing(PropTag::Z, 5e6, 320.0, Job().GasMix);
+    GetGasFlowing(PropTag::Z, 3e6, 250.0, Job().GenGas);
+    MixGetBase(PropTag::Z, Job().AirMix);
+    ExpectSameText(JobText(), first);
+  }
+}
 
 TEST_F(SizingFileTest, SavedJobLoadsBackWithEveryStoredFieldAndGasInput) {
   ChangeEveryField();

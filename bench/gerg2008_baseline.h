@@ -72,18 +72,15 @@ inline double Pressure(GergWork& work, double rho, double T) {
   ++cache.pressureEvaluations;
   work.tau = work.pTc / T;
   work.delta = rho / work.pDc;
-  return (1.0 + DeltaAlphaDelta(cache, work.delta)) * rho * kGergR * T;
-}
-
-inline void PressureFunction(double& out, void* context, double rho) {
-  out = RememberedResidual(*static_cast<GergWork*>(context), rho, Pressure);
+  return kPaPerKPa * ((1.0 + DeltaAlphaDelta(cache, work.delta)) * rho * kGergR * T);
 }
 
 struct NonFiniteResidual {};
 
-inline void CheckedPressureFunction(double& out, void* context, double rho) {
-  PressureFunction(out, context, rho);
-  if (!std::isfinite(out)) throw NonFiniteResidual{};
+inline double CheckedResidual(GergWork& work, double rho) {
+  const double residual = RememberedResidual(work, rho, Pressure);
+  if (!std::isfinite(residual)) throw NonFiniteResidual{};
+  return residual;
 }
 
 }  // namespace detail
@@ -91,16 +88,17 @@ inline void CheckedPressureFunction(double& out, void* context, double rho) {
 // Same meaning as GergDensity. The work area's composition terms come from
 // GergCompositionTerms; its temperature cache is then the baseline's own, so a work
 // area given to this function is not to be given to GergDensity as well.
-inline void GergDensity(GergWork& work, double P, double T, double& density, double& Z) {
+inline std::optional<GergState> GergDensity(GergWork& work, double P, double T) {
   using namespace detail;
-  DensityBy(work, P, T, density, Z, [](GergWork& w) {
-    const double rho0 = 2.0 * 1000.0 * w.P / (kGergR * w.T);
-    double x1 = rho0, x2 = 0.2 * rho0;
+  return DensityBy(work, P, T, [](GergWork& w) -> std::optional<double> {
+    const double rho0 = 2.0 * w.P / (kPaPerKPa * kGergR * w.T);
+    const auto residual = [&w](double rho) { return CheckedResidual(w, rho); };
     try {
-      if (!RootBracket(x1, x2, &w, CheckedPressureFunction)) return -1.0;
-      return Broot(std::min(1e-6, 1e-5 * rho0), x1, x2, &w, CheckedPressureFunction);
+      const std::optional<Bracket> bracket = RootBracket(rho0, 0.2 * rho0, residual);
+      if (!bracket) return std::nullopt;
+      return Broot(std::min(1e-6, 1e-5 * rho0), bracket->x1, bracket->x2, residual);
     } catch (const NonFiniteResidual&) {
-      return -1.0;
+      return std::nullopt;
     }
   });
 }

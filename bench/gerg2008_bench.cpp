@@ -14,7 +14,7 @@
 namespace {
 
 using qv4::GergWork;
-using RootFunction = void (*)(GergWork&, double P, double T, double& density, double& Z);
+using RootFunction = std::optional<qv4::GergState> (*)(GergWork&, double P, double T);
 
 // Species order: C1 N2 CO2 C2 C3 nC4 iC4 nC5 iC5 C6 C7 C8 C9 C10 H2 O2 CO H2O H2S He Ar.
 constexpr double kGulfCoast[21] = {0.965222, 0.002595, 0.005956, 0.018186, 0.004596, 0.001007, 0.000977,
@@ -46,9 +46,7 @@ void DensityRoot(benchmark::State& state, RootFunction root, const double* x, do
   size_t p = 0, t = 0;
   const int64_t before = work->cache.pressureEvaluations;
   for (auto _ : state) {
-    double density, z;
-    root(*work, pressures[p], temperatures[t], density, z);
-    benchmark::DoNotOptimize(density);
+    benchmark::DoNotOptimize(root(*work, pressures[p], temperatures[t]));
     if (++p == pressures.size()) p = 0;
     if (++t == temperatures.size()) t = 0;
   }

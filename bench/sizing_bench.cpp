@@ -54,7 +54,7 @@ void BM_Candidates(benchmark::State& state) {
   OnNewJobs(state, [] {
     UpdateFluidProperties();
     benchmark::DoNotOptimize(WorstCaseActualFlow());
-    for (int m = 1; m <= 25; ++m) {  // the turbine family, that of the default job
+    for (int m = MeterValue(kFirstTurbine); m <= MeterValue(kLastTurbine); ++m) {  // the default job's family
       if (!MeterIncluded(m)) continue;
       SelectMeter(static_cast<cMeter>(m));
       std::string warnings;

@@ -35,13 +35,6 @@ using Json = nlohmann::ordered_json;
 
 // --- Small text helpers ---------------------------------------------------------
 
-std::string Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  const auto last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -182,12 +175,12 @@ void SetGenericText(const std::string& text) {
 
 std::vector<int> MeterList(const std::string& text, const std::string& option) {
   std::vector<int> meters;
-  for (const std::string& item : SplitList(text)) meters.push_back(ReadWholeNumber(item, 0, 38, option));
+  for (const std::string& item : SplitList(text)) meters.push_back(ReadWholeNumber(item, 0, MeterValue(kLastMeter), option));
   return meters;
 }
 
 void SelectMeterByNumber(const std::string& text) {
-  SelectMeter(static_cast<cMeter>(ReadWholeNumber(text, 0, 38, "--meter")));
+  SelectMeter(static_cast<cMeter>(ReadWholeNumber(text, 0, MeterValue(kLastMeter), "--meter")));
 }
 
 void ExcludeMeters(const std::string& text) {

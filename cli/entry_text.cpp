@@ -5,26 +5,18 @@
 
 #include "cli/command.h"
 #include "values/dval.h"
+#include "values/text.h"
 
 namespace qv4::cli {
 
-namespace {
-
-std::string Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  const auto last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-}  // namespace
+std::string Trim(std::string_view text) { return std::string(TrimBlanks(text)); }
 
 std::vector<std::string> SplitList(std::string_view text) {
   std::vector<std::string> items;
   std::size_t start = 0;
   while (true) {
     const auto comma = text.find(',', start);
-    items.push_back(Trimmed(text.substr(start, comma == std::string_view::npos ? comma : comma - start)));
+    items.push_back(Trim(text.substr(start, comma == std::string_view::npos ? comma : comma - start)));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -42,7 +34,7 @@ int ReadWholeNumber(std::string_view text, int low, int high, const std::string&
   const std::optional<EntryText> entry = ReadEntryText(text, false, &problem);
   const double x = entry ? entry->number : 0.0;
   if (!entry || x != std::floor(x) || x < low || x > high)
-    throw BadInput(what + ": \"" + Trimmed(text) + "\" is not a whole number from " + std::to_string(low) + " to " +
+    throw BadInput(what + ": \"" + Trim(text) + "\" is not a whole number from " + std::to_string(low) + " to " +
                    std::to_string(high));
   return static_cast<int>(x);
 }

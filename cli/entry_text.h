@@ -12,6 +12,8 @@
 
 namespace qv4::cli {
 
+// text without the blanks at either end.
+std::string Trim(std::string_view text);
 // The items of a comma-separated list, blanks around each trimmed ("" gives one empty item).
 std::vector<std::string> SplitList(std::string_view text);
 

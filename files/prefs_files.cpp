@@ -36,7 +36,7 @@ constexpr std::size_t kLeft = 0, kTop = 4, kWidth = 8, kHeight = 12, kShowState 
                       kDirectory = 276, kName = 537, kExtension = 793;
 }  // namespace wp
 
-constexpr std::uint64_t kAlwaysIncluded = (std::uint64_t{1} << 0) | (std::uint64_t{1} << 26);
+constexpr std::uint64_t kAlwaysIncluded = MeterBit(kNoMeter) | MeterBit(kNoSonic);
 
 void PutU32(std::span<std::uint8_t> bytes, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));

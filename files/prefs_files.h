@@ -70,7 +70,8 @@ bool ApplyUPrefs();
 // Copies the job's base temperature, base pressure and atmospheric pressure into UPrefs
 // (kelvin and pascal), as the Prefs and Units pages do before saving.
 void CopyReferenceValuesToPrefs();
-// Sets bits 0 ("No meter") and 26 ("No sonic") of IncludeMeters and writes UPrefs.
+// Sets the bits of the placeholders ("No meter", "No sonic") in IncludeMeters and
+// writes UPrefs.
 // The result says why the file could not be written (the previous file then stays as
 // it was).
 WriteResult SaveUserPrefs();

@@ -29,7 +29,7 @@
 
 namespace qv4 {
 
-const std::array<std::string_view, 39> kMeterFileNames = {
+const std::array<std::string_view, kMeterCount> kMeterFileNames = {
     "NoTM",   "MT10",   "Ball12", "MT11",   "MT12",   "Ball152", "TVlo",   "MT13",
     "MT14",   "Ball22", "MT15",   "TVstd",  "MT16",   "Ball33",  "TVhi",   "MT18",
     "Ball4",  "Ball6",  "MT19",   "Ball8",  "MT20",   "MT21",    "MT22",   "MT23",

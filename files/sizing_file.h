@@ -12,16 +12,18 @@
 
 #include "files/atomic_write.h"
 #include "files/load_result.h"
+#include "sizing/sizing_types.h"
+#include "values/version.h"
 
 namespace qv4 {
 
-inline constexpr std::string_view kSizingFileVersion = "4.0.4.3";
+inline constexpr std::string_view kSizingFileVersion = kProgramVersion;
 inline constexpr std::string_view kSizingFileExtension = ".QV4size";
 
 // Names under which each enumeration value is written; a name's position is its value.
 // The first 37 meter names are positional codes kept as older files have them; 37 and 38
 // have names of their own.
-extern const std::array<std::string_view, 39> kMeterFileNames;
+extern const std::array<std::string_view, kMeterCount> kMeterFileNames;
 extern const std::array<std::string_view, 5> kEndConnectionFileNames;
 
 // Writes the job (lines 1 to END) to a stream; Revision is not changed. The gas objects

@@ -7,6 +7,7 @@
 #include "gas/gas_enums.h"
 #include "values/entry.h"
 #include "values/numtext.h"
+#include "values/text.h"
 
 namespace qv4 {
 
@@ -161,12 +162,6 @@ const Slate kDefaultNaturalGasSlate = MakeSlate({{Component::C1, 0.965222},
                                                  {Component::nC6, 0.000664}});
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 int SymbolIndex(std::string_view symbol) {
   for (int i = 0; i < kComponentCount; ++i) {

@@ -15,6 +15,7 @@
 #include "values/internal_error.h"
 #include "values/numtext.h"
 #include "values/text.h"
+#include "values/unit_factors.h"
 
 namespace qv4 {
 
@@ -73,11 +74,6 @@ void WriteSection(std::ostream& out, std::string_view title, std::string_view le
 
 // ---- Reading ----
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 // The text after the n-th comma: a text written last on its line may hold commas.
 std::string_view Rest(std::string_view line, std::size_t n) {
@@ -143,7 +139,7 @@ public:
   template <typename What>
   bool Number(std::size_t n, const What& what, double& value, bool input) {
     if (Failed()) return false;
-    const std::string_view text = Trimmed(fields_[n]);
+    const std::string_view text = TrimBlanks(fields_[n]);
     double v = 0.0;
     if (!FullFormToReal(text, v)) return Fail(Name(what), QuotedText(fields_[n]) + " is not a number");
     if (input && !std::isfinite(v)) return Fail(Name(what), "the value is not a finite number");
@@ -160,7 +156,7 @@ public:
              const RecordChecks::Check& check) {
     if (!Number(n, what, value, true)) return false;
     if (!physical(value))
-      return Fail(Name(what), "the value " + std::string(Trimmed(fields_[n]).substr(0, 40)) + " " + std::string(expected));
+      return Fail(Name(what), "the value " + std::string(TrimBlanks(fields_[n]).substr(0, 40)) + " " + std::string(expected));
     if (!check || Failed()) return !Failed();
     const std::string problem = check(value);
     return problem.empty() || Fail(Name(what), problem);
@@ -189,7 +185,7 @@ private:
 
 // Index of a values-line field in its list, or a problem.
 int ValuesLineItem(RecordReader& r, std::string_view list, std::size_t n, std::string_view what) {
-  const int index = ListIndexOf(list, Trimmed(r.Field(n)));
+  const int index = ListIndexOf(list, TrimBlanks(r.Field(n)));
   if (index < 0) r.Fail(what, QuotedText(r.Field(n)) + " is not one of " + std::string(list.substr(0, 80)));
   return index < 0 ? 0 : index;
 }
@@ -425,7 +421,7 @@ bool RecordLines::Next(std::size_t capacity) {
 
 double PropertyToUS(PropTag tag, double mks) {
   const std::string_view unit = PropTagUnitSI(tag);
-  if (unit == "K") return mks * 1.8 - 459.67;
+  if (unit == "K") return KelvinToFahrenheit(mks);
   for (const UnitPair& pair : kUsFactors)
     if (pair.mks == unit) return mks * pair.factor;
   return mks;  // kmole/kg and the tags without a unit
@@ -477,7 +473,7 @@ ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks
             "K lies outside 273.15 to 298.15 K", checks.baseTemperature);
     r.Input(1, "Pbase", in.pbase, [](double p) { return p >= kAirPmin && p <= kAirPmax; },
             "Pa lies outside 71705 to 110316 Pa", checks.basePressure);
-    const std::string_view zName = Trimmed(r.Field(2));
+    const std::string_view zName = TrimBlanks(r.Field(2));
     int z = ListIndexOf(kZMethodIdentifiers, zName);
     if (z < 0) z = ListIndexOf(kOlderZMethodIdentifiers, zName);
     if (z < 0 || !MethodInstalled(static_cast<ZMethod>(z)))

@@ -349,9 +349,10 @@ DeltaTerms Evaluate(GergWork& work, double rho, double T) {
 // outside the fluid range); the root is then reported as not found.
 struct NonFiniteResidual {};
 
-void CheckedPressureFunction(double& out, void* context, double rho) {
-  GergPressureFunction(out, context, rho);
-  if (!std::isfinite(out)) throw NonFiniteResidual{};
+double CheckedResidual(GergWork& work, double rho) {
+  const double residual = GergPressureResidual(work, rho);
+  if (!std::isfinite(residual)) throw NonFiniteResidual{};
+  return residual;
 }
 
 // A Newton step shorter than this (relative) ends the root: the error left after it is
@@ -374,9 +375,10 @@ double VirialStart(const GergWork& work, double ideal) {
 // method finds in the first bracket (0.4 to 2 times the ideal-gas density): every step
 // must have a positive slope and stay inside that bracket and between the densities
 // already seen below and above the target. None where a step cannot go on.
-std::optional<double> NewtonRoot(GergWork& work, double target) {
+std::optional<double> NewtonRoot(GergWork& work) {
   const double T = work.T;
-  const double rt = kGergR * T;
+  const double target = work.P;
+  const double rt = kPaPerKPa * kGergR * T;  // Pa per mol/dm3
   const double ideal = target / rt;
   double lower = 0.4 * ideal, upper = 2.0 * ideal;
   double rho = VirialStart(work, ideal);
@@ -395,23 +397,23 @@ std::optional<double> NewtonRoot(GergWork& work, double target) {
   return std::nullopt;
 }
 
-// Density (mol/dm3) at the work area's pressure and temperature, -1 when no root is
+// Density (mol/dm3) at the work area's pressure and temperature, none when no root is
 // found. The root is the one Brent's method finds in the bracket from 0.4 to 2 times
 // the ideal-gas density, widened outward until the pressure crosses the target, run to
 // the last digits. Above the reducing temperature Newton's steps reach it in a few
 // evaluations; below it the equation may have several roots near the gas density
 // (vapour, liquid and the loops between them), and the bracket alone decides.
-double DensityRoot(GergWork& work) {
-  const double target = 1000.0 * work.P;  // kPa
+std::optional<double> DensityRoot(GergWork& work) {
   UseTemperature(work, work.T);
   if (work.T >= work.pTc) {
-    if (const std::optional<double> rho = NewtonRoot(work, target)) return *rho;
+    if (const std::optional<double> rho = NewtonRoot(work)) return rho;
   }
-  const double rho0 = 2.0 * target / (kGergR * work.T);
-  double x1 = rho0, x2 = 0.2 * rho0;
-  if (!RootBracket(x1, x2, &work, CheckedPressureFunction)) return -1.0;
+  const double rho0 = 2.0 * work.P / (kPaPerKPa * kGergR * work.T);
+  const auto residual = [&work](double rho) { return CheckedResidual(work, rho); };
+  const std::optional<Bracket> bracket = RootBracket(rho0, 0.2 * rho0, residual);
+  if (!bracket) return std::nullopt;
   // A tolerance far below Brent's own relative floor (1e-12 of the density).
-  return Broot(1e-13 * rho0, x1, x2, &work, CheckedPressureFunction);
+  return Broot(1e-13 * rho0, bracket->x1, bracket->x2, residual);
 }
 
 }  // namespace
@@ -451,7 +453,7 @@ double RememberedResidual(GergWork& work, double rho, double (*pressure)(GergWor
   }
   for (int k = 0; k < cache.memoCount; ++k)
     if (cache.memoRho[k] == rho) return cache.memoResidual[k];
-  const double residual = pressure(work, rho, work.T) - 1000.0 * work.P;
+  const double residual = pressure(work, rho, work.T) - work.P;
   // Keep the two newest: slot 0 is the older one.
   if (cache.memoCount == 2) {
     cache.memoRho[0] = cache.memoRho[1];
@@ -463,18 +465,15 @@ double RememberedResidual(GergWork& work, double rho, double (*pressure)(GergWor
   return residual;
 }
 
-void DensityBy(GergWork& work, double P, double T, double& density, double& Z, double (*root)(GergWork&)) {
-  density = Z = -1.0;
+std::optional<GergState> DensityBy(GergWork& work, double P, double T, std::optional<double> (*root)(GergWork&)) {
   work.T = T;
-  work.P = P * 1e-6;
-  work.rootMode = 2;
+  work.P = P;
   ++work.cache.densityRoots;
-  if (!work.cache.compositionBuilt || !(P > 0.0) || !(T > 0.0) || !std::isfinite(P) || !std::isfinite(T)) return;
-  const double rho = root(work);
-  if (rho > 0.0) {
-    density = rho;
-    Z = P * 0.001 / (rho * kGergR * T);
-  }
+  if (!work.cache.compositionBuilt || !(P > 0.0) || !(T > 0.0) || !std::isfinite(P) || !std::isfinite(T))
+    return std::nullopt;
+  const std::optional<double> rho = root(work);
+  if (!rho || !(*rho > 0.0)) return std::nullopt;
+  return GergState{*rho, P / (*rho * kPaPerKPa * kGergR * T)};
 }
 
 }  // namespace gerg
@@ -489,29 +488,23 @@ void GergCompositionTerms(GergWork& work, const double x[kGergSpecies], const ge
   cache.compositionBuilt = true;
   cache.memoCount = 0;
   ++cache.compositionBuilds;
-  work.rootMode = 2;
   // The pressure at the reducing point (delta = tau = 1).
-  work.termsReady = true;
   work.T = work.pTc;
-  work.pPc = 1000.0 * GergPressure(work, work.pDc, work.pTc);
-  work.termsReady = false;
+  work.pPc = GergPressure(work, work.pDc, work.pTc);
 }
 
 double GergPressure(GergWork& work, double rho, double T) {
-  return (1.0 + gerg::Evaluate<false>(work, rho, T).h) * rho * kGergR * T;
+  return kPaPerKPa * ((1.0 + gerg::Evaluate<false>(work, rho, T).h) * rho * kGergR * T);
 }
 
-void GergPressureFunction(double& out, void* context, double rho) {
-  GergWork& work = *static_cast<GergWork*>(context);
-  out = gerg::RememberedResidual(work, rho, GergPressure);
-}
+double GergPressureResidual(GergWork& work, double rho) { return gerg::RememberedResidual(work, rho, GergPressure); }
 
-void GergDensity(GergWork& work, double P, double T, double& density, double& Z) {
-  gerg::DensityBy(work, P, T, density, Z, [](GergWork& w) {
+std::optional<GergState> GergDensity(GergWork& work, double P, double T) {
+  return gerg::DensityBy(work, P, T, [](GergWork& w) -> std::optional<double> {
     try {
       return gerg::DensityRoot(w);
     } catch (const gerg::NonFiniteResidual&) {
-      return -1.0;
+      return std::nullopt;
     }
   });
 }
@@ -547,7 +540,10 @@ void Evaluate(double& density, double& z, double p, double t, Mix mix, bool alwa
   GergWork& work = WorkArea(m);
   if (always || m.dirty || !work.cache.compositionBuilt) UpdateCompositionTerms(m, work);
   m.dirty = false;
-  GergDensity(work, p, t, density, z);
+  // The ZProcs' convention: -1 for both when there is no root.
+  const std::optional<GergState> state = GergDensity(work, p, t);
+  density = state ? state->density : -1.0;
+  z = state ? state->Z : -1.0;
 }
 
 }  // namespace

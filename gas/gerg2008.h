@@ -3,8 +3,9 @@
 // 3032-3091; the model of ISO 20765-2). Only the residual Helmholtz energy and its
 // first density derivative are evaluated, giving pressure, hence Z and density.
 //
-// Units inside the module: pressure in MPa, density in mol/dm3 (equal to kmol/m3),
-// temperature in K, R = 8.314472 J/(mol K). The ZProcs take and give MKS values.
+// Units: pressure in Pa everywhere (arguments, results, the work area), density in
+// mol/dm3 (equal to kmol/m3), temperature in K, R = 8.314472 J/(mol K). rho R T is then
+// in kPa; it becomes Pa where a pressure is formed (kPaPerKPa), and nowhere else.
 //
 // Speed: the composition terms (reducing functions, the weighted term lists) are
 // built once per composition; the temperature terms (n tau^t times the mole
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "gas/gerg2008_tables.h"
 #include "gas/mixture.h"
@@ -22,6 +24,7 @@
 namespace qv4 {
 
 inline constexpr double kGergR = 8.314472;  // J/(mol K)
+inline constexpr double kPaPerKPa = 1000.0;  // of rho R T, mol/dm3 times J/mol
 // Extended range of validity of GERG-2008 (Kunz and Wagner 2012, section 5.1): states
 // outside it are computed, with a warning.
 inline constexpr double kGergExtendedTmin = 60.0;    // K
@@ -29,6 +32,12 @@ inline constexpr double kGergExtendedTmax = 700.0;   // K
 inline constexpr double kGergExtendedPmax = 70.0e6;  // Pa
 using gerg::kGergSpecies;
 struct GergWork;
+
+// A state found by the density root: molar density (mol/dm3, equal to kmol/m3) and Z.
+struct GergState {
+  double density;
+  double Z;
+};
 
 namespace gerg {
 
@@ -124,29 +133,28 @@ const Tables& PublishedTables();
 // shapeExp[0 .. cache.shapeCount).
 void ShapeExponentials(const Cache& cache, double delta, double* shapeExp);
 
-// Residual (kPa) of pressure(work, rho, work.T) against the work area's pressure,
+// Residual (Pa) of pressure(work, rho, work.T) against the work area's pressure,
 // remembering the last two at this pressure and temperature: Brent's method starts
 // from the two ends the bracketing has just evaluated.
 double RememberedResidual(GergWork& work, double rho, double (*pressure)(GergWork&, double rho, double T));
 
-// GergDensity with the density (mol/dm3, -1 when there is none) found by root(work) at
-// the work area's pressure and temperature: the inputs are checked and the root counted.
-void DensityBy(GergWork& work, double P, double T, double& density, double& Z, double (*root)(GergWork&));
+// GergDensity with the density (mol/dm3, none when there is none) found by root(work)
+// at the work area's pressure and temperature: the inputs are checked and the root
+// counted.
+std::optional<GergState> DensityBy(GergWork& work, double P, double T, std::optional<double> (*root)(GergWork&));
 
 }  // namespace gerg
 
 // The mixture's equation-of-state work area for GERG-2008.
 struct GergWork : EosWorkArea {
-  bool termsReady;  // set while the reducing-point pressure is being taken
   double T;         // K, of the last evaluation
-  double P;         // MPa, of the last evaluation
+  double P;         // Pa, of the last density root
   double tau;       // of the last pressure evaluation
   double delta;
   double gW;        // mole-fraction-weighted acentric factor of the species
   double pPc;       // Pa, pressure at the reducing point
   double pDc;       // mol/dm3, reducing density
   double pTc;       // K, reducing temperature
-  uint8_t rootMode; // always 2
   gerg::Cache cache;
 };
 
@@ -156,17 +164,18 @@ struct GergWork : EosWorkArea {
 void GergCompositionTerms(GergWork& work, const double x[kGergSpecies],
                           const gerg::Tables& tables = gerg::PublishedTables());
 
-// Pressure (kPa) at density rho (mol/dm3) and temperature T (K).
+// Pressure (Pa) at density rho (mol/dm3) and temperature T (K).
 double GergPressure(GergWork& work, double rho, double T);
 
-// The density root's function: residual (kPa) of the pressure at rho against the
-// work area's pressure, at the work area's temperature. context is the GergWork.
-void GergPressureFunction(double& out, void* context, double rho);
+// The density root's function: residual (Pa) of the pressure at rho against the work
+// area's pressure, at the work area's temperature.
+double GergPressureResidual(GergWork& work, double rho);
 
-// Density root (mode 2) at P (Pa) and T (K): density in kmol/m3 and Z, both -1.0 when
-// no root is found. The density is converged to the last digits (about 1e-12 relative,
-// or a pressure residual at rounding level). The composition terms must have been built.
-void GergDensity(GergWork& work, double P, double T, double& density, double& Z);
+// Density root at P (Pa) and T (K); none when there is no root (or P, T are not
+// positive numbers, or the composition terms have not been built). The density is
+// converged to the last digits (about 1e-12 relative, or a pressure residual at
+// rounding level).
+std::optional<GergState> GergDensity(GergWork& work, double P, double T);
 
 // The ZProcs installed for GergDetailed (InstallMethods(GergBaseZProc, GergFlowingZProc,
 // ZMethod::GergDetailed)). P in Pa, T in K; density in kmol/m3 and Z, -1.0 when no root.

@@ -24,13 +24,13 @@
 
 #include "gas/components.h"
 #include "gas/gas_enums.h"
+#include "values/unit_factors.h"
 
 namespace qv4 {
 namespace {
 
-constexpr double kPsiaToKPa = 6.894757293168361;
+constexpr double kPsiaToKPa = kPsi / 1000.0;
 constexpr double kBtuPerLbmToMJPerKg = 0.002326;  // International Table Btu per lbm
-constexpr double FahrenheitToKelvin(double f) { return (f + 459.67) / 1.8; }
 // A heating value printed in Btu/lbm, held in MJ/kg.
 constexpr double Btu(double btu_per_lbm) { return btu_per_lbm * kBtuPerLbmToMJPerKg; }
 

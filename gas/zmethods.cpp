@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "values/numerics.h"
+#include "values/unit_factors.h"
 
 namespace qv4 {
 namespace {
@@ -68,14 +69,14 @@ void IdealZProc(double& density, double& z, double p, double t, Mix) {
 
 void WichertAziz(double& pc, double& tc, double x_h2s, double x_co2) {
   const double tc_r = tc * 1.8;
-  const double pc_psia = pc / kPsiaToPa;
+  const double pc_psia = pc / kPsi;
   const double a = x_h2s + x_co2;
   const double b = x_h2s;
   const double eps = 120.0 * (Pow(0.9, a) - Pow(1.6, a)) + 15.0 * (Pow(0.5, b) - Pow(4.0, b));
   const double tc_corrected = tc_r - eps;
   const double pc_corrected = pc_psia * tc_corrected / (tc_r + b * (1.0 - b) * eps);
   tc = tc_corrected / 1.8;
-  pc = pc_corrected * kPsiaToPa;
+  pc = pc_corrected * kPsi;
 }
 
 Omens StandingKatzZ(double& density, double& z, double p, double t, double pc, double tc,

@@ -13,7 +13,6 @@ namespace qv4 {
 inline constexpr double kRGas = 8314.51;         // J/(kmol K), mixture code
 inline constexpr double kRGasMolar = 8.31451;    // J/(mol K), per-mole tables
 inline constexpr double kT60F = 288.7055555555556;  // K
-inline constexpr double kPsiaToPa = 6894.757293168361;
 inline constexpr double kAirMolarMass = 28.9625;  // kg/kmol
 
 // Z := 1, density := P / (R T) (kmol/m3).

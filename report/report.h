@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "files/atomic_write.h"
+#include "values/version.h"
 
 namespace qv4 {
 
 enum class ReportMode : int { Text = 0, Csv = 1 };
 
-inline constexpr std::string_view kReportVersion = "4.0.4.3";
+inline constexpr std::string_view kReportVersion = kProgramVersion;
 inline constexpr std::size_t kReportLineMax = 600;
 
 // Writes the report lines to a stream. pictureName is the file name of the graph

@@ -9,17 +9,11 @@
 #include "values/fmt.h"
 #include "values/internal_error.h"
 #include "values/numtext.h"
+#include "values/unit_factors.h"
 
 namespace qv4 {
 namespace {
 
-constexpr double kAcfmToCubicMetresPerSecond = 0.00047194744326444047;
-constexpr double kPerCubicFootToPerCubicMetre = 35.314666721488486;
-constexpr double kCubicFootInCubicMetres = 0.028316846592;
-constexpr double kInchToMetre = 0.0254;
-constexpr double kFootToMetre = 0.3048;
-constexpr double kPsiToPascal = 6894.757293168361;
-constexpr double kOnePoundPerCubicFoot = 16.018463373960095;  // kg/m³
 constexpr double kPi = 3.14159265358979323846;
 
 // Turbine rows and the two rows without a model, as printed: bore in inches, flows
@@ -30,7 +24,7 @@ struct TurbineRow {
   double boreIn, minAcfm, maxAcfm, extAcfm, kPerFt3, Kp;
   std::uint32_t ppr;
 };
-constexpr std::array<TurbineRow, 27> kTurbineRows = {{
+constexpr std::array<TurbineRow, MeterValue(kNoSonic) + 1> kTurbineRows = {{
     {0, "No meter", " ", 0, 0, 0, 0, 0, 0, 0},
     {1, "Trevo ball bearing", " 7/8 inch", 0.602, 0.6, 6, 6, 17580, 0, 6},
     {2, "Korvel T10", " 3/4 inch", 0.656, 0.7, 6.7, 7.4, 21600, 1371886.1060826248, 6},
@@ -70,7 +64,7 @@ struct UltrasonicRow {
 constexpr double kUlmarMinFtPerS = 2.5;
 constexpr double kUlmarMaxFtPerS = 100;
 constexpr double kUlmarExtFtPerS = 120;
-constexpr std::array<UltrasonicRow, 12> kUltrasonicRows = {{
+constexpr std::array<UltrasonicRow, MeterValue(kLastSonic) - MeterValue(kFirstSonic) + 1> kUltrasonicRows = {{
     {27, "Ulmar-6", " 6 inch", 15},   {28, "Ulmar-8", " 8 inch", 16},
     {29, "Ulmar-10", " 10 inch", 17}, {30, "Ulmar-12", " 12 inch", 18},
     {31, "Ulmar-14", " 14 inch", 19}, {32, "Ulmar-16", " 16 inch", 20},
@@ -79,18 +73,15 @@ constexpr std::array<UltrasonicRow, 12> kUltrasonicRows = {{
     {37, "Ulmar-30", " 30 inch", 27}, {38, "Ulmar-36", " 36 inch", 30},
 }};
 
-constexpr int kNoSonicValue = 26;
-constexpr int kFirstUlmar = 27;
-
 // Family limits, SI; the design figures in US units beside them.
 constexpr FamilyLimits kKorvelLimits{1.2013847530470074,  // 0.075 lb/ft³
                                      505.4,                // 450 °F
                                      33.15,                // −240 °C, −400 °F
-                                     5000 * kPsiToPascal, true};
+                                     5000 * kPsi, true};
 constexpr FamilyLimits kTrevoLimits{0.6407385349584038,  // 0.04 lb/ft³
                                     380.4,               // 225 °F
                                     255.4,               // 0 °F
-                                    2200 * kPsiToPascal, true};
+                                    2200 * kPsi, true};
 constexpr FamilyLimits kUlmarLimits{8.009231686980048,  // 0.5 lb/ft³
                                     373.15,             // 100 °C
                                     233.15,             // −40 °C
@@ -121,40 +112,39 @@ void Cut(std::string& text) {
 MeterSpec GetMeterSpec(cMeter m) {
   const int i = Index(m);
   MeterSpec s;
-  if (i < kFirstUlmar) {
+  if (i < MeterValue(kFirstSonic)) {
     const TurbineRow& r = kTurbineRows[static_cast<std::size_t>(i)];
     s.name = r.name;
     s.size = r.size;
-    s.IsSonic = i == kNoSonicValue ? 1 : 0;
-    s.r1 = r.boreIn * kInchToMetre;
-    s.r2 = r.minAcfm * kAcfmToCubicMetresPerSecond;
-    s.r3 = r.maxAcfm * kAcfmToCubicMetresPerSecond;
-    s.r4 = r.extAcfm * kAcfmToCubicMetresPerSecond;
-    s.K = r.kPerFt3 * kPerCubicFootToPerCubicMetre;
+    s.IsSonic = m == kNoSonic ? 1 : 0;
+    s.r1 = r.boreIn * kInch;
+    s.r2 = r.minAcfm * kCubicFootPerMinute;
+    s.r3 = r.maxAcfm * kCubicFootPerMinute;
+    s.r4 = r.extAcfm * kCubicFootPerMinute;
+    s.K = r.kPerFt3 * kPerCubicFoot;
     s.Kp = r.Kp;
     s.PPR = r.ppr;
     return s;
   }
-  const UltrasonicRow& r = kUltrasonicRows[static_cast<std::size_t>(i - kFirstUlmar)];
+  const UltrasonicRow& r = kUltrasonicRows[static_cast<std::size_t>(i - MeterValue(kFirstSonic))];
   s.name = r.name;
   s.size = r.size;
   s.IsSonic = 1;
   s.SonicPipeSize = r.sonicPipeSize;
-  s.r1 = kUlmarMinFtPerS * kFootToMetre;
-  s.r2 = kUlmarMaxFtPerS * kFootToMetre;
-  s.r3 = kUlmarExtFtPerS * kFootToMetre;
+  s.r1 = kUlmarMinFtPerS * kFoot;
+  s.r2 = kUlmarMaxFtPerS * kFoot;
+  s.r3 = kUlmarExtFtPerS * kFoot;
   return s;
 }
 
 MeterFamily FamilyOf(cMeter m) {
+  if (IsPlaceholder(m)) return MeterFamily::None;
   switch (Index(m)) {
     case 1: case 3: case 6: case 7: case 10: case 12: case 14: case 15: case 18: case 19: case 21:
       return MeterFamily::Trevo;
     case 2: case 4: case 5: case 8: case 9: case 11: case 13: case 16: case 17: case 20:
     case 22: case 23: case 24: case 25:
       return MeterFamily::Korvel;
-    case 0: case kNoSonicValue:
-      return MeterFamily::None;
     default:
       return MeterFamily::Ulmar;
   }
@@ -188,7 +178,7 @@ double MinActualFlow(double rho, cMeter m, cPipeSchedule schedule, cPipeMaterial
   if (IsTrevo(m)) return s.r2;
   if (IsKorvel(m)) {
     if (!(rho > 0)) return std::numeric_limits<double>::infinity();
-    return s.r2 * std::sqrt(kOnePoundPerCubicFoot / rho);
+    return s.r2 * std::sqrt(kPoundPerCubicFoot / rho);
   }
   return s.r1 * MeterArea(m, schedule, material);
 }
@@ -215,8 +205,7 @@ double MeterVelocity(double qv, cMeter m, cPipeSchedule schedule, cPipeMaterial 
 MeterSpecTexts GetMeterSpecs(const MeterSpecsInput& in) {
   MeterSpecTexts t{"--", "--", "--", "--", "--", "--", "--", "--", "--", "--", "--", "--", "--"};
   const MeterSpec s = GetMeterSpec(in.meter);
-  const int i = static_cast<int>(in.meter);
-  if (i == 0 || i == kNoSonicValue) return t;
+  if (IsPlaceholder(in.meter)) return t;
   if (s.IsSonic > 1) throw InternalError("GetMeterSpecs() invalid meter type");
 
   const double fq = in.flow.factor, fv = in.velocity.factor;
@@ -234,7 +223,7 @@ MeterSpecTexts GetMeterSpecs(const MeterSpecsInput& in) {
     t.maxVelocity = RealText("%-10.2r %s", s.r3 / A / fv, in.velocity.text);
     t.extFlow = RealText("%-10.4r %s", s.r4 / fq, in.flow.text);
     t.extVelocity = RealText("%-10.2r %s", s.r4 / A / fv, in.velocity.text);
-    FmtToStr(t.kFactor, "%-10.4r p/ft3", s.K * kCubicFootInCubicMetres);
+    FmtToStr(t.kFactor, "%-10.4r p/ft3", s.K * kCubicFoot);
     FmtToStr(t.pulsesPerRev, "%u", s.PPR);
   } else {
     t.minVelocity = RealText("%-10.4r %s", s.r1 / fv, in.velocity.text);
@@ -252,8 +241,8 @@ MeterSpecTexts GetMeterSpecs(const MeterSpecsInput& in) {
 }
 
 std::string FlowRangeText(double rho, cMeter m, cPipeSchedule schedule, cPipeMaterial material) {
-  const double qMin = MinActualFlow(rho, m, schedule, material) / kAcfmToCubicMetresPerSecond;
-  const double qMax = MaxActualFlow(m, schedule, material) / kAcfmToCubicMetresPerSecond;
+  const double qMin = MinActualFlow(rho, m, schedule, material) / kCubicFootPerMinute;
+  const double qMax = MaxActualFlow(m, schedule, material) / kCubicFootPerMinute;
   // Without a physical density (none at all, or no root) the density-corrected minimum
   // is not known.
   const std::string low = std::isfinite(qMin) ? LRtoStr(2, 10, qMin) : std::string(kInvalidValueText);
@@ -263,7 +252,7 @@ std::string FlowRangeText(double rho, cMeter m, cPipeSchedule schedule, cPipeMat
 std::string KText(cMeter m) {
   const MeterSpec s = GetMeterSpec(m);
   if (s.IsSonic) return "n/a";
-  return LRtoStr(2, 10, s.K / kPerCubicFootToPerCubicMetre) + " pulses/ft3";
+  return LRtoStr(2, 10, s.K / kPerCubicFoot) + " pulses/ft3";
 }
 
 std::string RatingTexts(cMeter m, const DisplayUnit& flow) {

@@ -23,8 +23,6 @@ constexpr PropTag kTagMolarDensity = PropTag::mD;
 constexpr PropTag kTagZ = PropTag::Z;
 constexpr PropTag kTagGravity = PropTag::gr;
 
-int MeterIndex(cMeter m) { return static_cast<int>(m); }
-bool IsTurbineValue(cMeter m) { return MeterIndex(m) >= 1 && MeterIndex(m) <= 25; }
 
 // Density below which pressure loss and frequency are not given: the Korvel family
 // minimum, else the Trevo one.
@@ -140,12 +138,12 @@ void PointCalc() {
   s.FreqStr = CutText(LRtoStr(1, 10, frequency), kResultTextLen);
 
   double rpm = 0.0;
-  if (IsTurbineValue(m) && row.PPR > 0 && qv >= row.r2) rpm = 60.0 * frequency / row.PPR;
+  if (IsTurbine(m) && row.PPR > 0 && qv >= row.r2) rpm = 60.0 * frequency / row.PPR;
   s.RPMstr = CutText(LONGREALtoStr(5, rpm), kResultTextLen);
 }
 
 FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t) {
-  if (MeterIndex(m) == 0 || MeterIndex(m) == 26) return FlowRegime::NoVelocity;
+  if (IsPlaceholder(m)) return FlowRegime::NoVelocity;
   const SizingState& s = Job();
   const double rho = FlowingDensity(s.fluid, p, t);
   if (LimitsOf(FamilyOf(m)).minDensity > rho) return FlowRegime::LowDensity;

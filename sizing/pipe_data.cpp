@@ -4,21 +4,16 @@
 #include <cmath>
 
 #include "values/numerics.h"
+#include "values/unit_factors.h"
 
 namespace qv4 {
 namespace {
 
-constexpr double kInchToMetre = 0.0254;
-constexpr double kPsiToPascal = 6894.757293168361;
 constexpr double kKsiToPsi = 1000.0;
-constexpr double kRankinePerKelvin = 1.8;         // °F = 1.8·K − 459.67
-constexpr double kFahrenheitOffset = 459.67;
 
 constexpr int kLastNps = 44;        // 80 in
 constexpr int kLastCarbonRow = 36;  // 48 in; larger sizes read this row
 constexpr int kLastStainlessRow = 27;  // 30 in
-
-double Fahrenheit(double kelvin) { return kRankinePerKelvin * kelvin - kFahrenheitOffset; }
 
 // ---------------------------------------------------------------------------
 // Outside diameters, inches, ASME B36.10M (OD equals the nominal size from 14 in).
@@ -390,7 +385,7 @@ double CarbonWallIn(int row, cPipeSchedule s) {
 }
 
 PipeDimension Inches(double wallIn, bool published) {
-  return {wallIn * kInchToMetre, published, true};
+  return {wallIn * kInch, published, true};
 }
 
 PipeDimension CarbonSteelWall(cPipeSchedule s, int nps) {
@@ -470,16 +465,6 @@ double InterpolatedY(double T, const double* steps, const double* y, int last) {
   return -1;
 }
 
-struct SpoolContext {
-  double D, S, Y, t;
-};
-
-// Residual of the B31.3 wall formula t = P·D / (2·(S·E·W + P·Y)), E = W = 1.
-void WallResidual(double& out, void* context, double P) {
-  const auto* c = static_cast<const SpoolContext*>(context);
-  out = P * c->D / (2.0 * (c->S + P * c->Y)) - c->t;
-}
-
 bool SpoolArgumentsOk(cPipeSchedule s, int nps) {
   return IsKnownSize(nps) && IsTabledSchedule(s);
 }
@@ -488,7 +473,7 @@ bool SpoolArgumentsOk(cPipeSchedule s, int nps) {
 
 double PipeOD(int nps) {
   if (!IsKnownSize(nps)) return 0.0;
-  return kOutsideDiameterIn[static_cast<std::size_t>(nps)] * kInchToMetre;
+  return kOutsideDiameterIn[static_cast<std::size_t>(nps)] * kInch;
 }
 
 PipeDimension PipeWall(cPipeSchedule schedule, cPipeMaterial material, int nps) {
@@ -514,13 +499,13 @@ PressureResult FlangeRatingPressure(double T, cPipeMaterial material, int classI
   if (classIndex < 0 || classIndex >= kClassCount) return {};
   const RatingTable group = FlangeGroup(material);
   if (group.count == 0) return {};
-  const double tF = Fahrenheit(T);
+  const double tF = KelvinToFahrenheit(T);
   if (!(tF <= 1000.0)) return {};
   const int k = TemperatureStep(tF);
   if (k == 0 || k > group.count) return {};
   const int psig = group.rows[k - 1].psig[classIndex];
   if (psig <= 0) return {};
-  return {psig * kPsiToPascal, true};
+  return {psig * kPsi, true};
 }
 
 int FlangeRatingTablePsig(cPipeMaterial material, int step, int classIndex) {
@@ -535,17 +520,19 @@ PressureResult B313SWP(double T, cPipeMaterial material, cPipeSchedule schedule,
   const bool ferritic = IsCarbonWallGroup(material);
   const double Y = InterpolatedY(T, kB313YStepK, ferritic ? kB313YFerritic : kB313YAustenitic, 7);
   if (Y < 0) return {};
-  const int j = TemperatureStep(Fahrenheit(T));
+  const int j = TemperatureStep(KelvinToFahrenheit(T));
   if (j == 0) return {};
   const double t = SpoolWallIn(material, schedule, nps);
   if (t <= 0) return {};
   const StressRow stress = B313Stress(material);
   if (j > stress.count) return {};  // no allowable stress at this temperature
-  SpoolContext c{D, stress.ksi[j - 1] * kKsiToPsi, Y, t};
-  double x1 = 2.0 * c.S / D, x2 = 2.0 * c.S / (4.0 * D);
+  const double S = stress.ksi[j - 1] * kKsiToPsi;
+  // Residual of the B31.3 wall formula t = P·D / (2·(S·E·W + P·Y)), E = W = 1.
+  const auto wallResidual = [&](double P) { return P * D / (2.0 * (S + P * Y)) - t; };
   double P = 0.0;
-  if (RootBracket(x1, x2, &c, WallResidual)) P = Broot(kSwpRootTolerance, x1, x2, &c, WallResidual);
-  return {P * kPsiToPascal, true};
+  if (const std::optional<Bracket> bracket = RootBracket(2.0 * S / D, 2.0 * S / (4.0 * D), wallResidual))
+    P = Broot(kSwpRootTolerance, bracket->x1, bracket->x2, wallResidual);
+  return {P * kPsi, true};
 }
 
 PressureResult B311SWP(double T, cPipeMaterial material, cPipeSchedule schedule, int nps) {
@@ -558,7 +545,7 @@ PressureResult B311SWP(double T, cPipeMaterial material, cPipeSchedule schedule,
     Y = InterpolatedY(T, kB311YStepK, yRow, 8);
     if (Y < 0) return {};
   }
-  const double tF = Fahrenheit(T);
+  const double tF = KelvinToFahrenheit(T);
   const int j = tF < kStepF[1] ? 1 : TemperatureStep(tF);
   if (j > kB311LastStressStep) return {};
   const double wall = SpoolWallIn(material, schedule, nps);
@@ -569,7 +556,7 @@ PressureResult B311SWP(double T, cPipeMaterial material, cPipeSchedule schedule,
   const double S = stress.ksi[j - 1] * kKsiToPsi;
   const double denominator = D - 2.0 * Y * t;
   if (!(t > 0) || !(denominator > 0)) return {};
-  return {2.0 * S * t / denominator * kPsiToPascal, true};
+  return {2.0 * S * t / denominator * kPsi, true};
 }
 
 }  // namespace qv4

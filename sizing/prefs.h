@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sizing/sizing_types.h"
+
 namespace qv4 {
 
 struct UPrefsRecord {
@@ -35,7 +37,7 @@ struct UPrefsRecord {
   bool RangeAlerts = true;
   std::uint64_t IncludeMeters = kAllMeters;
 
-  static constexpr std::uint64_t kAllMeters = (std::uint64_t{1} << 39) - 1;  // bits 0 to 38
+  static constexpr std::uint64_t kAllMeters = (MeterBit(kLastMeter) << 1) - 1;  // every catalogue row
 };
 
 // The one preference record of the program.

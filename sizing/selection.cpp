@@ -10,18 +10,14 @@
 #include "sizing/pipe_data.h"
 #include "sizing/prefs.h"
 #include "values/internal_error.h"
+#include "values/unit_factors.h"
 
 namespace qv4 {
 
 namespace {
 
-constexpr double kPsiToPa = 6894.757293168361;
 constexpr PropTag kTagPc = PropTag::Pc;
 constexpr PropTag kTagTc = PropTag::Tc;
-
-constexpr int kLastTurbine = 25;
-constexpr int kFirstSonic = 27;
-constexpr int kLastSonic = 38;
 
 int Index(cMeter m) { return static_cast<int>(m); }
 
@@ -59,9 +55,9 @@ void StepSize(bool bigger, const char* caller) {
   UpdateFluidProperties();
   SizingState& s = Job();
   const int sonic = GetMeterSpec(s.meter).IsSonic;
-  const int end = bigger ? (sonic ? kLastSonic : kLastTurbine) : (sonic ? kFirstSonic : 0);
+  const int end = MeterValue(bigger ? (sonic ? kLastSonic : kLastTurbine) : (sonic ? kFirstSonic : kNoMeter));
   const int current = Index(s.meter);
-  // A meter beyond the family's end (No sonic, 26, stepping down) stays where it is.
+  // A meter beyond the family's end ("No sonic" stepping down) stays where it is.
   const bool pastEnd = bigger ? current > end : current < end;
   const int found = pastEnd ? (MeterIncluded(current) ? current : -1)
                             : StepToIncluded(current, end, bigger ? 1 : -1);
@@ -101,8 +97,8 @@ bool AutoSize() {
   SizingState& s = Job();
   const double qMax = WorstCaseActualFlow();
   const int sonic = GetMeterSpec(s.meter).IsSonic;
-  const int first = sonic ? kFirstSonic : 0;
-  const int last = sonic ? kLastSonic : kLastTurbine;
+  const int first = MeterValue(sonic ? kFirstSonic : kNoMeter);
+  const int last = MeterValue(sonic ? kLastSonic : kLastTurbine);
   int chosen = -1;
   // A worst-case flow that is not a number (no physical density) is covered by no meter.
   for (int m = first; m <= last && chosen < 0 && std::isfinite(qMax); ++m) {
@@ -135,8 +131,8 @@ double MeterWorkingPressure(cMeter m) {
   SizingState& s = Job();
   const double t = uDVgetMKS(s.DV_Tfmax);
   double body = 0.0;
-  if (IsTrevo(m)) body = 2200.0 * kPsiToPa;
-  if (IsKorvel(m)) body = 5000.0 * kPsiToPa;
+  if (IsTrevo(m)) body = 2200.0 * kPsi;
+  if (IsKorvel(m)) body = 5000.0 * kPsi;
 
   bool applies = false;
   double limit = 0.0;
@@ -146,10 +142,10 @@ double MeterWorkingPressure(cMeter m) {
     case cEndConnections::ringTypeJoint:
       if (flange == 7) {
         applies = true;
-        limit = 2000.0 * kPsiToPa;
+        limit = 2000.0 * kPsi;
       } else if (flange == 8) {
         applies = true;
-        limit = 3000.0 * kPsiToPa;
+        limit = 3000.0 * kPsi;
       } else if (flange >= 1 && flange <= 6) {
         const PressureResult rating = FlangeRatingPressure(t, cPipeMaterial::SS316SI, flange - 1);
         applies = rating.valid;
@@ -160,15 +156,15 @@ double MeterWorkingPressure(cMeter m) {
       switch (Index(m)) {
         case 2:
           applies = true;
-          limit = 10000.0 * kPsiToPa;
+          limit = 10000.0 * kPsi;
           break;
         case 4: case 5: case 8: case 9: case 11:
           applies = true;
-          limit = 5000.0 * kPsiToPa;
+          limit = 5000.0 * kPsi;
           break;
         case 13: case 17: case 20: case 22:
           applies = true;
-          limit = 3000.0 * kPsiToPa;
+          limit = 3000.0 * kPsi;
           break;
         default:
           break;

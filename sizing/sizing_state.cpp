@@ -173,11 +173,11 @@ void NewJob() {
   MixSetName("", s.AirMix);
   GasSetName("", s.GenGas);
   s.fluid = cFluid::GasMF;
-  s.meter = static_cast<cMeter>(8);
+  s.meter = kNewJobMeter;
   s.material = cPipeMaterial::CbSteel;
   s.schedule = cPipeSchedule::Sch40;
   s.endConnection = cEndConnections::raisedFace;
-  s.flange = static_cast<FlangeRating>(2);
+  s.flange = FlangeRating::Ansi300;
   s.Notes.clear();
   s.choice = cChoice::notSelected;
   s.strEndUsr = "name of company";
@@ -229,10 +229,8 @@ cMeter GetMeter() { return State().meter; }
 void SetMeter(cMeter meter) { State().meter = meter; }
 
 void SetMeterFamily(bool ultrasonic) {
-  State().meter = static_cast<cMeter>(ultrasonic ? 26 : 0);
+  State().meter = ultrasonic ? kNoSonic : kNoMeter;
 }
-
-cMeter FirstMeterOfFamily(bool ultrasonic) { return static_cast<cMeter>(ultrasonic ? 27 : 0); }
 
 bool MeterIsSonic() { return IsSonic(State().meter); }
 

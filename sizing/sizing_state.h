@@ -43,18 +43,21 @@ inline constexpr std::size_t kFreeTextLen = 63;
 inline constexpr std::size_t kNotesLen = 5000;
 inline constexpr std::size_t kResultTextLen = 20;
 
+// The meter of a new job: Korvel T13, 1 inch.
+inline constexpr cMeter kNewJobMeter{8};
+
 struct SizingState {
   // Client strings.
   std::string strEndUsr, strlocatn, strEPC, strJobRef, strTagNum, strQuote, strContact;
 
   cFluid fluid = cFluid::GasMF;
   cChoice choice = cChoice::notSelected;
-  cMeter meter = static_cast<cMeter>(8);
+  cMeter meter = kNewJobMeter;
   cPipeMaterial material = cPipeMaterial::CbSteel;
   cPipeSchedule schedule = cPipeSchedule::Sch40;
   cEndConnections endConnection = cEndConnections::raisedFace;
   CRN crn = CRN::ASMEnone;
-  FlangeRating flange = static_cast<FlangeRating>(2);
+  FlangeRating flange = FlangeRating::Ansi300;
 
   std::string cPipeMaterialStr;
   std::string cEndConnectionStr;
@@ -113,10 +116,9 @@ void SetFluid(cFluid fluid);  // a different value sets GraphStale
 
 cMeter GetMeter();
 void SetMeter(cMeter meter);
-// The meter becomes 26 ("No sonic") when ultrasonic, else 0 ("No meter").
+// The meter becomes the family's placeholder: "No sonic" when ultrasonic, else
+// "No meter".
 void SetMeterFamily(bool ultrasonic);
-// First value of a family: 27 for ultrasonic, 0 for turbines.
-cMeter FirstMeterOfFamily(bool ultrasonic);
 bool MeterIsSonic();
 
 void SetMaterial(cPipeMaterial material, std::string_view text);

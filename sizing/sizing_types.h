@@ -10,12 +10,22 @@
 
 namespace qv4 {
 
-// Catalogue row, 0 ... 38 (the models are named by the catalogue). Value 0 is
-// "No meter" (turbine side), 26 "No sonic" (ultrasonic side).
+// Catalogue row, 0 ... 38 (the models are named by the catalogue). The turbine side
+// is "No meter" then the turbines, the ultrasonic side "No sonic" then the Ulmar
+// meters; the bounds below are the only place these values are written.
 enum class cMeter : std::uint8_t {};
 inline constexpr int kMeterCount = 39;
-inline constexpr cMeter kNoMeter{0};
-inline constexpr cMeter kNoSonic{26};
+inline constexpr cMeter kNoMeter{0};       // turbine side, no model chosen
+inline constexpr cMeter kFirstTurbine{1};
+inline constexpr cMeter kLastTurbine{25};
+inline constexpr cMeter kNoSonic{26};      // ultrasonic side, no model chosen
+inline constexpr cMeter kFirstSonic{27};
+inline constexpr cMeter kLastSonic{38};
+inline constexpr cMeter kLastMeter = kLastSonic;
+
+// The value of m as a number (a catalogue row, an IncludeMeters bit), and its bit.
+constexpr int MeterValue(cMeter m) { return static_cast<int>(m); }
+constexpr std::uint64_t MeterBit(cMeter m) { return std::uint64_t{1} << MeterValue(m); }
 
 enum class cPipeMaterial : std::uint8_t {
   CbSteelUS, StSteelUS, MonelUS, Monel400US, SS304US, SS316US,

@@ -6,6 +6,7 @@
 #include "sizing/catalogue.h"
 #include "sizing/envelope.h"
 #include "values/fmt.h"
+#include "values/version.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -316,7 +317,7 @@ void DrawTitle(QPainter& painter, QSizeF size) {
   const QFontMetricsF metrics(painter.font());
   // The texts' top-left corners at (35, 100) and (35, 120).
   painter.drawText(QPointF(35, 100 + metrics.ascent()), QStringLiteral("Gas meter sizing program."));
-  painter.drawText(QPointF(35, 120 + metrics.ascent()), QStringLiteral("4.0.4.3"));
+  painter.drawText(QPointF(35, 120 + metrics.ascent()), QString::fromUtf8(kProgramVersion.data(), qsizetype(kProgramVersion.size())));
   DrawMakerLogo(painter, QPointF(35, 350));
   painter.restore();
 }

@@ -670,14 +670,6 @@ void Page::SetItems(std::uint32_t id, const QStringList& items) {
   }
 }
 
-int Page::ItemCount(std::uint32_t id) const {
-  QWidget* w = Control(id);
-  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->count();
-  if (auto* list = qobject_cast<QTableWidget*>(w)) return list->rowCount();
-  if (auto* tabs = qobject_cast<QTabWidget*>(w)) return tabs->count();
-  InvalidControl();
-}
-
 void Page::SetColumns(std::uint32_t id, const QStringList& headings) {
   auto* list = qobject_cast<QTableWidget*>(Control(id));
   if (!list) InvalidControl();
@@ -699,6 +691,5 @@ void Page::AddRow(std::uint32_t id, const QStringList& cells) {
 
 void Page::Enable(std::uint32_t id, bool on) { Control(id)->setEnabled(on); }
 bool Page::IsEnabled(std::uint32_t id) const { return Control(id)->isEnabled(); }
-void Page::Show(std::uint32_t id, bool on) { Control(id)->setVisible(on); }
 
 }  // namespace qv4::ui

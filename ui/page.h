@@ -65,7 +65,6 @@ struct ControlDesc {
   std::span<const ControlDesc> children;  // group only: positions relative to the interior
 
   constexpr ControlDesc Disabled() const { ControlDesc d = *this; d.enabled = false; return d; }
-  constexpr ControlDesc Hidden() const { ControlDesc d = *this; d.visible = false; return d; }
   constexpr ControlDesc Tip(const char* text) const { ControlDesc d = *this; d.tooltip = text; return d; }
 };
 
@@ -201,12 +200,10 @@ public:
   int Selection(std::uint32_t id) const;        // -1 when nothing is selected
   void SetSelection(std::uint32_t id, int index);  // -1 clears the selection
   void SetItems(std::uint32_t id, const QStringList& items);  // lists and combos
-  int ItemCount(std::uint32_t id) const;
   void SetColumns(std::uint32_t id, const QStringList& headings);  // list view
   void AddRow(std::uint32_t id, const QStringList& cells);         // list view
   void Enable(std::uint32_t id, bool on);
   bool IsEnabled(std::uint32_t id) const;
-  void Show(std::uint32_t id, bool on);
 
   // Raises "<procName>() invalid ctrlId": the answer of a handler to an identifier it does not know.
   [[noreturn]] void InvalidControl() const;

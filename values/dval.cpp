@@ -466,7 +466,6 @@ DValTextRead uDVreadCDT(const LineFields& fields, DVal dv) {
 void uDVrestore(const DValRecord& record, DVal dv) {
   DValRecord& r = Live(dv, "FUM.uDVrestore() UNINITIALIZED DVAL");
   r = record;
-  r.mark = kDValLiveMark;
 }
 
 std::string uDVformat(const DValRecord& record) {

@@ -37,7 +37,6 @@ inline constexpr DVal kNilDVal{};
 // Capacities of the record's texts (the text form's field sizes); longer texts are cut.
 inline constexpr std::size_t kDValTextCapacity = 32;   // valText, invalidText
 inline constexpr std::size_t kDValUnitsCapacity = 83;  // units
-inline constexpr std::uint32_t kDValLiveMark = 6268;
 
 // What a value that cannot be computed shows (an invalid DVal or RVal, a result without
 // a physical state).
@@ -59,7 +58,6 @@ struct DValRecord {
   std::uint8_t sigDigits = 0;  // 0: use places and width
   std::uint8_t width = 12;
   std::uint8_t places = 6;
-  std::uint32_t mark = kDValLiveMark;
   std::string invalidText{kInvalidValueText};
   std::string valText;
   std::string units;

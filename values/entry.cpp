@@ -14,14 +14,7 @@ namespace qv4 {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsUnitStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '$'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 std::string Quoted(std::string_view text) { return QuotedText(text, text.size()); }
 
@@ -204,12 +197,12 @@ std::optional<EntryText> ReadEntryText(std::string_view text, bool unitAllowed, 
     if (problem) *problem = std::move(why);
     return std::nullopt;
   };
-  const std::string_view t = Trim(text);
+  const std::string_view t = TrimBlanks(text);
   if (t.empty()) return refuse("the field is empty. Enter a number such as 1.5.");
   std::string plain;
   const std::size_t n = ScanNumber(t, plain);
   if (n == 0) return refuse(NotANumber(t, unitAllowed));
-  const std::string_view rest = Trim(t.substr(n));
+  const std::string_view rest = TrimBlanks(t.substr(n));
   if (!rest.empty() && (!unitAllowed || !IsUnitStart(rest.front()))) return refuse(NotANumber(t, unitAllowed));
   double value = 0.0;
   if (!StrToReal(plain, value) || !std::isfinite(value))
@@ -230,13 +223,13 @@ EntryCheck CheckDValEntry(std::string_view text, DVal dv, const EntryRange& rang
     return check;
   }
   if (fit.outOfRange) {
-    check.problem = Quoted(Trim(text)) + " lies outside the range of the unit " + units + ".";
+    check.problem = Quoted(TrimBlanks(text)) + " lies outside the range of the unit " + units + ".";
     return check;
   }
   check.problem = LimitsSentence(fit.mks, units, r, range);
   if (!check.problem.empty()) return check;
   std::string plain;
-  ScanNumber(Trim(text), plain);
+  ScanNumber(TrimBlanks(text), plain);
   check.ok = true;
   check.text = entry->units.empty() ? plain : plain + " " + entry->units;
   return check;
@@ -251,7 +244,7 @@ EntryCheck CheckScaledNumber(std::string_view text, double scale, const Bounds& 
   if (!entry) return check;
   check.problem = ScaledRangeProblem(entry->number / scale, scale, b, units);
   if (!check.problem.empty()) return check;
-  ScanNumber(Trim(text), check.text);
+  ScanNumber(TrimBlanks(text), check.text);
   check.ok = true;
   return check;
 }
@@ -263,7 +256,7 @@ EntryCheck CheckRValEntry(std::string_view text, RVal rv, const EntryRange& rang
   if (r.kind == RVKind::DHMS) {  // a time text, not a number: the RVal reads it itself
     EntryCheck check;
     check.ok = true;
-    check.text = std::string(Trim(text));
+    check.text = std::string(TrimBlanks(text));
     return check;
   }
   return CheckScaledNumber(text, ShownScale(r), Combine(range, r.hasMin, r.min, r.hasMax, r.max), ShownUnits(r));

@@ -9,45 +9,37 @@
 namespace qv4 {
 namespace {
 
-int lastIterations = 0;
-
 [[noreturn]] void Raise(int number, const char* text) { throw InternalError("Numerics", number, text); }
 
 }  // namespace
 
-int LastIterationCount() { return lastIterations; }
-
-bool RootBracket(double& x1, double& x2, void* context, RootFunction f) {
+std::optional<Bracket> RootBracket(double x1, double x2, const RootFunction& f) {
   constexpr double kGrow = 1.6;
   constexpr int kTrials = 51;
-  double f1 = 0.0, f2 = 0.0;
-  f(f1, context, x1);
-  f(f2, context, x2);
+  double f1 = f(x1);
+  double f2 = f(x2);
   for (int trial = 1; trial <= kTrials; ++trial) {
-    lastIterations = trial;
-    if (f1 * f2 < 0.0) return true;
+    if (f1 * f2 < 0.0) return Bracket{x1, x2};
     if (std::fabs(f1) <= std::fabs(f2)) {
       x1 += kGrow * (x1 - x2);
-      f(f1, context, x1);
+      f1 = f(x1);
     } else {
       x2 += kGrow * (x2 - x1);
-      f(f2, context, x2);
+      f2 = f(x2);
     }
   }
-  return false;
+  return std::nullopt;
 }
 
-double Broot(double tolerance, double x1, double x2, void* context, RootFunction f) {
+double Broot(double tolerance, double x1, double x2, const RootFunction& f) {
   constexpr int kMaxIterations = 100;
   constexpr double kEps = 1.0002e-12;
   double a = x1, b = x2, c = x2, d = 0.0, e = 0.0;
-  double fa = 0.0, fb = 0.0;
-  f(fa, context, a);
-  f(fb, context, b);
+  double fa = f(a);
+  double fb = f(b);
   if (fa * fb > 0.0) Raise(1, "Numerics.Broot() - root not bracketed");
   double fc = fb;
   for (int iter = 1; iter <= kMaxIterations; ++iter) {
-    lastIterations = iter;
     if (fb * fc > 0.0) {  // keep the root between b and c
       c = a;
       fc = fa;
@@ -89,7 +81,7 @@ double Broot(double tolerance, double x1, double x2, void* context, RootFunction
     a = b;
     fa = fb;
     b += std::fabs(d) > tol1 ? d : std::copysign(tol1, xm);
-    f(fb, context, b);
+    fb = f(b);
   }
   Raise(2, "Numerics.Broot() - max iterations exceeded");
 }

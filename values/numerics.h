@@ -3,17 +3,25 @@
 // InternalError with module "Numerics" and the module's error number.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 namespace qv4 {
 
-// Root-finder evaluation procedure: writes f(x) for the caller's context.
-using RootFunction = void (*)(double& out, void* context, double x);
+// The function whose root is sought, f(x); a lambda keeps whatever it needs.
+using RootFunction = std::function<double(double x)>;
 
-// Widens (x1, x2) outward until f changes sign; false after 51 trials.
-bool RootBracket(double& x1, double& x2, void* context, RootFunction f);
+// Two points between which f changes sign (in no particular order).
+struct Bracket {
+  double x1 = 0.0;
+  double x2 = 0.0;
+};
+
+// Widens (x1, x2) outward, each time at the end with the smaller |f|, until f changes
+// sign; none after 51 trials.
+std::optional<Bracket> RootBracket(double x1, double x2, const RootFunction& f);
 // Brent's method on a bracketed root.
-double Broot(double tolerance, double x1, double x2, void* context, RootFunction f);
-// Trials or iterations of the last RootBracket or Broot call.
-int LastIterationCount();
+double Broot(double tolerance, double x1, double x2, const RootFunction& f);
 
 void RoundTo(double step, double& value);
 double Trunc(double x);

@@ -298,7 +298,6 @@ RValTextRead RVreadCDT(const LineFields& fields, RVal rv) {
 void RVrestore(const RValRecord& record, RVal rv) {
   RValRecord& r = Live(rv, "FI.RVrestore() UNINITIALIZED RVAL");
   r = record;
-  r.mark = kRValLiveMark;
 }
 
 std::string RVformat(const RValRecord& record) {

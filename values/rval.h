@@ -29,13 +29,11 @@ struct RVal {
 
 inline constexpr RVal kNilRVal{};
 inline constexpr std::size_t kRValTextCapacity = 32;  // valText, invalidText
-inline constexpr std::uint32_t kRValLiveMark = 12345;
 
 struct RValRecord {
   double value = 0.0;  // unscaled
   double min = 0.0;
   double max = 0.0;
-  std::uint32_t mark = kRValLiveMark;
   std::uint32_t aux = 0;
   bool valid = true;
   bool hasMin = false;

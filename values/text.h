@@ -53,6 +53,9 @@ std::size_t FittingBytes(std::string_view text, std::size_t bytes);
 // carries a byte that steers a terminal (an escape sequence, a bell, a NUL).
 std::string QuotedText(std::string_view text, std::size_t characters = 60);
 
+// text without the blanks (spaces and tabs) at either end.
+std::string_view TrimBlanks(std::string_view text);
+
 // Deletes every character of set from text.
 void RemoveChars(std::string_view set, std::string& text);
 // Keeps only the characters of set.

@@ -7,6 +7,7 @@
 
 #include "values/internal_error.h"
 #include "values/numerics.h"
+#include "values/unit_factors.h"
 
 namespace qv4 {
 namespace {
@@ -155,8 +156,8 @@ double TemperatureScale(char scale, bool toMKS, double x) {
   switch (scale) {
     case 'K': return x;
     case 'C': return toMKS ? x + 273.15 : x - 273.15;
-    case 'F': return toMKS ? (x + 459.67) / 1.8 : 1.8 * x - 459.67;
-    case 'R': return toMKS ? x / 1.8 : 1.8 * x;
+    case 'F': return toMKS ? FahrenheitToKelvin(x) : KelvinToFahrenheit(x);
+    case 'R': return toMKS ? x / kRankinePerKelvin : kRankinePerKelvin * x;
     default: throw InternalError("FUM.INVALID TEMP SCALE");
   }
 }
@@ -170,19 +171,16 @@ double SayboltSeconds(double nu) {
   return 4.6324 * nu + (1.0 + 0.03264 * nu) / denominator;
 }
 
-void SayboltResidual(double& out, void* context, double nu) {
-  out = SayboltSeconds(nu) - *static_cast<const double*>(context);
-}
-
 // Kinematic viscosity in cSt for Saybolt seconds x; false when no root was found.
 bool InverseSaybolt(double x, double& nu) {
   const double a = x < 100.0 ? 0.226 : 0.220;
   const double b = x < 100.0 ? 195.0 : 135.0;
   const double nu0 = a * x - x / b;
-  double lo = 0.9 * nu0, hi = 1.1 * nu0;
-  if (!RootBracket(lo, hi, &x, SayboltResidual)) return false;
+  const auto residual = [x](double n) { return SayboltSeconds(n) - x; };
+  const std::optional<Bracket> bracket = RootBracket(0.9 * nu0, 1.1 * nu0, residual);
+  if (!bracket) return false;
   try {
-    nu = Broot(1e-5, lo, hi, &x, SayboltResidual);
+    nu = Broot(1e-5, bracket->x1, bracket->x2, residual);
   } catch (const InternalError&) {
     return false;  // pathological input (a pole of the formula, NaN): not converged
   }

@@ -104,12 +104,12 @@ TEST_F(PrefsFilesTest, SavedPreferencesLoadAndApplyToTheJob) {
   const std::string path = Path("UPref.QV4config");
   ASSERT_TRUE(SaveUserPrefsFile(path));
   EXPECT_EQ(ReadAll(path).size(), 920u);
-  EXPECT_EQ(UPrefs().IncludeMeters, (1ull << 0) | (1ull << 26));
+  EXPECT_EQ(UPrefs().IncludeMeters, MeterBit(kNoMeter) | MeterBit(kNoSonic));
 
   SetDefaultPrefs();
   ASSERT_TRUE(LoadUserPrefsFile(path));
   EXPECT_EQ(UPrefs().UserName, "A. Engineer");
-  EXPECT_EQ(UPrefs().IncludeMeters, (1ull << 0) | (1ull << 26));
+  EXPECT_EQ(UPrefs().IncludeMeters, MeterBit(kNoMeter) | MeterBit(kNoSonic));
   EXPECT_EQ(uDVgetUnits(Job().DV_Tf), "C");
   EXPECT_EQ(uDVgetUnits(Job().DV_Tbase), "C");
   EXPECT_EQ(uDVgetUnits(Job().DV_PgMax), "kpa");

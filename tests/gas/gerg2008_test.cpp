@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "values/internal_error.h"
@@ -63,13 +64,14 @@ double PlainPressure(const double* x, double rho, double T) {
       b += x[p.i] * x[p.j] * p.F * term;
     }
   }
-  return (1 + delta * (a + b)) * rho * kGergR * T;
+  return kPaPerKPa * ((1 + delta * (a + b)) * rho * kGergR * T);
 }
 
 TEST(Gerg2008, PublishedCheckValueAt400KAnd50MPa) {
   auto work = NewWork(kCheckMix);
-  double density = 0.0, z = 0.0;
-  GergDensity(*work, 50e6, 400.0, density, z);
+  const std::optional<GergState> state = GergDensity(*work, 50e6, 400.0);
+  ASSERT_TRUE(state);
+  const auto [density, z] = *state;
   // Kunz and Wagner (2012), check values of the GERG-2008 mixture at 400 K and 50 MPa.
   EXPECT_NEAR(density / 12.79828626082062, 1.0, 1e-12);
   EXPECT_NEAR(z / 1.174690666383717, 1.0, 1e-12);
@@ -89,9 +91,9 @@ TEST(Gerg2008, FastPressureAgreesWithTheTermByTermEquation) {
 // Density of the term-by-term equation by bisection to the last digit, between lo and
 // hi when given, else from zero (pressure 0) to a density above the target pressure.
 double PlainDensity(const double* x, double P, double T, double lo = 0.0, double hi = 0.0) {
-  const double target = P * 1e-3;
+  const double target = P;
   if (hi == 0.0) {
-    hi = 2.0 * target / (kGergR * T);
+    hi = 2.0 * target / (kPaPerKPa * kGergR * T);
     while (PlainPressure(x, hi, T) < target) hi *= 1.5;
   }
   const bool rising = PlainPressure(x, hi, T) > target;
@@ -106,8 +108,9 @@ double PlainDensity(const double* x, double P, double T, double lo = 0.0, double
 TEST(Gerg2008, PureMethaneAtStandardConditions) {
   const double methane[kGergSpecies] = {1.0};
   auto work = NewWork(methane);
-  double density = 0.0, z = 0.0;
-  GergDensity(*work, 101325.0, 288.15, density, z);
+  const std::optional<GergState> state = GergDensity(*work, 101325.0, 288.15);
+  ASSERT_TRUE(state);
+  const auto [density, z] = *state;
   EXPECT_NEAR(density / PlainDensity(methane, 101325.0, 288.15), 1.0, 1e-12);
   EXPECT_NEAR(z, 0.99802194, 5e-9);  // GERG-2008 methane at 15 degC, 1 atm
   // The reducing point of a pure fluid is its critical point: 4.5992 MPa for methane.
@@ -133,11 +136,12 @@ TEST(Gerg2008, DensityRootsAreExactOverTheGasRange) {
     int roots = 0;
     for (double T : {250.0, 300.0, 350.0, 400.0, 450.0}) {
       for (double P : {1.0, 1e3, 1e5, 101325.0, 1e6, 5e6, 10e6, 20e6, 30e6}) {
-        double density = 0.0, z = 0.0;
-        GergDensity(*work, P, T, density, z);
+        const std::optional<GergState> state = GergDensity(*work, P, T);
         ++roots;
+        ASSERT_TRUE(state) << x[0] << " " << T << " K " << P << " Pa";
+        const auto [density, z] = *state;
         EXPECT_NEAR(density / PlainDensity(x, P, T), 1.0, 1e-10) << x[0] << " " << T << " K " << P << " Pa";
-        EXPECT_NEAR(z * density * kGergR * T / (P * 1e-3), 1.0, 1e-14);
+        EXPECT_NEAR(z * density * kPaPerKPa * kGergR * T / P, 1.0, 1e-14);
       }
     }
     const double perRoot = double(work->cache.pressureEvaluations - evaluationsBefore) / roots;
@@ -164,31 +168,27 @@ TEST(Gerg2008, BelowTheReducingTemperatureTheBracketChoosesTheRoot) {
   for (const Case& c : cases) {
     auto work = NewWork(c.x);
     ASSERT_LT(c.T, work->pTc);
-    double density = 0.0, z = 0.0;
-    GergDensity(*work, c.P, c.T, density, z);
-    EXPECT_NEAR(density / PlainDensity(c.x, c.P, c.T, c.lo, c.hi), 1.0, 1e-10) << c.T << " K " << c.P << " Pa";
+    const std::optional<GergState> state = GergDensity(*work, c.P, c.T);
+    ASSERT_TRUE(state) << c.T << " K " << c.P << " Pa";
+    EXPECT_NEAR(state->density / PlainDensity(c.x, c.P, c.T, c.lo, c.hi), 1.0, 1e-10) << c.T << " K " << c.P << " Pa";
   }
 }
 
-TEST(Gerg2008, NoRootGivesMinusOne) {
+TEST(Gerg2008, NoRootGivesNone) {
   auto work = NewWork(kCheckMix);
   const double nan = std::nan("");
   for (auto [p, t] : {std::pair{0.0, 300.0}, {-5e6, 300.0}, {1e6, 0.0}, {nan, 300.0}, {1e6, nan}, {1e6, -10.0}}) {
-    double density = 0.0, z = 0.0;
-    GergDensity(*work, p, t, density, z);
-    EXPECT_EQ(density, -1.0) << p << " Pa " << t << " K";
-    EXPECT_EQ(z, -1.0);
+    EXPECT_FALSE(GergDensity(*work, p, t)) << p << " Pa " << t << " K";
   }
 }
 
 TEST(Gerg2008, TemperatureTermsAreKeptWhileTheTemperatureStays) {
   auto work = NewWork(kCheckMix);
-  double density, z;
-  GergDensity(*work, 5e6, 300.0, density, z);
+  GergDensity(*work, 5e6, 300.0);
   const auto builds = work->cache.temperatureBuilds;
-  GergDensity(*work, 6e6, 300.0, density, z);
+  GergDensity(*work, 6e6, 300.0);
   EXPECT_EQ(work->cache.temperatureBuilds, builds);
-  GergDensity(*work, 6e6, 301.0, density, z);
+  GergDensity(*work, 6e6, 301.0);
   EXPECT_EQ(work->cache.temperatureBuilds, builds + 1);
 }
 

@@ -60,7 +60,7 @@ TEST_F(PointTest, KorvelT16At100AcfmGivesFrequencyAndRotorSpeed) {
 
 TEST_F(PointTest, NoMeterGivesZeros) {
   SizingState& s = job();
-  SelectMeter(static_cast<cMeter>(0));
+  SelectMeter(kNoMeter);
   PointCalc();
   for (DVal dv : {s.DV_Vop, s.DV_Vmin, s.DV_Vmax, s.DV_Vext, s.DV_ppl}) EXPECT_EQ(uDVgetMKS(dv), 0.0);
   EXPECT_EQ(s.FreqStr, LRtoStr(1, 10, 0.0));
@@ -72,8 +72,8 @@ TEST_F(PointTest, NoMeterGivesZeros) {
 
 TEST_F(PointTest, UltrasonicHasVelocityLimitsButNoTurbineOutputs) {
   SizingState& s = job();
-  for (int m : {27, 38}) {
-    SelectMeter(static_cast<cMeter>(m));
+  for (cMeter m : {kFirstSonic, kLastSonic}) {
+    SelectMeter(m);
     PointCalc();
     EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Vmin), 0.762);
     EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Vmax), 30.48);
@@ -149,7 +149,7 @@ TEST_F(PointTest, ClassifyDensityAndUltrasonicVelocity) {
   // Near atmospheric pressure natural gas is thinner than any family minimum.
   EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(13), 0.01, 1.2e5, t), FlowRegime::LowDensity);
   EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(10), 0.01, 0.7e5, t), FlowRegime::LowDensity);
-  EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(26), 0.01, 1.2e5, t), FlowRegime::NoVelocity);
+  EXPECT_EQ(ClassifyPoint(kNoSonic, 0.01, 1.2e5, t), FlowRegime::NoVelocity);
   // An Ulmar-6 at 50 bar: the regime follows the velocity in the spool.
   const cMeter u6 = static_cast<cMeter>(27);
   const double p = 50e5;

@@ -60,7 +60,7 @@ TEST_F(SelectionTest, AutoSizeWithoutCoverKeepsThePlaceholderAndPoint) {
     SetMeterFamily(sonic);
     SetWorstCaseActual(1e7 * kAcfm);
     EXPECT_FALSE(AutoSize());
-    EXPECT_EQ(MeterNow(), sonic ? 26 : 0);
+    EXPECT_EQ(s.meter, sonic ? kNoSonic : kNoMeter);
     EXPECT_EQ(s.choice, cChoice::notSelected);
     EXPECT_FALSE(Valid(s.DV_Pwork));
     EXPECT_EQ(uDVgetMKS(s.DV_Qb), qb);
@@ -68,7 +68,7 @@ TEST_F(SelectionTest, AutoSizeWithoutCoverKeepsThePlaceholderAndPoint) {
   SetWorstCaseActual(10.0 * kAcfm);
   for (int m = 0; m < kMeterCount; ++m) ExcludeMeter(m);
   EXPECT_FALSE(AutoSize());
-  EXPECT_EQ(MeterNow(), 26);
+  EXPECT_EQ(s.meter, kNoSonic);
   std::string text;
   EXPECT_FALSE(InputRangesOkay(text));
   EXPECT_NE(text.find(kMsgNoMeter), std::string::npos) << text;
@@ -79,45 +79,45 @@ TEST_F(SelectionTest, UltrasonicAutoSizeUsesSpool) {
   SetMeterFamily(true);
   SetWorstCaseActual(3000.0 * kAcfm);
   AutoSize();
-  ASSERT_GE(MeterNow(), 27);
+  ASSERT_GE(s.meter, kFirstSonic);
   EXPECT_GE(ExtActualFlow(s.meter, s.schedule, s.material), 3000.0 * kAcfm);
   EXPECT_LT(ExtActualFlow(static_cast<cMeter>(MeterNow() - 1), s.schedule, s.material), 3000.0 * kAcfm);
-  const double id = uDVgetMKS(s.DV_TubeID);
-  const double od = 6.625 * 0.0254;
-  if (MeterNow() == 27) {
-    EXPECT_NEAR(id, od - 2 * 0.280 * 0.0254, 1e-12);
-  }
+  // The 8-inch spool carries about 2500 ft3/min at 120 ft/s: the 10-inch one is chosen,
+  // and its bore is that of the pipe (Sch 40 carbon steel: 10.75 in outside, 0.365 in wall).
+  EXPECT_EQ(GetMeterSpec(s.meter).name, "Ulmar-10");
+  EXPECT_NEAR(uDVgetMKS(s.DV_TubeID), (10.75 - 2 * 0.365) * 0.0254, 1e-12);
 }
 
 TEST_F(SelectionTest, StepsSkipExcludedAndStopAtFamilyEnds) {
   SizingState& s = job();
-  SelectMeter(static_cast<cMeter>(24));
+  const cMeter beforeLast = static_cast<cMeter>(MeterValue(kLastTurbine) - 1);
+  SelectMeter(beforeLast);
   BiggerSize();
-  EXPECT_EQ(MeterNow(), 25);
+  EXPECT_EQ(s.meter, kLastTurbine);
   BiggerSize();  // at the end and included: stays, choice manual
-  EXPECT_EQ(MeterNow(), 25);
+  EXPECT_EQ(s.meter, kLastTurbine);
   EXPECT_EQ(s.choice, cChoice::manualSelected);
   EXPECT_TRUE(Valid(s.DV_Pwork));
 
-  ExcludeMeter(25);
-  SelectMeter(static_cast<cMeter>(24));
+  ExcludeMeter(MeterValue(kLastTurbine));
+  SelectMeter(beforeLast);
   BiggerSize();  // nothing acceptable: meter stays, working pressure invalid
-  EXPECT_EQ(MeterNow(), 24);
+  EXPECT_EQ(s.meter, beforeLast);
   EXPECT_FALSE(Valid(s.DV_Pwork));
 
   SelectMeter(static_cast<cMeter>(4));
   ExcludeMeter(3);
   SmallerSize();
   EXPECT_EQ(MeterNow(), 2);
-  SelectMeter(static_cast<cMeter>(1));
+  SelectMeter(kFirstTurbine);
   SmallerSize();
-  EXPECT_EQ(MeterNow(), 0);  // "No meter" is reachable
+  EXPECT_EQ(s.meter, kNoMeter);  // "No meter" is reachable
 
-  SelectMeter(static_cast<cMeter>(26));
+  SelectMeter(kNoSonic);
   BiggerSize();
-  EXPECT_EQ(MeterNow(), 27);
+  EXPECT_EQ(s.meter, kFirstSonic);
   SmallerSize();
-  EXPECT_EQ(MeterNow(), 27);
+  EXPECT_EQ(s.meter, kFirstSonic);
 }
 
 TEST_F(SelectionTest, TurbineWorkingPressure) {
@@ -152,7 +152,7 @@ TEST_F(SelectionTest, TurbineWorkingPressure) {
   // Below -20 F no flange rating applies: the body rating stands.
   Enter(s.DV_Tfmax, "-30", "F");
   s.endConnection = cEndConnections::raisedFace;
-  s.flange = static_cast<FlangeRating>(2);
+  s.flange = FlangeRating::Ansi300;
   EXPECT_NEAR(MeterWorkingPressure(static_cast<cMeter>(13)), 5000 * kPsi, 1e-6);
 }
 

@@ -123,7 +123,7 @@ TEST_F(StateTest, EnumerationTexts) {
 
 TEST_F(StateTest, MeterFamilyAndIncludeBits) {
   SetMeterFamily(true);
-  EXPECT_EQ(static_cast<int>(GetMeter()), 26);
+  EXPECT_EQ(GetMeter(), kNoSonic);
   EXPECT_TRUE(MeterIsSonic());
   SetMeterFamily(false);
   EXPECT_EQ(static_cast<int>(GetMeter()), 0);

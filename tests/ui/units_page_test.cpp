@@ -114,7 +114,7 @@ private slots:
 
   void unitPickedFromTheList() {
     Page* page = OpenPage();
-    QCOMPARE(page->ItemCount(kMassFlow), 6);
+    QCOMPARE(qobject_cast<QComboBox*>(page->Control(kMassFlow))->count(), 6);
     Pick(page, kMassFlow, 2);  // kg/hr
     QCOMPARE(UnitsOf(UnitGroup::MassFlow), QStringList(3, "kg/hr"));
     QCOMPARE(page->Text(kMassFlow), QString("kg/hr"));

@@ -40,7 +40,6 @@ TEST_F(DValTest, InitWithOrdinaryFormulaicAndEmptyUnits) {
   EXPECT_FALSE(p.formulaic);
   EXPECT_EQ(p.valText, "14.696");
   EXPECT_EQ(p.dims, (DimVector{-1, 1, -2, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(p.mark, kDValLiveMark);
   EXPECT_TRUE(p.valid);
   EXPECT_FALSE(p.hasMin || p.hasMax || p.beep);
   EXPECT_EQ(p.minMKS, -1e6);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "values/internal_error.h"
@@ -10,23 +11,22 @@
 namespace qv4 {
 namespace {
 
+// f, remembering where it was evaluated.
 struct Counted {
   double (*fn)(double);
   std::vector<double> xs;
+  double operator()(double x) {
+    xs.push_back(x);
+    return fn(x);
+  }
 };
-
-void Eval(double& out, void* context, double x) {
-  auto* c = static_cast<Counted*>(context);
-  c->xs.push_back(x);
-  out = c->fn(x);
-}
 
 TEST(RootBracket, WidensTowardTheSmallerResidual) {
   Counted c{[](double x) { return x - 10.0; }, {}};
-  double x1 = 1.0, x2 = 2.0;
-  ASSERT_TRUE(RootBracket(x1, x2, &c, Eval));
-  EXPECT_DOUBLE_EQ(x1, 1.0);
-  EXPECT_NEAR(x2, 18.576, 1e-12);
+  const std::optional<Bracket> bracket = RootBracket(1.0, 2.0, std::ref(c));
+  ASSERT_TRUE(bracket);
+  EXPECT_DOUBLE_EQ(bracket->x1, 1.0);
+  EXPECT_NEAR(bracket->x2, 18.576, 1e-12);
   // Both ends, then 3.6, 7.76 and 18.576.
   ASSERT_EQ(c.xs.size(), 5u);
   EXPECT_NEAR(c.xs[2], 3.6, 1e-12);
@@ -35,20 +35,19 @@ TEST(RootBracket, WidensTowardTheSmallerResidual) {
 
 TEST(RootBracket, GivesUpWithoutSignChange) {
   Counted c{[](double x) { return x * x + 1.0; }, {}};
-  double x1 = 1.0, x2 = 2.0;
-  EXPECT_FALSE(RootBracket(x1, x2, &c, Eval));
+  EXPECT_FALSE(RootBracket(1.0, 2.0, std::ref(c)));
   EXPECT_EQ(c.xs.size(), 2u + 51u);
 }
 
 TEST(Broot, FindsSquareRootOfTwo) {
   Counted c{[](double x) { return x * x - 2.0; }, {}};
-  EXPECT_NEAR(Broot(1e-6, 1.0, 2.0, &c, Eval), std::sqrt(2.0), 1e-6);
+  EXPECT_NEAR(Broot(1e-6, 1.0, 2.0, std::ref(c)), std::sqrt(2.0), 1e-6);
 }
 
 TEST(Broot, RaisesWhenNotBracketed) {
   Counted c{[](double x) { return x * x - 2.0; }, {}};
   try {
-    Broot(1e-6, 2.0, 3.0, &c, Eval);
+    Broot(1e-6, 2.0, 3.0, std::ref(c));
     FAIL();
   } catch (const InternalError& e) {
     EXPECT_STREQ(e.what(), "Numerics.Broot() - root not bracketed");

@@ -35,7 +35,6 @@ TEST_F(RValTest, InitAndPrecision) {
   const RValRecord r = RVgetRecord(rv);
   EXPECT_EQ(r.valText, "0.6");
   EXPECT_EQ(r.sigDigits, 5);
-  EXPECT_EQ(r.mark, kRValLiveMark);
   EXPECT_EQ(r.kind, RVKind::FRAC);
   EXPECT_EQ(RVcheck(rv), IOMode::fINOUT);
   RVsetPrecision(5, rv);

@@ -1,0 +1,4 @@
+#include "gas/mixture.h"
+  #  include "report/report.h"
+#include <QString>
+// #include "files/sizing_file.h" is a comment, not an include.

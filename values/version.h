@@ -1,0 +1,12 @@
+// The program's version, written here only: the sizing file's Version line, the
+// report's footer, the title picture, `qv4cli --version` and the build (CMakeLists.txt
+// reads it from this line) all take it from here.
+#pragma once
+
+#include <string_view>
+
+namespace qv4 {
+
+inline constexpr std::string_view kProgramVersion = "4.0.4.3";
+
+}  // namespace qv4

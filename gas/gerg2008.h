@@ -148,6 +148,8 @@ struct GergWork : EosWorkArea {
   double pTc;       // K, reducing temperature
   uint8_t rootMode; // always 2
   gerg::Cache cache;
+
+  std::unique_ptr<EosWorkArea> Clone() const override { return std::make_unique<GergWork>(*this); }
 };
 
 // Composition terms for species fractions x (GergSpecies order; x <= 0 is absent):

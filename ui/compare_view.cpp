@@ -138,6 +138,7 @@ QString CompareCsv(const CompareTexts& texts) {
 }
 
 CompareView::CompareView(QWidget* parent, Chooser choose) : QWidget(parent, Qt::Window), choose_(std::move(choose)) {
+  setObjectName(QString::fromLatin1(kCompareViewName));
   setWindowTitle(QStringLiteral("Compare sizes"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(PageFont());

@@ -31,6 +31,9 @@ CompareTexts CompareTableTexts(const CandidateTable& table, const SizingState& j
 // The texts as CSV, one line per row after the headings, fields quoted where needed.
 QString CompareCsv(const CompareTexts& texts);
 
+// The object name of the window (a child of the Meter page).
+inline constexpr const char* kCompareViewName = "CompareView";
+
 class CompareView : public QWidget {
 public:
   // choose is called with the meter of the row the user chose.

@@ -7,6 +7,8 @@
 
 #include "files/sizing_file.h"
 #include "sizing/candidates.h"
+#include "sizing/catalogue.h"
+#include "sizing/dispatch.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
 #include "ui/compare_view.h"
@@ -51,15 +53,17 @@ private:
   CompareView* OpenCompare(Page*& page) {
     page = OpenPage();
     Click(page, kCompare);
-    auto* view = page->findChild<CompareView*>();
-    if (view) QTest::qWaitForWindowExposed(view);
+    auto* view = dynamic_cast<CompareView*>(page->findChild<QWidget*>(kCompareViewName));
+    if (view && !QTest::qWaitForWindowExposed(view)) return nullptr;
     return view;
   }
 
   void DoubleClick(CompareView* view, int row) {
     QTableWidget* table = view->table();
-    const QRect cell = table->visualRect(table->model()->index(row, 0));
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    table->scrollToItem(table->item(row, 0));
+    const QPoint at = table->visualRect(table->model()->index(row, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
   }
 
 private slots:
@@ -104,9 +108,12 @@ private slots:
       QVERIFY2(view->table()->item(int(i), 0)->text().startsWith(QString::fromStdString(cli["name"].get<std::string>())), where);
       QVERIFY2(view->table()->item(int(i), 1)->text().startsWith(row.Passes() ? "passes" : QString::fromStdString(words[0])), where);
     }
-    // The current meter is highlighted and the smallest passing one marked.
+    // The current meter is highlighted (a placeholder is not listed) and the smallest
+    // passing one marked.
     const int current = view->RowOfMeter(Job().meter);
-    QCOMPARE(view->table()->currentRow(), current);
+    QCOMPARE(current >= 0, !ultrasonic);
+    for (int r = 0; r < view->table()->rowCount(); ++r)
+      QCOMPARE(view->table()->item(r, 0)->background().style() != Qt::NoBrush, r == current);
     QCOMPARE(table.smallestPassing < 0 ? -1 : int(table.rows[std::size_t(table.smallestPassing)].meter), smallest);
     QCOMPARE(view->table()->findItems("passes, smallest", Qt::MatchExactly).size(), smallest < 0 ? 0 : 1);
   }

@@ -7,6 +7,7 @@
 #include "values/internal_error.h"
 #include "values/numtext.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -151,6 +152,7 @@ CompareView::CompareView(QWidget* parent, Chooser choose) : QWidget(parent, Qt::
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
   view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  view_->horizontalHeader()->setStretchLastSection(true);
   view_->setItemDelegateForColumn(kShareColumn, new ShareBarDelegate(view_));
   view_->installEventFilter(this);
   connect(view_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ChooseRow(row); });
@@ -175,9 +177,9 @@ CompareView::CompareView(QWidget* parent, Chooser choose) : QWidget(parent, Qt::
 
   // Wide enough for every column, tall enough for the family's rows (within the screen).
   const QHeaderView* header = view_->horizontalHeader();
-  int width = view_->frameWidth() * 2 + 24;
+  int width = view_->frameWidth() * 2 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   for (int c = 0; c < kColumnCount; ++c) width += header->sectionSize(c);
-  int height = header->height() + view_->frameWidth() * 2 + 4;
+  int height = header->sizeHint().height() + view_->frameWidth() * 2 + 4;
   for (int r = 0; r < view_->rowCount(); ++r) height += view_->rowHeight(r);
   view_->setMinimumSize(std::min(width, 1400), std::min(height, 700));
   adjustSize();
@@ -287,6 +289,19 @@ bool CompareView::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool SaveCompareScreenshot(Page& meterPage, const QString& path) {
+  auto* button = qobject_cast<QAbstractButton*>(meterPage.Control(kCompareButtonId));
+  if (!button) return false;
+  if (!button->isEnabled()) return true;  // a job that cannot be sized: no window to picture
+  button->click();
+  auto* view = meterPage.findChild<QWidget*>(kCompareViewName);
+  if (!view) return false;
+  QCoreApplication::processEvents();
+  const bool written = view->grab().save(path, "PNG");
+  view->close();
+  return written;
 }
 
 }  // namespace qv4::ui

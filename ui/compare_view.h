@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,8 +32,16 @@ CompareTexts CompareTableTexts(const CandidateTable& table, const SizingState& j
 // The texts as CSV, one line per row after the headings, fields quoted where needed.
 QString CompareCsv(const CompareTexts& texts);
 
-// The object name of the window (a child of the Meter page).
+// The object name of the window (a child of the Meter page) and the identifier of the
+// Meter page's button that opens it.
 inline constexpr const char* kCompareViewName = "CompareView";
+inline constexpr std::uint32_t kCompareButtonId = 695;
+
+class Page;
+// Opens the Compare window of the Meter page as its button does, saves its picture to
+// path and closes it; false when the picture could not be written. Nothing is written
+// while the button is disabled.
+bool SaveCompareScreenshot(Page& meterPage, const QString& path);
 
 class CompareView : public QWidget {
 public:

@@ -29,7 +29,7 @@ enum : std::uint32_t {
   kQbMin = 501, kQbMax = 511, kPgMin = 502, kPgMax = 512, kTfMin = 503, kTfMax = 513,
   kRateTo = 636, kPressureTo = 639, kTemperatureTo = 640,
   kRateUnit = 518, kPressureUnit = 519, kTemperatureUnit = 520,
-  kSelectionGroup = 692, kAuto = 533, kOverride = 657, kSmaller = 532, kBigger = 531, kCompare = 695,
+  kSelectionGroup = 692, kAuto = 533, kOverride = 657, kSmaller = 532, kBigger = 531, kCompare = kCompareButtonId,
   kResultGroup = 693, kMeterLabel = 658, kMeterName = 534,
   kSpecGroup = 694,
   kMaxRate = 546, kExtRate = 547, kMinRate = 545, kMaxVelocity = 551, kExtVelocity = 552,

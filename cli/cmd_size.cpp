@@ -17,6 +17,7 @@
 #include "cli/job_files.h"
 #include "gas/components.h"
 #include "gas/mixture.h"
+#include "sizing/candidates.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
@@ -512,73 +513,76 @@ void RunSize(const CLI::App& sub, const Request& request, int action) {
   WriteJobFiles(request.files);
 }
 
+// A value in SI shown in the display unit of a job value, or "--" when not a number.
+std::string InUnitOf(double si, DVal dv, int places) {
+  if (!std::isfinite(si)) return "--";
+  return Trim(LRtoStr(places, 12, si / uDVgetFactor(dv)));
+}
+
+Json CandidateJson(const CandidateRow& row, double worst) {
+  Json checks = Json::array();
+  Json warnings = Json::array();
+  for (const CandidateFinding& finding : row.findings) {
+    checks.push_back(finding.word);
+    warnings.push_back(finding.text);
+  }
+  return Json{{"meter", static_cast<int>(row.meter)},
+              {"name", row.name},
+              {"size", row.size},
+              {"range_ok", row.Passes()},
+              {"checks", checks},
+              {"warnings", warnings},
+              {"min_flow", row.minFlow},
+              {"max_flow", row.maxFlow},
+              {"ext_flow", row.extFlow},
+              {"worst_flow", worst},
+              {"velocity", row.velocity},
+              {"pressure_drop", row.sonic ? Json() : Json(row.pressureDrop)},
+              {"min_flow_velocity", row.sonic ? Json(row.minFlowVelocity) : Json()},
+              {"working_pressure", row.workingPressureValid ? Json(row.workingPressure) : Json()},
+              {"share", row.share}};
+}
+
+void WriteCandidatesText(std::ostream& out, const CandidateTable& table) {
+  const SizingState& s = Job();
+  const bool sonic = MeterIsSonic();
+  out << "Maximum actual flow: " << InUnitOf(table.worstFlow, s.DV_qv, 2) << " " << uDVgetUnits(s.DV_qv) << "\n";
+  char buffer[320];
+  const std::string flowUnit = uDVgetUnits(s.DV_qv);
+  const std::string fourth = sonic ? "v min " + uDVgetUnits(s.DV_Vop) : "dP " + uDVgetUnits(s.DV_ppl);
+  std::snprintf(buffer, sizeof buffer, "%5s  %-20s %-13s %12s %12s %12s %12s %12s %12s %6s  %s\n", "meter", "name",
+                "size", ("min " + flowUnit).c_str(), ("max " + flowUnit).c_str(), ("ext " + flowUnit).c_str(),
+                ("v " + uDVgetUnits(s.DV_Vop)).c_str(), fourth.c_str(), ("Pwork " + uDVgetUnits(s.DV_Pwork)).c_str(),
+                "use %", "verdict");
+  out << buffer;
+  for (const CandidateRow& row : table.rows) {
+    char share[24] = "--";
+    if (std::isfinite(row.share)) std::snprintf(share, sizeof share, "%.0f", row.share * 100.0);
+    const std::string last = sonic ? InUnitOf(row.minFlowVelocity, s.DV_Vop, 2) : InUnitOf(row.pressureDrop, s.DV_ppl, 2);
+    std::snprintf(buffer, sizeof buffer, "%5d  %-20s %-13s %12s %12s %12s %12s %12s %12s %6s  %s\n",
+                  static_cast<int>(row.meter), row.name.c_str(), Trim(row.size).c_str(),
+                  InUnitOf(row.minFlow, s.DV_qv, 2).c_str(), InUnitOf(row.maxFlow, s.DV_qv, 2).c_str(),
+                  InUnitOf(row.extFlow, s.DV_qv, 2).c_str(), InUnitOf(row.velocity, s.DV_Vop, 2).c_str(), last.c_str(),
+                  row.workingPressureValid ? InUnitOf(row.workingPressure, s.DV_Pwork, 1).c_str() : "--",
+                  share, row.Passes() ? "ok" : row.Verdict().c_str());
+    out << buffer;
+  }
+}
+
 void RunCandidates(const CLI::App& sub, const Request& request) {
   StartJob(sub, request);
   UpdateFluidProperties();
-  SizingState& s = Job();
-  const bool sonic = GetMeterSpec(s.meter).IsSonic != 0;
-  const int first = sonic ? 27 : 1;
-  const int last = sonic ? 38 : 25;
-  const double worst = WorstCaseActualFlow();
-  const cMeter chosen = s.meter;
-  const cChoice choice = s.choice;
-  Json rows = Json::array();
-  for (int m = first; m <= last; ++m) {
-    if (!MeterIncluded(m)) continue;
-    const cMeter meter = static_cast<cMeter>(m);
-    SelectMeter(meter);
-    std::string warnings;
-    const bool ok = InputRangesOkay(warnings);
-    Json list = Json::array();
-    for (const std::string& line : WarningLines(warnings)) list.push_back(line);
-    rows.push_back(Json{{"meter", m},
-                        {"name", NameText(meter)},
-                        {"size", SizeText(meter)},
-                        {"ext_flow", ExtActualFlow(meter, s.schedule, s.material)},
-                        {"worst_flow", worst},
-                        {"working_pressure", uDVgetRecord(s.DV_Pwork).valid ? Json(uDVgetMKS(s.DV_Pwork)) : Json()},
-                        {"range_ok", ok},
-                        {"warnings", list}});
-  }
-  // The job keeps the meter it had; the files asked for describe that job.
-  s.meter = chosen;
-  s.choice = choice;
+  const CandidateTable table = EvaluateCandidates(Job(), UPrefs());
+  // The files asked for describe the job with its meter's follow-up and point computed.
   MeterFollowUp();
   PointCalc();
   if (request.json) {
+    Json rows = Json::array();
+    for (const CandidateRow& row : table.rows) rows.push_back(CandidateJson(row, table.worstFlow));
     WriteJson(std::cout, rows);
     std::cout << "\n";
-    WriteJobFiles(request.files);
-    return;
-  }
-  // Flows in the display unit of the actual flow, pressure in that of the working pressure.
-  const std::string flowUnit = uDVgetUnits(s.DV_qv);
-  const std::string pressureUnit = uDVgetUnits(s.DV_Pwork);
-  auto shown = [](double mks, const std::string& unit) {
-    UnitFlags flags = 0;
-    double value = mks;
-    UnitConvert(flags, unit, value, "m3/s", mks);
-    return Trim(LRtoStr(2, 10, value));
-  };
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, "%5s  %-20s %-13s %12s %12s %12s  %s\n", "meter", "name", "size",
-                ("ext " + flowUnit).c_str(), ("worst " + flowUnit).c_str(),
-                ("Pwork " + pressureUnit).c_str(), "range");
-  std::cout << buffer;
-  for (const Json& row : rows) {
-    std::string pressure = "--";
-    if (!row["working_pressure"].is_null()) {
-      UnitFlags flags = 0;
-      double value = row["working_pressure"].get<double>();
-      UnitConvert(flags, pressureUnit, value, "pa", row["working_pressure"].get<double>());
-      pressure = Trim(LRtoStr(1, 10, value));
-    }
-    std::snprintf(buffer, sizeof buffer, "%5d  %-20s %-13s %12s %12s %12s  %s\n", row["meter"].get<int>(),
-                  row["name"].get<std::string>().c_str(), Trim(row["size"].get<std::string>()).c_str(),
-                  shown(row["ext_flow"].get<double>(), flowUnit).c_str(),
-                  shown(row["worst_flow"].get<double>(), flowUnit).c_str(), pressure.c_str(),
-                  row["range_ok"].get<bool>() ? "ok" : "warnings");
-    std::cout << buffer;
+  } else {
+    WriteCandidatesText(std::cout, table);
   }
   WriteJobFiles(request.files);
 }

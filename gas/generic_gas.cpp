@@ -126,6 +126,12 @@ GGas GasNew(GasZMethod method, int base_code, std::string_view name) {
   return GGas{key.slot, key.generation};
 }
 
+GGas GasCopy(GGas gas) {
+  auto record = std::make_unique<GGasRecord>(Checked(gas, "GAS2.GasCopy() invalid gas"));
+  const auto key = Registry().Add(std::move(record));
+  return GGas{key.slot, key.generation};
+}
+
 void GasKill(GGas gas) {
   Checked(gas, "GAS2.GasKill() invalid gas");
   Registry().Remove(gas.slot, gas.generation);

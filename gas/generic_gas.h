@@ -64,6 +64,9 @@ GGasRecord* GasData(GGas gas);
 // any other code as 0. The new gas describes nitrogen.
 GGas GasNew(GasZMethod method, int base_code, std::string_view name);
 void GasKill(GGas gas);
+// A new gas holding a copy of gas's record: reading properties of the copy leaves gas as
+// it was. Released with GasKill; "GAS2.GasCopy() invalid gas" for a dead handle.
+GGas GasCopy(GGas gas);
 void GasSetIdeal(double value, PropTag tag, GGas gas);  // tags 0-7
 void GasSetTbase(double t, GGas gas);
 void GasSetPbase(double p, GGas gas);

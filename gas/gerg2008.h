@@ -156,6 +156,8 @@ struct GergWork : EosWorkArea {
   double pDc;       // mol/dm3, reducing density
   double pTc;       // K, reducing temperature
   gerg::Cache cache;
+
+  std::unique_ptr<EosWorkArea> Clone() const override { return std::make_unique<GergWork>(*this); }
 };
 
 // Composition terms for species fractions x (GergSpecies order; x <= 0 is absent):

@@ -133,6 +133,13 @@ void SetBase0(double p, double t, Mix mix) {
   if (!m.htc_override) At(m.heat, PropTag::THc) = t;
 }
 
+Mix CopyMix0(Mix mix) {
+  const MixRecord& m = CheckedMix(mix, "GAS0", 1, "GAS0.CopyMix0() invalid mix");
+  auto record = std::make_unique<MixRecord>(m);
+  const auto key = Registry().Add(std::move(record));
+  return Mix{key.slot, key.generation};
+}
+
 void KillMix0(Mix mix) {
   CheckedMix(mix, "GAS0", 1, "GAS0.KillMix0() invalid mix");
   Registry().Remove(mix.slot, mix.generation);

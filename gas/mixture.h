@@ -50,6 +50,31 @@ constexpr double At(const ThermoBlock& b, PropTag t) { return b[Index(t) - kTher
 // own work area from this and keeps it in MixRecord::eos_work.
 struct EosWorkArea {
   virtual ~EosWorkArea() = default;
+  // An independent copy of the work area (for a copy of its mixture).
+  virtual std::unique_ptr<EosWorkArea> Clone() const = 0;
+};
+
+// The work area of a mixture record: owned by the record, cloned with a copy of it.
+class EosWork {
+public:
+  EosWork() = default;
+  EosWork(const EosWork& other) : area_(other.area_ ? other.area_->Clone() : nullptr) {}
+  EosWork& operator=(const EosWork& other) {
+    if (this != &other) area_ = other.area_ ? other.area_->Clone() : nullptr;
+    return *this;
+  }
+  EosWork(EosWork&&) noexcept = default;
+  EosWork& operator=(EosWork&&) noexcept = default;
+  EosWork& operator=(std::unique_ptr<EosWorkArea> area) {
+    area_ = std::move(area);
+    return *this;
+  }
+  EosWorkArea* get() const { return area_.get(); }
+  EosWorkArea& operator*() const { return *area_; }
+  explicit operator bool() const { return area_ != nullptr; }
+
+private:
+  std::unique_ptr<EosWorkArea> area_;
 };
 
 // The mixture record. Blocks are read by PropTag through At().
@@ -85,7 +110,7 @@ struct MixRecord {
   // methods keep HNch, virB and virC in the first three places.
   SpeciesFractions eos_composition{};
   std::array<bool, kSpeciesCount> species_present{};
-  std::unique_ptr<EosWorkArea> eos_work;
+  EosWork eos_work;
 };
 
 // Handle of a mixture: a registry slot and the generation it was issued in. Releasing a
@@ -112,6 +137,10 @@ void SetTbase0(double t, Mix mix);
 void SetPbase0(double p, Mix mix);
 void SetBase0(double p, double t, Mix mix);
 void KillMix0(Mix mix);
+// A new mixture holding a copy of mix's record and work area: reading properties of the
+// copy leaves mix as it was (its last flowing state is part of a saved job). The copy
+// is released with KillMix0; "GAS0.CopyMix0() invalid mix" for a dead handle.
+Mix CopyMix0(Mix mix);
 
 // Normalisation by absolute value (no tolerance, no rejection) of a raw slate.
 void NormalizeSlate(const Slate& raw, Slate& normalised, PresentFlags& present);

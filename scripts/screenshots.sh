@@ -3,7 +3,8 @@
 # given (default build/screenshots): every page at 96 dpi for a sized job (a new job with
 # its meter chosen by "Auto select"), the Graph page's title and fractal, the Details
 # page of an ultrasonic job (Details-ultrasonic.png), the Start, Graph, Details and
-# Finish pages at 200 % (Start@2x.png, ...), and Report-page1.png: the first printed
+# Finish pages at 200 % (Start@2x.png, ...), the Meter page's Compare window (Compare.png,
+# Compare@2x.png), and Report-page1.png: the first printed
 # page of that job's report (Papyrant prints it to a PDF file, pdftoppm draws its first
 # page).
 # Usage: scripts/screenshots.sh [FOLDER]
@@ -42,12 +43,12 @@ shoot sized 2 shots-2
 shoot ultrasonic 1 shots-ultrasonic
 shoot ultrasonic 2 shots-ultrasonic-2
 mkdir -p "$out"
-pictures=(Start Fluids Meter Graph Graph-title Graph-fractal Details Finish Prefs Units)
+pictures=(Start Fluids Meter Compare Graph Graph-title Graph-fractal Details Finish Prefs Units)
 for name in "${pictures[@]}"; do cp "$work/shots-1/$name.png" "$out/"; done
-for name in Start Graph Details Finish; do cp "$work/shots-2/$name.png" "$out/$name@2x.png"; done
+for name in Start Compare Graph Details Finish; do cp "$work/shots-2/$name.png" "$out/$name@2x.png"; done
 cp "$work/shots-ultrasonic/Details.png" "$out/Details-ultrasonic.png"
 cp "$work/shots-ultrasonic-2/Details.png" "$out/Details-ultrasonic@2x.png"
-pictures+=(Details-ultrasonic Start@2x Graph@2x Details@2x Finish@2x Details-ultrasonic@2x)
+pictures+=(Details-ultrasonic Start@2x Compare@2x Graph@2x Details@2x Finish@2x Details-ultrasonic@2x)
 
 # The sample report of the same job, printed with its Graph page's picture.
 "$build/Papyrant" --pdf "$work/report.pdf" "/f-$work/report.TMP" "/f-$work/shots-1/Graph.png" \

@@ -23,7 +23,7 @@ constexpr PropTag kTagDensity = PropTag::RHO;
 // generic gas. The molar mass is pushed too: without it the gas keeps the molar mass
 // it was created with (nitrogen) whatever the user enters; a value that is not
 // positive is not a molar mass and leaves the gas's own.
-void PushGenericProperties(SizingState& s) {
+void PushGenericProperties(const SizingState& s) {
   GasSetIdeal(uDVgetMKS(s.DV_Tc), kTagTc, s.GenGas);
   GasSetIdeal(uDVgetMKS(s.DV_Pc), kTagPc, s.GenGas);
   GasSetIdeal(RVgetLReal(s.RV_W), kTagOmega, s.GenGas);
@@ -39,6 +39,7 @@ bool IsNaturalGasOrAir(cFluid fluid) {
 }
 
 Mix& MixtureOf(SizingState& s) { return s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix; }
+Mix MixtureOf(const SizingState& s) { return s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix; }
 
 void UpdateFluidProperties() {
   SizingState& s = Job();
@@ -52,11 +53,12 @@ void UpdateFluidProperties() {
   s.GraphStale = true;
 }
 
-FluidState FlowingState(double pressure, double temperature) {
-  SizingState& s = Job();
+FluidState FlowingState(double pressure, double temperature) { return FlowingState(Job(), pressure, temperature); }
+
+FluidState FlowingState(const SizingState& s, double pressure, double temperature) {
   FluidState state;
   if (IsNaturalGasOrAir(s.fluid)) {
-    Mix& mix = MixtureOf(s);
+    const Mix mix = MixtureOf(s);
     const GasValue z = MixGetFlowing(PropTag::Z, pressure, temperature, mix);
     state.density = MixGetFlowing(kTagDensity, pressure, temperature, mix).value;
     state.z = z.value;
@@ -73,8 +75,9 @@ FluidState FlowingState(double pressure, double temperature) {
   return state;
 }
 
-double BaseDensity(cFluid fluid) {
-  SizingState& s = Job();
+double BaseDensity(cFluid fluid) { return BaseDensity(Job(), fluid); }
+
+double BaseDensity(const SizingState& s, cFluid fluid) {
   switch (fluid) {
     case cFluid::GasGCN:
     case cFluid::GasMF:
@@ -89,7 +92,10 @@ double BaseDensity(cFluid fluid) {
 }
 
 double FlowingDensity(cFluid fluid, double pressure, double temperature) {
-  SizingState& s = Job();
+  return FlowingDensity(Job(), fluid, pressure, temperature);
+}
+
+double FlowingDensity(const SizingState& s, cFluid fluid, double pressure, double temperature) {
   switch (fluid) {
     case cFluid::GasGCN:
     case cFluid::GasMF:
@@ -105,9 +111,12 @@ double FlowingDensity(cFluid fluid, double pressure, double temperature) {
 }
 
 double ActualFlow(double baseFlow, double pressure, double temperature) {
-  const cFluid fluid = Job().fluid;
-  const double baseDensity = BaseDensity(fluid);
-  return baseFlow * baseDensity / FlowingDensity(fluid, pressure, temperature);
+  return ActualFlow(Job(), baseFlow, pressure, temperature);
+}
+
+double ActualFlow(const SizingState& s, double baseFlow, double pressure, double temperature) {
+  const double baseDensity = BaseDensity(s, s.fluid);
+  return baseFlow * baseDensity / FlowingDensity(s, s.fluid, pressure, temperature);
 }
 
 double BaseFlow(double actualFlow, double pressure, double temperature) {

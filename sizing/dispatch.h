@@ -15,6 +15,7 @@ namespace qv4 {
 // and the job's mixture for its fluid: AirMix for air, else GasMix.
 bool IsNaturalGasOrAir(cFluid fluid);
 Mix& MixtureOf(SizingState& s);
+Mix MixtureOf(const SizingState& s);
 
 void UpdateFluidProperties();
 // The current fluid at (P, T): density (kg/m3), compressibility and the gas warnings.
@@ -29,6 +30,13 @@ double BaseDensity(cFluid fluid);
 double FlowingDensity(cFluid fluid, double pressure, double temperature);
 // Base flow to actual flow at (P, T) and back, for the current fluid.
 double ActualFlow(double baseFlow, double pressure, double temperature);
+// The same readings of a given job. The gas objects are shared handles: their property
+// caches may fill (and a generic gas takes the job's critical data), the job itself
+// does not change.
+FluidState FlowingState(const SizingState& s, double pressure, double temperature);
+double BaseDensity(const SizingState& s, cFluid fluid);
+double FlowingDensity(const SizingState& s, cFluid fluid, double pressure, double temperature);
+double ActualFlow(const SizingState& s, double baseFlow, double pressure, double temperature);
 double BaseFlow(double actualFlow, double pressure, double temperature);
 bool SizeEnabled();
 void SetCurrentGasName(std::string_view text);

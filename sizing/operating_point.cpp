@@ -73,6 +73,12 @@ FluidPoint FluidAt(SizingState& s, double p, double t) {
 
 }  // namespace
 
+double TurbinePressureLoss(cMeter m, double rho, double qv) {
+  if (!IsTurbine(m)) return 0.0;
+  const MeterSpec row = GetMeterSpec(m);
+  return rho >= LossDensityLimit(m) && qv >= row.r2 ? row.Kp * rho * qv * qv : 0.0;
+}
+
 void PointCalc() {
   SizingState& s = Job();
   const double tf = uDVgetMKS(s.DV_Tf);
@@ -102,8 +108,7 @@ void PointCalc() {
 
   const double qm = qv * rhoF;
   const double rhoLimit = LossDensityLimit(m);
-  double loss = 0.0;
-  if (IsTurbine(m) && rhoF >= rhoLimit && qv >= row.r2) loss = row.Kp * rhoF * qv * qv;
+  const double loss = TurbinePressureLoss(m, rhoF, qv);
 
   uDVsetMKS(rhoF, s.DV_Rhof);
   uDVsetMKS(fluid.baseDensity, s.DV_Rhob);

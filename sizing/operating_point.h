@@ -16,6 +16,11 @@ namespace qv4 {
 
 void PointCalc();
 
+// Pressure loss (Pa) of a turbine meter m passing actual flow qv (m3/s) of gas at
+// density rho (kg/m3); 0 for other meters, below the meter's minimum flow and for a
+// gas below the family's minimum density.
+double TurbinePressureLoss(cMeter m, double rho, double qv);
+
 // Flow regime of base flow qb (m3/s) at absolute pressure p (Pa) and temperature
 // t (K) for meter m and the current fluid.
 FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t);

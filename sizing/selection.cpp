@@ -1,6 +1,7 @@
 #include "sizing/selection.h"
 
 #include <cmath>
+#include <utility>
 
 #include "gas/mix_engine.h"
 #include "gas/mixture.h"
@@ -21,23 +22,23 @@ constexpr PropTag kTagTc = PropTag::Tc;
 
 int Index(cMeter m) { return static_cast<int>(m); }
 
+// Working pressure of meter m by the rule of family `sonic`: the turbine body and
+// connection ratings (0) or the spool by the pipe rules (1).
+SpoolPressure WorkingPressureOf(const SizingState& s, cMeter m, int sonic) {
+  if (sonic == 0) return {MeterWorkingPressure(s, m), true};
+  return UlmarSWP(s, s.material, s.schedule, GetMeterSpec(m).SonicPipeSize, m);
+}
+
 // Inside diameter and working pressure of a newly chosen meter m; `sonic` is the
 // IsSonic column of the meter the selection started from.
 void SizeFollowUp(int sonic, cMeter m, const char* caller) {
   SizingState& s = Job();
-  if (sonic == 0) {
-    uDVsetMKS(GetMeterSpec(m).r1, s.DV_TubeID);
-    uDVsetMKS(MeterWorkingPressure(m), s.DV_Pwork);
-    uDVsetValid(true, s.DV_Pwork);
-  } else if (sonic == 1) {
-    const int size = GetMeterSpec(m).SonicPipeSize;
-    uDVsetMKS(PipeID(s.schedule, s.material, size).metres, s.DV_TubeID);
-    const SpoolPressure swp = UlmarSWP(s.material, s.schedule, size, m);
-    uDVsetMKS(swp.pressure, s.DV_Pwork);
-    uDVsetValid(swp.valid, s.DV_Pwork);
-  } else {
-    throw InternalError(std::string(caller) + " invalid MeterType");
-  }
+  if (sonic != 0 && sonic != 1) throw InternalError(std::string(caller) + " invalid MeterType");
+  const SpoolPressure work = WorkingPressureOf(s, m, sonic);
+  uDVsetMKS(sonic == 0 ? GetMeterSpec(m).r1 : PipeID(s.schedule, s.material, GetMeterSpec(m).SonicPipeSize).metres,
+            s.DV_TubeID);
+  uDVsetMKS(work.pressure, s.DV_Pwork);
+  uDVsetValid(work.valid, s.DV_Pwork);
 }
 
 // Steps from the current meter towards `end` (one past or before it) and returns the
@@ -87,9 +88,10 @@ void MeterFollowUp() {
 void BiggerSize() { StepSize(true, "BiggerSize()"); }
 void SmallerSize() { StepSize(false, "SmallerSize()"); }
 
-double WorstCaseActualFlow() {
-  SizingState& s = Job();
-  return ActualFlow(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax));
+double WorstCaseActualFlow() { return WorstCaseActualFlow(Job()); }
+
+double WorstCaseActualFlow(const SizingState& s) {
+  return ActualFlow(s, uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax));
 }
 
 bool AutoSize() {
@@ -127,8 +129,9 @@ bool AutoSize() {
   return true;
 }
 
-double MeterWorkingPressure(cMeter m) {
-  SizingState& s = Job();
+double MeterWorkingPressure(cMeter m) { return MeterWorkingPressure(Job(), m); }
+
+double MeterWorkingPressure(const SizingState& s, cMeter m) {
   const double t = uDVgetMKS(s.DV_Tfmax);
   double body = 0.0;
   if (IsTrevo(m)) body = 2200.0 * kPsi;
@@ -177,13 +180,21 @@ double MeterWorkingPressure(cMeter m) {
 }
 
 SpoolPressure UlmarSWP(cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m) {
+  return UlmarSWP(Job(), material, schedule, size, m);
+}
+
+SpoolPressure WorkingPressureOf(const SizingState& s, cMeter m) {
+  return WorkingPressureOf(s, m, GetMeterSpec(m).IsSonic);
+}
+
+SpoolPressure UlmarSWP(const SizingState& s, cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m) {
   if (!IsUlmar(m)) return {};
   if (material == cPipeMaterial::Othr1 || material == cPipeMaterial::Othr2 ||
       schedule == cPipeSchedule::SchInvalid || schedule == cPipeSchedule::SchOthr) {
     return {};
   }
-  const double t = uDVgetMKS(Job().DV_Tfmax);
-  switch (Job().crn) {
+  const double t = uDVgetMKS(s.DV_Tfmax);
+  switch (s.crn) {
     case CRN::ASMEnone:
     case CRN::ASMEb313: {
       const auto r = B313SWP(t, material, schedule, size);
@@ -207,7 +218,7 @@ struct CriticalPoint {
   double pc;
 };
 
-CriticalPoint FluidCriticalPoint(SizingState& s) {
+CriticalPoint FluidCriticalPoint(const SizingState& s) {
   switch (s.fluid) {
     case cFluid::GasGCN:
     case cFluid::GasMF:
@@ -224,31 +235,24 @@ CriticalPoint FluidCriticalPoint(SizingState& s) {
   }
 }
 
-bool CrnFlangeRefused(cMeter m, int flange) {
-  if (!IsKorvel(m) || Job().crn != CRN::ASMEb313) return false;
+bool CrnFlangeRefused(const SizingState& s, cMeter m, int flange) {
+  if (!IsKorvel(m) || s.crn != CRN::ASMEb313) return false;
   const int meter = Index(m);
   return (meter >= 17 && flange > 4) || (meter == 11 && flange > 5) || (meter >= 9 && flange > 6);
 }
 
 }  // namespace
 
-bool InputRangesOkay(std::string& text, std::size_t capacity) {
-  text.clear();
-  SizingState& s = Job();
-  bool failed = false;
-  auto add = [&](const std::string& message) {
-    failed = true;
-    const std::string line = message + "\r\n";
-    if (text.size() + line.size() <= capacity) text += line;
-  };
+std::vector<std::string> RangeFindings(const SizingState& s, const UPrefsRecord& prefs, cMeter m,
+                                       SpoolPressure work) {
+  std::vector<std::string> findings;
+  auto add = [&findings](std::string message) { findings.push_back(std::move(message)); };
 
   const double pfMin = uDVgetMKS(s.DV_Pfmin);
   const double pfMax = uDVgetMKS(s.DV_Pfmax);
   const double tfMin = uDVgetMKS(s.DV_Tfmin);
   const double tfMax = uDVgetMKS(s.DV_Tfmax);
   const double qbMin = uDVgetMKS(s.DV_Qbmin);
-  const double pWork = uDVgetMKS(s.DV_Pwork);
-  const cMeter m = s.meter;
 
   // Where the gas is, and whether the equation of state describes it there.
   struct Place {
@@ -260,10 +264,10 @@ bool InputRangesOkay(std::string& text, std::size_t capacity) {
                           {"at maximum pressure and minimum temperature. ", pfMax, tfMin}};
   std::string outside;
   bool physicalAtMinimum = true;
-  if (!(BaseDensity(s.fluid) > 0.0) || !std::isfinite(BaseDensity(s.fluid)))
-    add(std::string(kMsgNotPhysical) + "at base conditions. ");
+  const double baseDensity = BaseDensity(s, s.fluid);
+  if (!(baseDensity > 0.0) || !std::isfinite(baseDensity)) add(std::string(kMsgNotPhysical) + "at base conditions. ");
   for (const Place& place : places) {
-    const FluidState state = FlowingState(place.p, place.t);
+    const FluidState state = FlowingState(s, place.p, place.t);
     if (!state.physical) {
       add(std::string(kMsgNotPhysical) + place.where);
       if (place.p == pfMin && place.t == tfMax) physicalAtMinimum = false;
@@ -271,27 +275,39 @@ bool InputRangesOkay(std::string& text, std::size_t capacity) {
       if (outside.empty()) outside = std::string(kMsgOutsideGerg) + place.where;
     }
   }
-  if (!UPrefs().RangeAlerts) return !failed;
+  if (!prefs.RangeAlerts) return findings;
   if (!outside.empty()) add(outside);
 
   if (qbMin == 0.0) add(kMsgZeroFlow);
   if (IsPlaceholder(m)) {
     add(kMsgNoMeter);
-  } else if (!uDVgetRecord(s.DV_Pwork).valid || pWork < pfMax) {
+  } else if (!work.valid || work.pressure < pfMax) {
     add(kMsgPressure);
   }
   if (FamilyOf(m) != MeterFamily::None) {
     const FamilyLimits limits = LimitsOf(FamilyOf(m));
-    const double rhoMin = FlowingDensity(s.fluid, pfMin, tfMax);
+    const double rhoMin = FlowingDensity(s, s.fluid, pfMin, tfMax);
     if (physicalAtMinimum && limits.minDensity > rhoMin) add(kMsgLowDensity);
     if (limits.maxTemperature < tfMax) add(kMsgHighTemperature);
     if (limits.minTemperature > tfMin) add(kMsgLowTemperature);
   }
   const CriticalPoint critical = FluidCriticalPoint(s);
   if (critical.tc > tfMin && pfMax > critical.pc) add(kMsgLiquefaction);
-  if (CrnFlangeRefused(m, static_cast<int>(s.flange))) add(kMsgCRN);
+  if (CrnFlangeRefused(s, m, static_cast<int>(s.flange))) add(kMsgCRN);
+  return findings;
+}
+
+bool InputRangesOkay(std::string& text, std::size_t capacity) {
+  text.clear();
+  const SizingState& s = Job();
+  const SpoolPressure work{uDVgetMKS(s.DV_Pwork), uDVgetRecord(s.DV_Pwork).valid};
+  const std::vector<std::string> findings = RangeFindings(s, UPrefs(), s.meter, work);
+  for (const std::string& finding : findings) {
+    const std::string line = finding + "\r\n";
+    if (text.size() + line.size() <= capacity) text += line;
+  }
   // A finding that did not fit the text still fails the check.
-  return !failed;
+  return findings.empty();
 }
 
 }  // namespace qv4

@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "sizing/prefs.h"
 
 #include "sizing/sizing_state.h"
 
@@ -26,6 +29,7 @@ void MeterFollowUp();
 
 // The turbine meter's maximum working pressure (Pa) at the maximum temperature.
 double MeterWorkingPressure(cMeter m);
+double MeterWorkingPressure(const SizingState& s, cMeter m);
 
 struct SpoolPressure {
   double pressure = 0.0;  // Pa
@@ -33,10 +37,15 @@ struct SpoolPressure {
 };
 // Safe working pressure of an ultrasonic spool by the job's pressure code.
 SpoolPressure UlmarSWP(cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m);
+SpoolPressure UlmarSWP(const SizingState& s, cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m);
+// The working pressure a selection of meter m gives the job: the turbine rule, or the
+// spool rule with the job's material and schedule.
+SpoolPressure WorkingPressureOf(const SizingState& s, cMeter m);
 
 // Worst-case actual flow (m3/s): the largest base flow at the lowest pressure and the
 // highest temperature.
 double WorstCaseActualFlow();
+double WorstCaseActualFlow(const SizingState& s);
 
 // The range check: text receives each finding followed by CR LF while there is room
 // within capacity; true when no test failed. States where the gas has no physical
@@ -44,6 +53,11 @@ double WorstCaseActualFlow();
 // findings whether range alerts are on or not; a GERG-2008 state outside the equation's
 // extended range of validity is a range finding.
 bool InputRangesOkay(std::string& text, std::size_t capacity = 3000);
+// The findings of the range check of job s with meter m of working pressure `work` in
+// place of its own, each message without its closing CR LF, in the order the checks
+// run; none when the check passes. Reads the job, changes nothing.
+std::vector<std::string> RangeFindings(const SizingState& s, const UPrefsRecord& prefs, cMeter m,
+                                       SpoolPressure work);
 
 // Messages of the range check, in the order the checks run.
 inline constexpr const char* kMsgZeroFlow = "Nothing can measure zero flow. ";

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "ui/compare_view.h"
 #include "ui/dialogs.h"
 #include "ui/graph_page.h"
 #include "ui/help.h"
@@ -22,6 +23,7 @@ namespace qv4::ui {
 namespace {
 
 constexpr const char* kMainProc = "QVmainWndProc";
+constexpr int kMeterTab = 2;
 constexpr int kGraphTab = 3;
 
 std::array<QWidget*, 7>& WizardTable() {
@@ -189,6 +191,7 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
     }
     const QString path = QDir(dir).filePath(QString::fromUtf8(kTabCaptions[std::size_t(i)]) + ".png");
     allWritten = grab().save(path, "PNG") && allWritten;
+    if (i == kMeterTab) allWritten = SaveCompareScreenshot(*PageAt(i), QDir(dir).filePath("Compare.png")) && allWritten;
   }
   return allWritten;
 }

@@ -2,6 +2,7 @@
 // gauge pressure and temperature, each a minimum and a maximum), the meter choice
 // (automatic, or one size smaller or bigger) with the range check after each choice,
 // and the chosen meter's catalogue specification.
+#include "ui/compare_view.h"
 #include "ui/dialogs.h"
 #include "ui/entry_field.h"
 #include "ui/help.h"
@@ -14,7 +15,10 @@
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
 
+#include <QPointer>
+
 #include <array>
+#include <functional>
 
 namespace qv4::ui {
 
@@ -25,7 +29,7 @@ enum : std::uint32_t {
   kQbMin = 501, kQbMax = 511, kPgMin = 502, kPgMax = 512, kTfMin = 503, kTfMax = 513,
   kRateTo = 636, kPressureTo = 639, kTemperatureTo = 640,
   kRateUnit = 518, kPressureUnit = 519, kTemperatureUnit = 520,
-  kSelectionGroup = 692, kAuto = 533, kOverride = 657, kSmaller = 532, kBigger = 531,
+  kSelectionGroup = 692, kAuto = 533, kOverride = 657, kSmaller = 532, kBigger = 531, kCompare = kCompareButtonId,
   kResultGroup = 693, kMeterLabel = 658, kMeterName = 534,
   kSpecGroup = 694,
   kMaxRate = 546, kExtRate = 547, kMinRate = 545, kMaxVelocity = 551, kExtVelocity = 552,
@@ -60,6 +64,7 @@ constexpr ControlDesc kSelectionControls[] = {
     Label(kOverride, "Override", 1, 22, 50, 12),
     Push(kSmaller, "Smaller", 60, 20, 50, 15),
     Push(kBigger, "Bigger", 115, 20, 50, 15),
+    Push(kCompare, "Compare\u2026", 170, 2, 42, 15).Tip("Every included meter of this family checked against the job"),
 };
 
 constexpr ControlDesc kResultControls[] = {
@@ -209,6 +214,9 @@ protected:
       case kSmaller:
         if (event == ControlEvent::Clicked) Select(SmallerSize);
         break;
+      case kCompare:
+        if (event == ControlEvent::Clicked) OpenCompare();
+        break;
       default:
         InvalidControl();
     }
@@ -217,7 +225,7 @@ protected:
 private:
   void ApplyEnablingRules() {
     const bool sizing = SizeEnabled();
-    for (std::uint32_t id : {kAuto, kSmaller, kBigger}) Enable(id, sizing);
+    for (std::uint32_t id : {kAuto, kSmaller, kBigger, kCompare}) Enable(id, sizing);
     const int type = GetMeterSpec(Job().meter).IsSonic;
     if (type > 1) return;  // neither a turbine nor an ultrasonic row: the rows stay as they are
     for (std::uint32_t id : kTurbineRows) Enable(id, type == 0);
@@ -255,9 +263,29 @@ private:
     }
   }
 
-  // A choice of meter, then the check of the ranges against it.
-  void Select(void (*choose)()) {
+  // The Compare window: one at a time, brought to the front when it is open already.
+  // A meter chosen in it is a choice by hand followed by the check, as "Bigger" is.
+  void OpenCompare() {
+    if (!compare_) {
+      compare_ = new CompareView(this, [this](cMeter m) {
+        Deliver([this, m] {
+          Select([m] {
+            UpdateFluidProperties();
+            SelectMeter(m);
+          });
+        });
+      });
+    }
+    compare_->show();
+    compare_->raise();
+    compare_->activateWindow();
+  }
+
+  // A choice of meter, then the check of the ranges against it; the graph is drawn
+  // anew for the new meter.
+  void Select(const std::function<void()>& choose) {
     choose();
+    Job().GraphStale = true;
     RefreshSpecification();
     ApplyEnablingRules();
     std::string findings;
@@ -267,6 +295,7 @@ private:
   }
 
   static constexpr std::size_t kFindingsCapacity = 3000;
+  QPointer<CompareView> compare_;
 };
 
 }  // namespace

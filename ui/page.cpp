@@ -290,7 +290,44 @@ void Page::Create() {
   });
 }
 
+namespace {
+
+std::map<int, std::function<void()>>& JobListeners() {
+  static std::map<int, std::function<void()>> listeners;
+  return listeners;
+}
+
+// Tells the listeners once the outermost event is handled (a handler may deliver
+// another page's event, and a listener may act on the job through a page).
+class JobEventScope {
+public:
+  JobEventScope() { ++depth_; }
+  ~JobEventScope() {
+    if (--depth_ > 0) return;
+    const auto listeners = JobListeners();  // a listener may remove itself
+    for (const auto& [id, listener] : listeners) {
+      if (JobListeners().count(id)) listener();
+    }
+  }
+  JobEventScope(const JobEventScope&) = delete;
+  JobEventScope& operator=(const JobEventScope&) = delete;
+
+private:
+  static inline int depth_ = 0;
+};
+
+}  // namespace
+
+int AddJobListener(std::function<void()> listener) {
+  static int next = 0;
+  JobListeners()[++next] = std::move(listener);
+  return next;
+}
+
+void RemoveJobListener(int id) { JobListeners().erase(id); }
+
 void Page::DeliverShown() {
+  JobEventScope scope;
   Deliver([this] { OnShown(); });
 }
 
@@ -460,6 +497,7 @@ void Page::Connect(const ControlDesc& d, QWidget* w) {
 }
 
 void Page::SendControl(std::uint32_t id, ControlEvent event) {
+  JobEventScope scope;
   Deliver([this, id, event] { OnControl(id, event); });
 }
 
@@ -508,6 +546,7 @@ void Page::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint() - origin_;
   const Qt::MouseButton button = event->button();
   const Qt::KeyboardModifiers keys = event->modifiers();
+  JobEventScope scope;
   Deliver([&] { OnMouseUp(at, button, keys); });
 }
 
@@ -515,6 +554,7 @@ void Page::keyPressEvent(QKeyEvent* event) {
   if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
     const QString text = event->text();
     const Qt::KeyboardModifiers keys = event->modifiers();
+    JobEventScope scope;
     Deliver([&] { OnChar(text, keys); });
     return;
   }

@@ -161,6 +161,13 @@ enum class PageEvent { Created, Shown, Close, Control };
 // "Changed" exists for completeness; the framework never delivers it since pages ignore it.
 enum class ControlEvent { Clicked, SelectionChanged, LostFocus, GotFocus, Changed };
 
+// Listeners told after a page has handled a user's event (a control event, a click or a
+// key on a drawn page, a showing): the event may have changed the job or the
+// preferences. A window that shows something computed from the job listens to follow
+// it. AddJobListener returns the id that removes the listener.
+int AddJobListener(std::function<void()> listener);
+void RemoveJobListener(int id);
+
 // A page of the main window. A page class passes its table and the name of its
 // page procedure (used in internal-error boxes and in "<name>() invalid ctrlId"),
 // and overrides the handlers it needs.

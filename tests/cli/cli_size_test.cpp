@@ -193,4 +193,28 @@ TEST(CliCandidates, IncludedMetersOfTheFamilyInOrder) {
   EXPECT_NE(text.out.find("Korvel T23"), std::string::npos);
 }
 
+// A meter whose extended range cannot carry the worst-case flow fails, with its reason in
+// short words and in full, and the first meter that passes is the automatic choice.
+TEST(CliCandidates, ATooSmallMeterFails) {
+  const auto rows = Json(Cli({"candidates", "--json"}));
+  ASSERT_EQ(rows.size(), 25u);
+  const auto& smallest = rows[0];
+  ASSERT_LT(smallest["ext_flow"].get<double>(), smallest["worst_flow"].get<double>());
+  EXPECT_EQ(smallest["range_ok"], false);
+  EXPECT_EQ(smallest["checks"], nlohmann::json::array({"too much velocity"}));
+  EXPECT_EQ(smallest["warnings"].size(), 1u);
+  EXPECT_GT(smallest["share"].get<double>(), 1.0);
+  std::size_t first = 0;
+  while (first < rows.size() && !rows[first]["range_ok"].get<bool>()) ++first;
+  ASSERT_LT(first, rows.size());
+  EXPECT_EQ(rows[first]["meter"], Json(Cli({"size", "--auto", "--json"}))["meter"]);
+
+  const CliRun text = Cli({"candidates"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const auto at = text.out.find("\n    1  ");
+  ASSERT_NE(at, std::string::npos) << text.out;
+  const std::string firstLine = text.out.substr(at + 1, text.out.find('\n', at + 1) - at - 1);
+  EXPECT_NE(firstLine.find("too much velocity"), std::string::npos) << text.out;
+}
+
 }  // namespace

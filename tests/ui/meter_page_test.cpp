@@ -18,7 +18,7 @@ namespace {
 enum : std::uint32_t {
   kQbMin = 501, kQbMax = 511, kPgMin = 502, kPgMax = 512, kTfMin = 503, kTfMax = 513,
   kRateUnit = 518, kPressureUnit = 519, kTemperatureUnit = 520,
-  kAuto = 533, kSmaller = 532, kBigger = 531, kMeterName = 534,
+  kAuto = 533, kSmaller = 532, kBigger = 531, kCompare = 695, kMeterName = 534,
   kMaxRate = 546, kKFactor = 548, kBlades = 549, kSchedule = 544, kWorkPressure = 554, kWorkPressureUnit = 555,
   kKFactorLabel = 561, kBladesLabel = 562, kScheduleLabel = 563,
 };
@@ -103,16 +103,16 @@ private slots:
 
   void selectionButtonsFollowTheRanges() {
     Page* page = Meter();
-    for (std::uint32_t id : {kAuto, kSmaller, kBigger}) QVERIFY(page->IsEnabled(id));
+    for (std::uint32_t id : {kAuto, kSmaller, kBigger, kCompare}) QVERIFY(page->IsEnabled(id));
     TypeAndLeave(page, kQbMin, "500");  // above the maximum of 400: nothing to size
     QVERIFY(!SizeEnabled());
-    for (std::uint32_t id : {kAuto, kSmaller, kBigger}) QVERIFY(!page->IsEnabled(id));
+    for (std::uint32_t id : {kAuto, kSmaller, kBigger, kCompare}) QVERIFY(!page->IsEnabled(id));
     TypeAndLeave(page, kQbMax, "900");
-    for (std::uint32_t id : {kAuto, kSmaller, kBigger}) QVERIFY(page->IsEnabled(id));
+    for (std::uint32_t id : {kAuto, kSmaller, kBigger, kCompare}) QVERIFY(page->IsEnabled(id));
     // A job that cannot be sized, shown afresh.
     uDVsetValStrTempUnits("F", "20", Job().DV_Tfmax);
     Reshow();
-    for (std::uint32_t id : {kAuto, kSmaller, kBigger}) QVERIFY(!page->IsEnabled(id));
+    for (std::uint32_t id : {kAuto, kSmaller, kBigger, kCompare}) QVERIFY(!page->IsEnabled(id));
     QVERIFY(messages_.empty());
   }
 

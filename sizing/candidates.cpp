@@ -1,0 +1,153 @@
+#include "sizing/candidates.h"
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "gas/generic_gas.h"
+#include "gas/mixture.h"
+#include "sizing/catalogue.h"
+#include "sizing/dispatch.h"
+#include "sizing/operating_point.h"
+#include "sizing/selection.h"
+
+namespace qv4 {
+
+namespace {
+
+// The meters of each family, placeholders left out.
+constexpr int kFirstTurbine = 1;
+constexpr int kLastTurbine = 25;
+constexpr int kFirstSonic = 27;
+constexpr int kLastSonic = 38;
+
+struct FindingWordRow {
+  const char* message;  // the start of the finding
+  const char* word;
+};
+const FindingWordRow kFindingWords[] = {
+    {kMsgOverCapacity, "too much velocity"},
+    {kMsgZeroFlow, "zero flow"},
+    {kMsgPressure, "pressure rating"},
+    {kMsgLowDensity, "density"},
+    {kMsgHighTemperature, "temperature"},
+    {kMsgLowTemperature, "temperature"},
+    {kMsgLiquefaction, "liquefaction"},
+    {kMsgCRN, "CRN"},
+    {kMsgNoMeter, "no meter"},
+    {kMsgNotPhysical, "no physical density"},
+    {kMsgOutsideGerg, "GERG-2008 range"},
+};
+
+// A copy of the job for the table. The job's gas object keeps the last state it was
+// asked for, and that state is part of a saved job: the copy reads its own copy of the
+// gas. The values (DVals) are shared handles and only read.
+class JobCopy {
+public:
+  explicit JobCopy(const SizingState& job) : state_(job) {
+    if (IsNaturalGasOrAir(job.fluid)) {
+      mix_ = CopyMix0(MixtureOf(job));
+      (job.fluid == cFluid::GasAir ? state_.AirMix : state_.GasMix) = mix_;
+    } else if (job.fluid == cFluid::GasTcPc) {
+      gas_ = GasCopy(job.GenGas);
+      state_.GenGas = gas_;
+    }
+  }
+  ~JobCopy() {
+    if (IsMix(mix_)) KillMix0(mix_);
+    if (GasData(gas_)) GasKill(gas_);
+  }
+  JobCopy(const JobCopy&) = delete;
+  JobCopy& operator=(const JobCopy&) = delete;
+  const SizingState& state() const { return state_; }
+
+private:
+  SizingState state_;
+  Mix mix_{};
+  GGas gas_{};
+};
+
+bool Included(const UPrefsRecord& prefs, int meter) { return ((prefs.IncludeMeters >> meter) & 1u) != 0; }
+
+// What the job gives every row alike.
+struct JobFlows {
+  double worst = 0.0;  // m3/s
+  double least = 0.0;  // m3/s
+  double rhoAtMinimum = 0.0;  // kg/m3, at minimum pressure and maximum temperature
+};
+
+CandidateRow EvaluateMeter(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const JobFlows& job) {
+  const MeterSpec spec = GetMeterSpec(m);
+  CandidateRow row;
+  row.meter = m;
+  row.name = std::string(spec.name);
+  row.size = std::string(spec.size);
+  row.sonic = IsUlmar(m);
+  row.minFlow = MinActualFlow(job.rhoAtMinimum, m, s.schedule, s.material);
+  row.maxFlow = MaxActualFlow(m, s.schedule, s.material);
+  row.extFlow = ExtActualFlow(m, s.schedule, s.material);
+  row.velocity = MeterVelocity(job.worst, m, s.schedule, s.material);
+  row.pressureDrop = TurbinePressureLoss(m, job.rhoAtMinimum, job.worst);
+  row.minFlowVelocity = MeterVelocity(job.least, m, s.schedule, s.material);
+  row.share = row.maxFlow > 0.0 ? job.worst / row.maxFlow : std::numeric_limits<double>::quiet_NaN();
+  const SpoolPressure work = WorkingPressureOf(s, m);
+  row.workingPressure = work.pressure;
+  row.workingPressureValid = work.valid;
+
+  // A worst case that is not a number is already a finding of the range check.
+  if (std::isfinite(job.worst) && row.extFlow < job.worst) {
+    row.findings.push_back({FindingWord(kMsgOverCapacity), kMsgOverCapacity});
+  }
+  for (std::string& text : RangeFindings(s, prefs, m, work)) {
+    row.findings.push_back({FindingWord(text), std::move(text)});
+  }
+  return row;
+}
+
+}  // namespace
+
+std::string FindingWord(const std::string& finding) {
+  for (const FindingWordRow& row : kFindingWords) {
+    if (std::string_view(finding).starts_with(row.message)) return row.word;
+  }
+  return "range";
+}
+
+std::string CandidateRow::Verdict() const {
+  std::string verdict;
+  for (const CandidateFinding& finding : findings) {
+    if (verdict.find(finding.word) != std::string::npos) continue;
+    if (!verdict.empty()) verdict += ", ";
+    verdict += finding.word;
+  }
+  return verdict;
+}
+
+CandidateTable EvaluateCandidates(const SizingState& job, const UPrefsRecord& prefs) {
+  const JobCopy copy(job);
+  const SizingState& s = copy.state();
+  const double pfMin = uDVgetMKS(s.DV_Pfmin);
+  const double tfMax = uDVgetMKS(s.DV_Tfmax);
+  JobFlows flows;
+  // The density first: for a generic gas it brings the gas up to the job's data.
+  flows.rhoAtMinimum = FlowingDensity(s, s.fluid, pfMin, tfMax);
+  flows.worst = WorstCaseActualFlow(s);
+  flows.least = ActualFlow(s, uDVgetMKS(s.DV_Qbmin), uDVgetMKS(s.DV_Pfmax), uDVgetMKS(s.DV_Tfmin));
+
+  CandidateTable table;
+  table.worstFlow = flows.worst;
+  table.leastFlow = flows.least;
+  const bool sonic = GetMeterSpec(s.meter).IsSonic != 0;
+  const int first = sonic ? kFirstSonic : kFirstTurbine;
+  const int last = sonic ? kLastSonic : kLastTurbine;
+  for (int m = first; m <= last; ++m) {
+    if (!Included(prefs, m)) continue;
+    table.rows.push_back(EvaluateMeter(s, prefs, static_cast<cMeter>(m), flows));
+    if (table.smallestPassing < 0 && table.rows.back().Passes()) {
+      table.smallestPassing = static_cast<int>(table.rows.size()) - 1;
+    }
+  }
+  return table;
+}
+
+}  // namespace qv4

@@ -1,0 +1,65 @@
+// Every included meter of the job's family checked against the job, side by side:
+// the verdict each meter would get if it were chosen, its flows at the job's
+// conditions, the velocity and pressure loss at the job's maximum flow, its working
+// pressure and how much of its range the job uses. Computing the table reads the job
+// and the preferences and changes neither.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sizing/prefs.h"
+#include "sizing/sizing_state.h"
+
+namespace qv4 {
+
+// The finding of a meter whose extended range does not cover the worst-case flow
+// (the rule automatic selection applies).
+inline constexpr const char* kMsgOverCapacity =
+    "At maximum flow the velocity is above the meter's extended range. ";
+
+// One failed check: its short word for a table column and the finding's full text
+// (without its closing CR LF).
+struct CandidateFinding {
+  std::string word;
+  std::string text;
+};
+
+// One meter of the table. Flows in m3/s (actual), velocities in m/s, pressures in Pa.
+struct CandidateRow {
+  cMeter meter{};
+  std::string name;  // catalogue texts
+  std::string size;
+  bool sonic = false;
+  std::vector<CandidateFinding> findings;  // in the order the checks run; none: it passes
+  double minFlow = 0.0;  // at the job's minimum pressure and maximum temperature
+  double maxFlow = 0.0;
+  double extFlow = 0.0;
+  double velocity = 0.0;         // at the job's maximum flow
+  double pressureDrop = 0.0;     // at the job's maximum flow (turbines)
+  double minFlowVelocity = 0.0;  // at the job's minimum flow (ultrasonic)
+  double workingPressure = 0.0;
+  bool workingPressureValid = false;
+  double share = 0.0;  // the job's maximum flow over the meter's maximum flow
+
+  bool Passes() const { return findings.empty(); }
+  // The short words of the failed checks, each once, joined by ", ".
+  std::string Verdict() const;
+};
+
+struct CandidateTable {
+  double worstFlow = 0.0;    // the job's maximum actual flow (m3/s)
+  double leastFlow = 0.0;    // the job's minimum actual flow (m3/s)
+  std::vector<CandidateRow> rows;  // smallest meter first
+  int smallestPassing = -1;  // index of the first passing row, -1 when none passes
+};
+
+// The table for the family of the job's current meter, over the meters the
+// preferences include. The findings are those the range check gives after a
+// selection of each meter, preceded by kMsgOverCapacity where it applies.
+CandidateTable EvaluateCandidates(const SizingState& job, const UPrefsRecord& prefs);
+
+// The short word of a range-check finding ("pressure rating", "density", ...).
+std::string FindingWord(const std::string& finding);
+
+}  // namespace qv4

@@ -1,0 +1,143 @@
+// The candidate table: every included meter of the family, each with the verdict the
+// range check gives after choosing it (and the capacity rule of automatic selection),
+// computed without touching the job.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/sizing_file.h"
+#include "sizing/candidates.h"
+#include "sizing/catalogue.h"
+#include "sizing/operating_point.h"
+#include "sizing/selection.h"
+#include "sizing_fixture.h"
+
+namespace qv4::testing {
+namespace {
+
+class CandidatesTest : public SizingTest {
+protected:
+  static std::string SavedJob() {
+    std::ostringstream out;
+    EXPECT_TRUE(WriteSizingFile(out));
+    return out.str();
+  }
+
+  // The findings the Meter page's check gives after choosing meter m by hand.
+  static std::vector<std::string> CheckAfterChoosing(cMeter m) {
+    SelectMeter(m);
+    std::string text;
+    InputRangesOkay(text);
+    std::vector<std::string> findings;
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find("\r\n", start);
+      // The liquefaction finding holds one CR LF of its own, before a blank.
+      while (end != std::string::npos && end + 2 < text.size() && text[end + 2] == ' ') end = text.find("\r\n", end + 2);
+      findings.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    return findings;
+  }
+};
+
+TEST_F(CandidatesTest, EachVerdictIsTheCheckAfterChoosingThatMeterWithTheCapacityRule) {
+  struct Case {
+    const char* name;
+    bool ultrasonic;
+    const char* pgMax;  // psi
+    CRN crn;
+    int flange;
+  };
+  const Case cases[] = {
+      {"default job", false, nullptr, CRN::ASMEnone, 2},
+      {"above every body rating", false, "2500", CRN::ASMEnone, 2},
+      {"pressure-code flanges", false, nullptr, CRN::ASMEb313, 7},
+      {"ultrasonic", true, nullptr, CRN::ASMEnone, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    if (c.pgMax) {
+      Enter(job().DV_PgMax, c.pgMax, "psi");
+      GaugeToAbsolute();
+    }
+    job().crn = c.crn;
+    SetFlange(static_cast<FlangeRating>(c.flange));
+    if (c.ultrasonic) SetMeterFamily(true);
+    UpdateFluidProperties();
+    const CandidateTable table = EvaluateCandidates(job(), UPrefs());
+    ASSERT_EQ(table.rows.size(), c.ultrasonic ? 12u : 25u);
+    EXPECT_DOUBLE_EQ(table.worstFlow, WorstCaseActualFlow());
+    int smallest = -1;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+      const CandidateRow& row = table.rows[i];
+      SCOPED_TRACE(static_cast<int>(row.meter));
+      std::vector<std::string> expected;
+      if (row.extFlow < table.worstFlow) expected.push_back(kMsgOverCapacity);
+      for (const std::string& f : CheckAfterChoosing(row.meter)) expected.push_back(f);
+      std::vector<std::string> texts;
+      for (const CandidateFinding& f : row.findings) texts.push_back(f.text);
+      EXPECT_EQ(texts, expected);
+      EXPECT_EQ(row.workingPressure, uDVgetMKS(job().DV_Pwork));
+      EXPECT_EQ(row.workingPressureValid, uDVgetRecord(job().DV_Pwork).valid);
+      if (smallest < 0 && expected.empty()) smallest = static_cast<int>(i);
+    }
+    EXPECT_EQ(table.smallestPassing, smallest);
+  }
+}
+
+TEST_F(CandidatesTest, TooSmallMetersFailAndTheSmallestPassingIsTheAutomaticChoice) {
+  UpdateFluidProperties();
+  const CandidateTable table = EvaluateCandidates(job(), UPrefs());
+  ASSERT_GE(table.smallestPassing, 1);
+  const CandidateRow& tooSmall = table.rows.front();
+  ASSERT_LT(tooSmall.extFlow, table.worstFlow);
+  EXPECT_FALSE(tooSmall.Passes());
+  EXPECT_EQ(tooSmall.Verdict(), "too much velocity");
+  EXPECT_GT(tooSmall.share, 1.0);
+  ASSERT_TRUE(AutoSize());
+  EXPECT_EQ(table.rows[static_cast<std::size_t>(table.smallestPassing)].meter, job().meter);
+}
+
+TEST_F(CandidatesTest, RowsAreTheMeterAtTheJobsWorstCase) {
+  SetWorstCaseActual(40 * kAcfm);
+  UpdateFluidProperties();
+  const CandidateTable table = EvaluateCandidates(job(), UPrefs());
+  ASSERT_NEAR(table.worstFlow, 40 * kAcfm, 1e-12);
+  SelectMeter(cMeter{8});
+  uDVsetMKS(uDVgetMKS(job().DV_Qbmax), job().DV_Qb);
+  uDVsetMKS(uDVgetMKS(job().DV_Pfmin), job().DV_Pf);
+  uDVsetMKS(uDVgetMKS(job().DV_Tfmax), job().DV_Tf);
+  PointCalc();
+  const CandidateRow& row = table.rows[7];  // meter 8
+  ASSERT_EQ(row.meter, cMeter{8});
+  EXPECT_NEAR(row.velocity, uDVgetMKS(job().DV_Vop), 1e-9);
+  EXPECT_NEAR(row.pressureDrop, uDVgetMKS(job().DV_ppl), 1e-9);
+  EXPECT_DOUBLE_EQ(row.maxFlow, MaxActualFlow(row.meter, job().schedule, job().material));
+  EXPECT_NEAR(row.share, 40 * kAcfm / row.maxFlow, 1e-12);
+}
+
+TEST_F(CandidatesTest, TheJobIsUnchangedAndExcludedMetersAreLeftOut) {
+  UpdateFluidProperties();
+  ExcludeMeter(3);
+  ExcludeMeter(9);
+  const std::string before = SavedJob();
+  const cMeter meter = job().meter;
+  const double pwork = uDVgetMKS(job().DV_Pwork);
+  job().GraphStale = false;
+  const CandidateTable table = EvaluateCandidates(job(), UPrefs());
+  EXPECT_EQ(SavedJob(), before);
+  EXPECT_EQ(job().meter, meter);
+  EXPECT_EQ(uDVgetMKS(job().DV_Pwork), pwork);
+  EXPECT_FALSE(job().GraphStale);
+  ASSERT_EQ(table.rows.size(), 23u);
+  for (const CandidateRow& row : table.rows) {
+    EXPECT_NE(row.meter, cMeter{3});
+    EXPECT_NE(row.meter, cMeter{9});
+  }
+}
+
+}  // namespace
+}  // namespace qv4::testing

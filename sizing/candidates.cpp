@@ -15,12 +15,6 @@ namespace qv4 {
 
 namespace {
 
-// The meters of each family, placeholders left out.
-constexpr int kFirstTurbine = 1;
-constexpr int kLastTurbine = 25;
-constexpr int kFirstSonic = 27;
-constexpr int kLastSonic = 38;
-
 struct FindingWordRow {
   const char* message;  // the start of the finding
   const char* word;
@@ -138,8 +132,8 @@ CandidateTable EvaluateCandidates(const SizingState& job, const UPrefsRecord& pr
   table.worstFlow = flows.worst;
   table.leastFlow = flows.least;
   const bool sonic = GetMeterSpec(s.meter).IsSonic != 0;
-  const int first = sonic ? kFirstSonic : kFirstTurbine;
-  const int last = sonic ? kLastSonic : kLastTurbine;
+  const int first = MeterValue(sonic ? kFirstSonic : kFirstTurbine);
+  const int last = MeterValue(sonic ? kLastSonic : kLastTurbine);
   for (int m = first; m <= last; ++m) {
     if (!Included(prefs, m)) continue;
     table.rows.push_back(EvaluateMeter(s, prefs, static_cast<cMeter>(m), flows));

@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "gas/gerg2008.h"
+#include "sizing/candidates.h"
 #include "sizing/dispatch.h"
 #include "sizing/operating_point.h"
+#include "sizing/prefs.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
 
@@ -49,17 +51,13 @@ void BM_SizeAuto(benchmark::State& state) {
   });
 }
 
-// The calls of `qv4cli candidates`: every included turbine meter checked against the job.
+// The calls of `qv4cli candidates`: the property update, then every included meter of the
+// default job's family checked against a copy of the job.
 void BM_Candidates(benchmark::State& state) {
   OnNewJobs(state, [] {
     UpdateFluidProperties();
-    benchmark::DoNotOptimize(WorstCaseActualFlow());
-    for (int m = MeterValue(kFirstTurbine); m <= MeterValue(kLastTurbine); ++m) {  // the default job's family
-      if (!MeterIncluded(m)) continue;
-      SelectMeter(static_cast<cMeter>(m));
-      std::string warnings;
-      benchmark::DoNotOptimize(InputRangesOkay(warnings));
-    }
+    const CandidateTable table = EvaluateCandidates(Job(), UPrefs());
+    benchmark::DoNotOptimize(table.rows.data());
   });
 }
 

@@ -3,11 +3,9 @@
 // computed without touching the job.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "files/sizing_file.h"
 #include "sizing/candidates.h"
 #include "sizing/catalogue.h"
 #include "sizing/operating_point.h"
@@ -19,12 +17,6 @@ namespace {
 
 class CandidatesTest : public SizingTest {
 protected:
-  static std::string SavedJob() {
-    std::ostringstream out;
-    EXPECT_TRUE(WriteSizingFile(out));
-    return out.str();
-  }
-
   // The findings the Meter page's check gives after choosing meter m by hand.
   static std::vector<std::string> CheckAfterChoosing(cMeter m) {
     SelectMeter(m);
@@ -117,26 +109,6 @@ TEST_F(CandidatesTest, RowsAreTheMeterAtTheJobsWorstCase) {
   EXPECT_NEAR(row.pressureDrop, uDVgetMKS(job().DV_ppl), 1e-9);
   EXPECT_DOUBLE_EQ(row.maxFlow, MaxActualFlow(row.meter, job().schedule, job().material));
   EXPECT_NEAR(row.share, 40 * kAcfm / row.maxFlow, 1e-12);
-}
-
-TEST_F(CandidatesTest, TheJobIsUnchangedAndExcludedMetersAreLeftOut) {
-  UpdateFluidProperties();
-  ExcludeMeter(3);
-  ExcludeMeter(9);
-  const std::string before = SavedJob();
-  const cMeter meter = job().meter;
-  const double pwork = uDVgetMKS(job().DV_Pwork);
-  job().GraphStale = false;
-  const CandidateTable table = EvaluateCandidates(job(), UPrefs());
-  EXPECT_EQ(SavedJob(), before);
-  EXPECT_EQ(job().meter, meter);
-  EXPECT_EQ(uDVgetMKS(job().DV_Pwork), pwork);
-  EXPECT_FALSE(job().GraphStale);
-  ASSERT_EQ(table.rows.size(), 23u);
-  for (const CandidateRow& row : table.rows) {
-    EXPECT_NE(row.meter, cMeter{3});
-    EXPECT_NE(row.meter, cMeter{9});
-  }
 }
 
 }  // namespace

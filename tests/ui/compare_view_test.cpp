@@ -49,9 +49,9 @@ public:
   CompareViewTest() : PageTestFixture(2) {}
 
 private:
-  // The Meter page with its Compare window open.
+  // The Meter page (opened unless page is given) with its Compare window open.
   CompareView* OpenCompare(Page*& page) {
-    page = OpenPage();
+    if (!page) page = OpenPage();
     Click(page, kCompare);
     auto* view = dynamic_cast<CompareView*>(page->findChild<QWidget*>(kCompareViewName));
     if (view && !QTest::qWaitForWindowExposed(view)) return nullptr;

@@ -61,8 +61,6 @@ private:
   GGas gas_{};
 };
 
-bool Included(const UPrefsRecord& prefs, int meter) { return ((prefs.IncludeMeters >> meter) & 1u) != 0; }
-
 // What the job gives every row alike.
 struct JobFlows {
   double worst = 0.0;  // m3/s
@@ -135,7 +133,7 @@ CandidateTable EvaluateCandidates(const SizingState& job, const UPrefsRecord& pr
   const int first = MeterValue(sonic ? kFirstSonic : kFirstTurbine);
   const int last = MeterValue(sonic ? kLastSonic : kLastTurbine);
   for (int m = first; m <= last; ++m) {
-    if (!Included(prefs, m)) continue;
+    if (!MeterIncluded(prefs, m)) continue;
     table.rows.push_back(EvaluateMeter(s, prefs, static_cast<cMeter>(m), flows));
     if (table.smallestPassing < 0 && table.rows.back().Passes()) {
       table.smallestPassing = static_cast<int>(table.rows.size()) - 1;

@@ -339,8 +339,10 @@ void ExcludeMeter(int meter) {
   if (meter >= 0 && meter < 64) UPrefs().IncludeMeters &= ~(std::uint64_t{1} << meter);
 }
 
-bool MeterIncluded(int meter) {
-  return meter >= 0 && meter < 64 && ((UPrefs().IncludeMeters >> meter) & 1u) != 0;
+bool MeterIncluded(int meter) { return MeterIncluded(UPrefs(), meter); }
+
+bool MeterIncluded(const UPrefsRecord& prefs, int meter) {
+  return meter >= 0 && meter < 64 && ((prefs.IncludeMeters >> meter) & 1u) != 0;
 }
 
 std::string GasName() {

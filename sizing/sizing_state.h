@@ -18,6 +18,8 @@
 
 namespace qv4 {
 
+struct UPrefsRecord;
+
 enum class cFluid : std::uint8_t { GasGCN, GasMF, GasAir, GasTcPc, StmDry, StmSat, spare1, spare2 };
 inline constexpr std::array<std::string_view, 8> kFluidNames = {
     "GasGCN", "GasMF", "GasAir", "GasTcPc", "StmDry", "StmSat", "spare1", "spare2"};
@@ -143,6 +145,7 @@ std::string ChoiceText(cChoice choice);
 void IncludeMeter(int meter);
 void ExcludeMeter(int meter);
 bool MeterIncluded(int meter);
+bool MeterIncluded(const UPrefsRecord& prefs, int meter);  // in prefs rather than the user's
 
 std::string GasName();
 

@@ -152,13 +152,16 @@ std::string_view SgergRefTPIdentifier(SgergRefTP code) {
   return ListItem(kSgergRefTPIdentifiers, CheckedIndex(code, kSgergRefTPCount, "SgergRefTPIdentifier"));
 }
 std::string_view PropTagIdentifier(PropTag tag) {
-  return ListItem(kPropTagIdentifiers, CheckedIndex(tag, kPropTagCount, "PropTagIdentifier"));
+  static const ListItems<kPropTagCount> items(kPropTagIdentifiers);
+  return items[CheckedIndex(tag, kPropTagCount, "PropTagIdentifier")];
 }
 std::string_view PropTagUnitSI(PropTag tag) {
-  return ListItem(kPropTagUnitsSI, CheckedIndex(tag, kPropTagCount, "PropTagUnitSI"));
+  static const ListItems<kPropTagCount> items(kPropTagUnitsSI);
+  return items[CheckedIndex(tag, kPropTagCount, "PropTagUnitSI")];
 }
 std::string_view PropTagUnitUS(PropTag tag) {
-  return ListItem(kPropTagUnitsUS, CheckedIndex(tag, kPropTagCount, "PropTagUnitUS"));
+  static const ListItems<kPropTagCount> items(kPropTagUnitsUS);
+  return items[CheckedIndex(tag, kPropTagCount, "PropTagUnitUS")];
 }
 
 }  // namespace qv4

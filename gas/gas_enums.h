@@ -86,6 +86,27 @@ std::string_view ListItem(std::string_view list, int n);
 // Index of an exact item of such a list, or -1.
 int ListIndexOf(std::string_view list, std::string_view item);
 
+// The first N items of such a list, split once: for lists read item by item on every
+// line of a file.
+template <int N>
+class ListItems {
+public:
+  explicit ListItems(std::string_view list) {
+    for (int i = 0; i < N; ++i) items_[static_cast<std::size_t>(i)] = ListItem(list, i);
+  }
+  std::string_view operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
+  // The index of item, looked for first at expected; -1 when it is not in the list.
+  int Find(std::string_view item, int expected) const {
+    if (expected >= 0 && expected < N && items_[static_cast<std::size_t>(expected)] == item) return expected;
+    for (int i = 0; i < N; ++i)
+      if (items_[static_cast<std::size_t>(i)] == item) return i;
+    return -1;
+  }
+
+private:
+  std::array<std::string_view, N> items_{};
+};
+
 std::string_view ZMethodIdentifier(ZMethod method);
 std::string_view ZMethodText(ZMethod method);
 // Accepts "Gerg04detailed" for GergDetailed; -1 when unknown.

@@ -190,26 +190,6 @@ int ValuesLineItem(RecordReader& r, std::string_view list, std::size_t n, std::s
   return index < 0 ? 0 : index;
 }
 
-// Items of a comma-terminated list, split once (the lists are read for every line).
-template <int N>
-class ListItems {
-public:
-  explicit ListItems(std::string_view list) {
-    for (int i = 0; i < N; ++i) items_[static_cast<std::size_t>(i)] = ListItem(list, i);
-  }
-  std::string_view operator[](int i) const { return items_[static_cast<std::size_t>(i)]; }
-  // The index of item, looked for first at expected; -1 when it is not in the list.
-  int Find(std::string_view item, int expected) const {
-    if (expected >= 0 && expected < N && items_[static_cast<std::size_t>(expected)] == item) return expected;
-    for (int i = 0; i < N; ++i)
-      if (items_[static_cast<std::size_t>(i)] == item) return i;
-    return -1;
-  }
-
-private:
-  std::array<std::string_view, N> items_{};
-};
-
 const ListItems<kPropTagCount>& TagIdentifiers() {
   static const ListItems<kPropTagCount> ids(kPropTagIdentifiers);
   return ids;
@@ -298,10 +278,12 @@ bool ReadKeyedLines(RecordReader& r, std::string_view section, std::size_t keyFi
 // ---- Mixture record, part by part ----
 
 void WriteSlate(std::ostream& out, const MixRecord& m) {
+  static const ListItems<kComponentCount> symbols(kComponentSymbols);
+  static const ListItems<kSpeciesCount> species(kGergSpeciesNames);
   FmtToFile(out, "\\nSLATE,\\nName,%s\\n", Text(m.name));
   FmtToFile(out, "Gas,Symbol,S[],X[],Xz[],NZz[]\\n");
   for (int i = 0; i < kComponentCount; ++i) {
-    FmtToFile(out, "%s,%s,%r,%r,", ListItem(kComponentNames, i), ListItem(kComponentSymbols, i),
+    FmtToFile(out, "%s,%s,%r,%r,", ComponentNames()[i], symbols[i],
               m.raw[i], m.normalised[i]);
     if (m.z_method == ZMethod::AGA8detailed) {
       if (i < kSpeciesCount)
@@ -322,7 +304,7 @@ void WriteSlate(std::ostream& out, const MixRecord& m) {
   if (m.z_method == ZMethod::GergDetailed) {
     FmtToFile(out, "Gerg08 Species gX[]\\n");
     for (int s = 0; s < kSpeciesCount; ++s)
-      FmtToFile(out, ",%s,%r,%b\\n", ListItem(kGergSpeciesNames, s), m.eos_composition[s],
+      FmtToFile(out, ",%s,%r,%b\\n", species[s], m.eos_composition[s],
                 m.species_present[s]);
   }
 }

@@ -34,7 +34,7 @@ Decimal ExactDecimal(double a) {
   const auto mantissa = static_cast<std::uint64_t>(std::ldexp(f, 53));
   const int lowBit = e - 53 + std::countr_zero(mantissa);
   const int decimals = lowBit < 0 ? -lowBit : 0;
-  std::array<char, 1500> buf{};  // 309 integer digits + at most 1074 decimals
+  std::array<char, 1500> buf;  // 309 integer digits + at most 1074 decimals
   const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), a,
                                  std::chars_format::fixed, decimals);
   const std::string_view text(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));

@@ -4,10 +4,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "values/internal_error.h"
 
@@ -92,6 +96,65 @@ TEST(NumberForms, SeventeenDigitTextsReadBack) {
     double back = 0;
     ASSERT_TRUE(StrToReal(FullForm(x, 17), back));
     EXPECT_EQ(back, x);
+  }
+}
+
+// n significant digits of |x| rounded half away from zero, from the C library's exact
+// expansion: the reference the number forms must match digit for digit.
+std::string ReferenceDigits(double x, int n, int& exponent) {
+  std::array<char, 900> buf{};
+  std::snprintf(buf.data(), buf.size(), "%.800e", std::fabs(x));
+  std::string all;
+  const char* p = buf.data();
+  for (; *p != 'e'; ++p)
+    if (*p != '.') all += *p;
+  exponent = std::atoi(p + 1);
+  std::string kept = all.substr(0, static_cast<std::size_t>(n));
+  if (all[static_cast<std::size_t>(n)] >= '5') {
+    int i = n - 1;
+    for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) kept[static_cast<std::size_t>(i)] = '0';
+    if (i < 0) {
+      kept.insert(kept.begin(), '1');
+      kept.pop_back();
+      ++exponent;
+    } else {
+      ++kept[static_cast<std::size_t>(i)];
+    }
+  }
+  return kept;
+}
+
+// The digits and exponent FullForm shows, for comparison with the reference.
+std::string ShownDigits(const std::string& form, int& exponent) {
+  std::string digits;
+  std::size_t i = form[0] == '-' ? 1 : 0;
+  for (; form[i] != 'E'; ++i)
+    if (form[i] != '.') digits += form[i];
+  exponent = std::atoi(form.c_str() + i + 1);
+  return digits;
+}
+
+TEST(NumberForms, SignificantDigitsRoundTheExactValue) {
+  // Exact midpoints and values a hair either side of them, where rounding a shorter
+  // correctly rounded print would go wrong, then random bit patterns of every size.
+  std::vector<std::pair<double, int>> cases = {
+      {0.125, 2}, {2.5, 1}, {1000000000000000.25, 17}, {0.5, 1}, {9.5, 1}, {99.95, 3},
+      {1.0005, 4}, {std::nextafter(1.0005, 0.0), 4}, {std::nextafter(1.0005, 2.0), 4},
+      {0.1, 17}, {1.0 / 3.0, 17}, {9.9999999999999999e22, 17}, {4.9406564584124654e-324, 17}};
+  std::mt19937_64 rng(20261214);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  while (cases.size() < 6000) {
+    const std::uint64_t b = bits(rng);
+    double x;
+    std::memcpy(&x, &b, sizeof x);
+    if (std::isfinite(x) && x != 0.0) cases.emplace_back(x, 1 + static_cast<int>(b % 20));
+  }
+  for (const auto& [x, n] : cases) {
+    int want = 0, got = 0;
+    const std::string digits = ReferenceDigits(x, n, want);
+    const std::string form = FullForm(x, n);
+    ASSERT_EQ(ShownDigits(form, got), digits) << x << " n=" << n << " " << form;
+    ASSERT_EQ(got, want) << x << " n=" << n << " " << form;
   }
 }
 

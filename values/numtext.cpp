@@ -18,10 +18,18 @@ double gSmallLimit = 1e-4;
 const char kInfiniteText[] = "Infinite";
 
 // A non-negative value as decimal digits: value = 0.d1d2d3... x 10^point.
-// digits has no leading zeros and is empty for zero.
+// The digits have no leading zeros and none for zero. A double has at most 767
+// significant digits, so they are held in place: formatting a number allocates nothing
+// for them (a file holds hundreds of numbers).
 struct Decimal {
-  std::string digits;
+  std::array<char, 800> digits;
+  std::size_t size = 0;
   int point = 0;
+  bool empty() const { return size == 0; }
+  // Drops trailing zeros; none left means the value is zero.
+  void TrimZeros() {
+    while (size > 0 && digits[size - 1] == '0') --size;
+  }
 };
 
 // The exact decimal expansion of a finite a >= 0. A double is m * 2^k, so its
@@ -42,59 +50,60 @@ Decimal ExactDecimal(double a) {
   const std::string_view intPart = text.substr(0, dot);
   const std::string_view fracPart =
       dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
-  d.digits.reserve(intPart.size() + fracPart.size());
-  d.digits.append(intPart);
-  d.digits.append(fracPart);
+  // Digits from the first non-zero one; each leading zero moves the point left.
   d.point = static_cast<int>(intPart.size());
-  const std::size_t first = d.digits.find_first_not_of('0');
-  d.digits.erase(0, first);
-  d.point -= static_cast<int>(first);
-  const std::size_t last = d.digits.find_last_not_of('0');
-  d.digits.erase(last + 1);
+  const auto put = [&d](char c) {
+    if (d.size == 0 && c == '0') --d.point;
+    else if (d.size < d.digits.size()) d.digits[d.size++] = c;
+  };
+  for (const char c : intPart) put(c);
+  for (const char c : fracPart) put(c);
+  d.TrimZeros();
   return d;
 }
 
 // Adds one unit in the last digit, carrying into a new leading digit if needed.
 void IncrementLast(Decimal& d) {
-  for (std::size_t i = d.digits.size(); i-- > 0;) {
+  for (std::size_t i = d.size; i-- > 0;) {
     if (d.digits[i] != '9') {
       ++d.digits[i];
       return;
     }
     d.digits[i] = '0';
   }
-  d.digits.insert(d.digits.begin(), '1');
+  // All nines: the digits become 1 followed by zeros, one place further left.
+  if (d.size < d.digits.size()) d.digits[d.size++] = '0';
+  d.digits[0] = '1';
   ++d.point;
 }
 
 // Keeps `count` leading digits, rounding half away from zero on the exact value.
 void KeepDigits(Decimal& d, int count) {
   if (count < 0) {
-    d.digits.clear();
+    d.size = 0;
     return;
   }
   const auto n = static_cast<std::size_t>(count);
-  if (d.digits.size() <= n) return;
+  if (d.size <= n) return;
   const bool up = d.digits[n] >= '5';
-  d.digits.resize(n);
+  d.size = n;
   if (up) IncrementLast(d);
-  const std::size_t last = d.digits.find_last_not_of('0');
-  d.digits.erase(last == std::string::npos ? 0 : last + 1);
-  if (d.digits.empty()) d.point = 0;
+  d.TrimZeros();
+  if (d.empty()) d.point = 0;
 }
 
 // Rounds to n significant digits.
 void RoundSignificant(Decimal& d, int n) {
-  if (!d.digits.empty()) KeepDigits(d, n);
+  if (!d.empty()) KeepDigits(d, n);
 }
 
 // Rounds to p decimals.
 void RoundDecimals(Decimal& d, int p) {
-  if (!d.digits.empty()) KeepDigits(d, d.point + p);
+  if (!d.empty()) KeepDigits(d, d.point + p);
 }
 
 char DigitAt(const Decimal& d, int index) {
-  if (index < 0 || index >= static_cast<int>(d.digits.size())) return '0';
+  if (index < 0 || index >= static_cast<int>(d.size)) return '0';
   return d.digits[static_cast<std::size_t>(index)];
 }
 
@@ -215,15 +224,15 @@ std::string FixedForm(double x, int p) {
     RoundSignificant(d, 15);
   }
   std::string out;
-  if (x < 0 && !d.digits.empty()) out += '-';
-  if (d.point <= 0 || d.digits.empty()) {
+  if (x < 0 && !d.empty()) out += '-';
+  if (d.point <= 0 || d.empty()) {
     out += '0';
   } else {
     for (int i = 0; i < d.point; ++i) out += DigitAt(d, i);
   }
   out += '.';
-  const int start = d.digits.empty() ? 0 : d.point;
-  for (int j = 0; j < p; ++j) out += d.digits.empty() ? '0' : DigitAt(d, start + j);
+  const int start = d.empty() ? 0 : d.point;
+  for (int j = 0; j < p; ++j) out += d.empty() ? '0' : DigitAt(d, start + j);
   return out;
 }
 

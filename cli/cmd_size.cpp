@@ -513,12 +513,6 @@ void RunSize(const CLI::App& sub, const Request& request, int action) {
   WriteJobFiles(request.files);
 }
 
-// A value in SI shown in the display unit of a job value, or "--" when not a number.
-std::string InUnitOf(double si, DVal dv, int places) {
-  if (!std::isfinite(si)) return "--";
-  return Trim(LRtoStr(places, 12, si / uDVgetFactor(dv)));
-}
-
 Json CandidateJson(const CandidateRow& row, double worst) {
   Json checks = Json::array();
   Json warnings = Json::array();
@@ -546,7 +540,7 @@ Json CandidateJson(const CandidateRow& row, double worst) {
 void WriteCandidatesText(std::ostream& out, const CandidateTable& table) {
   const SizingState& s = Job();
   const bool sonic = MeterIsSonic();
-  out << "Maximum actual flow: " << InUnitOf(table.worstFlow, s.DV_qv, 2) << " " << uDVgetUnits(s.DV_qv) << "\n";
+  out << "Maximum actual flow: " << uDVshowMKS(table.worstFlow, s.DV_qv, 2) << " " << uDVgetUnits(s.DV_qv) << "\n";
   char buffer[320];
   const std::string flowUnit = uDVgetUnits(s.DV_qv);
   const std::string fourth = sonic ? "v min " + uDVgetUnits(s.DV_Vop) : "dP " + uDVgetUnits(s.DV_ppl);
@@ -558,12 +552,12 @@ void WriteCandidatesText(std::ostream& out, const CandidateTable& table) {
   for (const CandidateRow& row : table.rows) {
     char share[24] = "--";
     if (std::isfinite(row.share)) std::snprintf(share, sizeof share, "%.0f", row.share * 100.0);
-    const std::string last = sonic ? InUnitOf(row.minFlowVelocity, s.DV_Vop, 2) : InUnitOf(row.pressureDrop, s.DV_ppl, 2);
+    const std::string last = sonic ? uDVshowMKS(row.minFlowVelocity, s.DV_Vop, 2) : uDVshowMKS(row.pressureDrop, s.DV_ppl, 2);
     std::snprintf(buffer, sizeof buffer, "%5d  %-20s %-13s %12s %12s %12s %12s %12s %12s %6s  %s\n",
                   static_cast<int>(row.meter), row.name.c_str(), Trim(row.size).c_str(),
-                  InUnitOf(row.minFlow, s.DV_qv, 2).c_str(), InUnitOf(row.maxFlow, s.DV_qv, 2).c_str(),
-                  InUnitOf(row.extFlow, s.DV_qv, 2).c_str(), InUnitOf(row.velocity, s.DV_Vop, 2).c_str(), last.c_str(),
-                  row.workingPressureValid ? InUnitOf(row.workingPressure, s.DV_Pwork, 1).c_str() : "--",
+                  uDVshowMKS(row.minFlow, s.DV_qv, 2).c_str(), uDVshowMKS(row.maxFlow, s.DV_qv, 2).c_str(),
+                  uDVshowMKS(row.extFlow, s.DV_qv, 2).c_str(), uDVshowMKS(row.velocity, s.DV_Vop, 2).c_str(), last.c_str(),
+                  row.workingPressureValid ? uDVshowMKS(row.workingPressure, s.DV_Pwork, 1).c_str() : "--",
                   share, row.Passes() ? "ok" : row.Verdict().c_str());
     out << buffer;
   }

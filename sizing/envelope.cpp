@@ -8,8 +8,7 @@
 namespace qv4 {
 
 EnvelopeClassifier::EnvelopeClassifier(cMeter m, double t) : meter_(m), temperature_(t) {
-  const int index = static_cast<int>(m);
-  common_.placeholder_ = index == 0 || index == 26;
+  common_.placeholder_ = IsPlaceholder(m);
   if (common_.placeholder_) return;
   const SizingState& s = Job();
   const MeterSpec row = GetMeterSpec(m);

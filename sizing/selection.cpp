@@ -20,8 +20,6 @@ namespace {
 constexpr PropTag kTagPc = PropTag::Pc;
 constexpr PropTag kTagTc = PropTag::Tc;
 
-int Index(cMeter m) { return static_cast<int>(m); }
-
 // Working pressure of meter m by the rule of family `sonic`: the turbine body and
 // connection ratings (0) or the spool by the pipe rules (1).
 SpoolPressure WorkingPressureOf(const SizingState& s, cMeter m, int sonic) {
@@ -57,7 +55,7 @@ void StepSize(bool bigger, const char* caller) {
   SizingState& s = Job();
   const int sonic = GetMeterSpec(s.meter).IsSonic;
   const int end = MeterValue(bigger ? (sonic ? kLastSonic : kLastTurbine) : (sonic ? kFirstSonic : kNoMeter));
-  const int current = Index(s.meter);
+  const int current = MeterValue(s.meter);
   // A meter beyond the family's end ("No sonic" stepping down) stays where it is.
   const bool pastEnd = bigger ? current > end : current < end;
   const int found = pastEnd ? (MeterIncluded(current) ? current : -1)
@@ -156,7 +154,7 @@ double MeterWorkingPressure(const SizingState& s, cMeter m) {
       }
       break;
     case cEndConnections::pipeThread:
-      switch (Index(m)) {
+      switch (MeterValue(m)) {
         case 2:
           applies = true;
           limit = 10000.0 * kPsi;
@@ -237,7 +235,7 @@ CriticalPoint FluidCriticalPoint(const SizingState& s) {
 
 bool CrnFlangeRefused(const SizingState& s, cMeter m, int flange) {
   if (!IsKorvel(m) || s.crn != CRN::ASMEb313) return false;
-  const int meter = Index(m);
+  const int meter = MeterValue(m);
   return (meter >= 17 && flange > 4) || (meter == 11 && flange > 5) || (meter >= 9 && flange > 6);
 }
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "sizing/prefs.h"
-
 #include "sizing/sizing_state.h"
 
 namespace qv4 {

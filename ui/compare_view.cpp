@@ -5,7 +5,6 @@
 
 #include "sizing/catalogue.h"
 #include "values/internal_error.h"
-#include "values/numtext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,10 +36,7 @@ constexpr int kShareRole = Qt::UserRole;      // the share of the range (1 = the
 constexpr int kExtendedRole = Qt::UserRole + 1;  // the extended flow over the maximum flow
 
 // A value in SI shown in the display unit of a job value, or "--" when not a number.
-QString InUnitOf(double si, DVal dv, int places) {
-  if (!std::isfinite(si)) return QStringLiteral("--");
-  return FromJobText(LRtoStr(places, 12, si / uDVgetFactor(dv))).trimmed();
-}
+QString InUnitOf(double si, DVal dv, int places) { return FromJobText(uDVshowMKS(si, dv, places)); }
 
 QString Heading(const char* title, DVal dv) {
   return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(title), FromJobText(uDVgetUnits(dv)));

@@ -389,6 +389,11 @@ double uDVgetFactor(DVal dv) {
   return r.factor;
 }
 
+std::string uDVshowMKS(double mks, DVal dv, int places) {
+  if (!std::isfinite(mks)) return std::string(kInvalidValueText);
+  return std::string(TrimBlanks(LRtoStr(places, 12, mks / uDVgetFactor(dv))));
+}
+
 double uDVgetValTempUnits(std::string_view units, DVal dv) {
   const DValRecord& r = Live(dv, "FUM.uDVgetValTempUnits() UNINITIALIZED DVAL");
   UnitFlags flags = 0;

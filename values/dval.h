@@ -108,6 +108,10 @@ std::string uDVgetValStr(DVal dv);
 std::string uDVgetValStrFwPr(DVal dv, int places, int width);
 std::string uDVgetUnits(DVal dv);
 double uDVgetFactor(DVal dv);
+// mks, a quantity of dv's dimension that is not dv's own value (a row of the candidate
+// table, say), in dv's display unit: places decimals, no blanks around it;
+// kInvalidValueText when it is not a number. dv's unit must be a factor unit.
+std::string uDVshowMKS(double mks, DVal dv, int places);
 double uDVgetValTempUnits(std::string_view units, DVal dv);
 // A copy of the whole record (for inspection and tests).
 DValRecord uDVgetRecord(DVal dv);

@@ -1,5 +1,6 @@
 #include "gas/zmethods.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "values/numerics.h"
@@ -149,6 +150,91 @@ bool PengRobinsonZ(double& density, double& z, double p, double t, double acentr
   }
   density = p / (z * rt);
   return steps < kPrSuccessSteps;
+}
+
+namespace {
+
+// The Peng-Robinson cubic in Z at reduced A and B: its coefficients, the largest real
+// root by Newton's method from above, and the smallest root above B (the liquid one)
+// from the quadratic left after dividing that root out.
+struct PrRoots {
+  double vapour;   // largest root
+  double liquid;   // smallest root above B; equal to vapour when there is one root
+};
+
+PrRoots PengRobinsonRoots(double a, double b) {
+  const double c2 = -(1.0 - b);
+  const double c1 = a - 2.0 * b - 3.0 * b * b;
+  const double c0 = -(a * b - b * b - b * b * b);
+  double z = std::max(1.0, 2.0 * b + 1.0);
+  for (int i = 0; i < 100; ++i) {
+    const double f = ((z + c2) * z + c1) * z + c0;
+    const double df = (3.0 * z + 2.0 * c2) * z + c1;
+    if (df == 0.0) break;
+    const double dz = f / df;
+    z -= dz;
+    if (std::fabs(dz) < 1e-14 * std::max(1.0, std::fabs(z))) break;
+  }
+  // Z^2 + q1 Z + q0 is what remains of the cubic.
+  const double q1 = c2 + z;
+  const double q0 = c1 + z * q1;
+  const double disc = q1 * q1 - 4.0 * q0;
+  if (disc < 0.0) return {z, z};
+  const double low = (-q1 - std::sqrt(disc)) / 2.0;
+  const double high = (-q1 + std::sqrt(disc)) / 2.0;
+  const double liquid = low > b ? low : high > b ? high : z;
+  return {z, std::min(liquid, z)};
+}
+
+// ln of the fugacity coefficient of a pure fluid at root z.
+double PengRobinsonLnPhi(double z, double a, double b) {
+  constexpr double kSqrt2 = 1.4142135623730951;
+  return z - 1.0 - std::log(z - b) -
+         a / (2.0 * kSqrt2 * b) * std::log((z + (1.0 + kSqrt2) * b) / (z + (1.0 - kSqrt2) * b));
+}
+
+// The compressibility factor at the Peng-Robinson critical point: a single root below
+// it is liquid-like, above it vapour-like.
+constexpr double kPrCriticalZ = 0.3074013;
+
+}  // namespace
+
+std::optional<double> PengRobinsonVapourPressure(double t, double acentric, double pc, double tc) {
+  if (!(tc > 0.0 && pc > 0.0 && t > 0.0) || !std::isfinite(tc) || !std::isfinite(pc) ||
+      !std::isfinite(acentric) || !std::isfinite(t) || t >= tc) {
+    return std::nullopt;
+  }
+  const double tr = t / tc;
+  const double kappa = 0.37464 + 1.54226 * acentric - 0.26992 * acentric * acentric;
+  const double s = 1.0 + kappa * (1.0 - std::sqrt(tr));
+  // A and B of the cubic per pascal: both grow in proportion to the pressure.
+  const double aPerPa = kPrOmegaA * s * s / (tr * tr) / pc;
+  const double bPerPa = kPrOmegaB / tr / pc;
+  // The vapour pressure lies between 0 and the critical pressure: successive
+  // substitution p <- p phiL / phiV from Wilson's estimate, kept inside a bracket that
+  // each step narrows (a single root tells on which side of it the pressure lies).
+  double low = 0.0, high = pc;
+  double p = pc * std::exp(5.373 * (1.0 + acentric) * (1.0 - 1.0 / tr));
+  if (!(p > low && p < high)) p = 0.5 * (low + high);
+  for (int i = 0; i < 200; ++i) {
+    const double a = aPerPa * p, b = bPerPa * p;
+    const PrRoots roots = PengRobinsonRoots(a, b);
+    double next;
+    if (roots.liquid < roots.vapour) {
+      const double g = PengRobinsonLnPhi(roots.liquid, a, b) - PengRobinsonLnPhi(roots.vapour, a, b);
+      if (std::fabs(g) < 1e-12) return p;
+      // Liquid less fugacious than vapour: the liquid is stable, the pressure too high.
+      (g < 0.0 ? high : low) = p;
+      next = p * std::exp(g);
+    } else {
+      (roots.vapour < kPrCriticalZ ? high : low) = p;
+      next = 0.5 * (low + high);
+    }
+    if (!(next > low && next < high)) next = 0.5 * (low + high);
+    if (high - low < 1e-13 * high) return 0.5 * (low + high);
+    p = next;
+  }
+  return p;
 }
 
 bool AirProperties(StateBlock& block, double p, double t) {

@@ -4,6 +4,8 @@
 // correction and the ideal-gas isentropic exponent. MKS units throughout.
 #pragma once
 
+#include <optional>
+
 #include "gas/components.h"
 #include "gas/gas_enums.h"
 #include "gas/mixture.h"
@@ -32,6 +34,12 @@ void WichertAziz(double& pc, double& tc, double x_h2s, double x_co2);
 // Newton steps were needed; the last Z is kept.
 bool PengRobinsonZ(double& density, double& z, double p, double t, double acentric,
                    double pc, double tc);
+
+// Vapour pressure (Pa) of a pure fluid by the Peng-Robinson equation at temperature t (K):
+// the pressure at which its liquid and vapour roots have equal fugacities. None at or
+// above the critical temperature (there is no liquid there) and for data that are not a
+// fluid's (critical values not above zero, not finite).
+std::optional<double> PengRobinsonVapourPressure(double t, double acentric, double pc, double tc);
 
 // Range of the dry-air correlation: base conditions of every gas must lie inside it.
 inline constexpr double kAirTmin = 273.15, kAirTmax = 298.15;         // K

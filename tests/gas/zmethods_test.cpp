@@ -79,6 +79,60 @@ TEST(PengRobinson, DenseMethaneMatchesItsCubic) {
   EXPECT_NEAR(z, 0.8339062495289251, 1e-6);
 }
 
+// Vapour pressures against measured ones (NIST Chemistry WebBook): the equation is
+// fitted to them, so a few per cent apart. The acentric factor is defined by the vapour
+// pressure at 0.7 Tc, which the equation reproduces closely.
+TEST(PengRobinson, VapourPressureOfPureFluids) {
+  struct Case {
+    const char* fluid;
+    double t, acentric, pc, tc;
+    double measured;  // Pa
+    double tolerance;  // relative
+  };
+  const Case cases[] = {
+      {"CO2 at 5 C", 278.15, 0.225, 7.3773e6, 304.13, 3.969e6, 0.02},
+      {"methane at 150 K", 150.0, 0.011, 4.5992e6, 190.564, 1.040e6, 0.02},
+      {"propane at 0.7 Tc", 0.7 * 369.89, 0.152, 4.2512e6, 369.89, 4.2512e6 * std::pow(10.0, -1.152), 0.02},
+      {"water-like at 0.7 Tc", 0.7 * 647.1, 0.344, 22.064e6, 647.1, 22.064e6 * std::pow(10.0, -1.344), 0.03},
+  };
+  for (const Case& c : cases) {
+    const auto p = PengRobinsonVapourPressure(c.t, c.acentric, c.pc, c.tc);
+    ASSERT_TRUE(p.has_value()) << c.fluid;
+    EXPECT_NEAR(*p / c.measured, 1.0, c.tolerance) << c.fluid << ": " << *p;
+  }
+}
+
+TEST(PengRobinson, VapourPressureRisesToTheCriticalPointAndStopsThere) {
+  const double pc = 7.3773e6, tc = 304.13, w = 0.225;
+  double last = 0.0;
+  for (double tr : {0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.99, 0.999, 0.99999}) {
+    const auto p = PengRobinsonVapourPressure(tr * tc, w, pc, tc);
+    ASSERT_TRUE(p.has_value()) << tr;
+    EXPECT_GT(*p, last) << tr;
+    EXPECT_LT(*p, pc) << tr;
+    last = *p;
+  }
+  EXPECT_NEAR(last / pc, 1.0, 1e-3);
+  // Above the critical temperature there is no liquid; data that are no fluid's give none.
+  EXPECT_FALSE(PengRobinsonVapourPressure(tc, w, pc, tc).has_value());
+  EXPECT_FALSE(PengRobinsonVapourPressure(400.0, w, pc, tc).has_value());
+  EXPECT_FALSE(PengRobinsonVapourPressure(250.0, w, 0.0, tc).has_value());
+  EXPECT_FALSE(PengRobinsonVapourPressure(250.0, w, pc, NAN).has_value());
+  EXPECT_FALSE(PengRobinsonVapourPressure(250.0, INFINITY, pc, tc).has_value());
+}
+
+// The vapour pressure divides the states the cubic's Newton root puts on the gas side
+// from those it puts on the liquid side.
+TEST(PengRobinson, VapourPressureSeparatesTheRoots) {
+  const double pc = 7.3773e6, tc = 304.13, w = 0.225, t = 278.15;
+  const double psat = *PengRobinsonVapourPressure(t, w, pc, tc);
+  double d = 0.0, z = 0.0;
+  PengRobinsonZ(d, z, 0.9 * psat, t, w, pc, tc);
+  EXPECT_GT(z, 0.5);
+  PengRobinsonZ(d, z, 1.8 * psat, t, w, pc, tc);
+  EXPECT_LT(z, 0.2);
+}
+
 TEST(PengRobinson, NonsenseInputReportsFailureWithoutCrashing) {
   double d = 0.0, z = 0.0;
   EXPECT_FALSE(PengRobinsonZ(d, z, 1e5, 300.0, 0.0, 0.0, 0.0));

@@ -23,6 +23,7 @@
 #include "sizing/entry_ranges.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
+#include "sizing/range_check.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
 #include "values/entry.h"
@@ -352,23 +353,19 @@ void WriteJson(std::ostream& out, const Json& value) {
   }
 }
 
-std::vector<std::string> WarningLines(const std::string& text) {
-  // Each finding ends with CR LF; the liquefaction finding holds one more CR LF
-  // inside it and stays one message.
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 2;
-    if (!line.empty() && line.front() == ' ' && !lines.empty()) {
-      lines.back() += "\r\n" + line;
-    } else {
-      lines.push_back(line);
-    }
+// The findings of a check as JSON: all their texts ("warnings"), their short words
+// ("checks"), and each with whether it fails.
+void AddFindingsJson(Json& out, const RangeVerdict& verdict) {
+  Json warnings = Json::array(), checks = Json::array(), findings = Json::array();
+  for (const RangeFinding& finding : verdict.findings) {
+    warnings.push_back(finding.text);
+    checks.push_back(finding.word);
+    findings.push_back(Json{{"check", finding.word}, {"text", finding.text}, {"fails", finding.fails}});
   }
-  return lines;
+  out["range_ok"] = verdict.Passed();
+  out["warnings"] = warnings;
+  out["checks"] = checks;
+  out["findings"] = findings;
 }
 
 std::string NameText(cMeter m) { return std::string(GetMeterSpec(m).name); }
@@ -376,8 +373,7 @@ std::string SizeText(cMeter m) { return std::string(GetMeterSpec(m).size); }
 
 struct SizeResult {
   bool autoFound = true;  // --auto found a meter (true when not asked)
-  bool rangeOk = true;
-  std::string warnings;
+  RangeVerdict verdict;
   std::string regimeText;
   std::string positionText;
   FlowRegime regime = FlowRegime::NoVelocity;
@@ -401,19 +397,15 @@ Json SizeJson(const SizeResult& r) {
   }
   Json capacity = Json::array();
   for (const auto& row : CapacityCells()) capacity.push_back(Json{row[0], row[1], row[2]});
-  Json warnings = Json::array();
-  for (const std::string& line : WarningLines(r.warnings)) warnings.push_back(line);
   const int regime = static_cast<int>(r.regime);
   std::string regimeName;
   regimeName = std::string(kFlowRegimeNames[regime]);
-  return Json{{"meter", static_cast<int>(s.meter)},
-              {"auto_found", r.autoFound},
-              {"meter_name", NameText(s.meter)},
-              {"meter_size", SizeText(s.meter)},
-              {"choice", ChoiceText()},
-              {"range_ok", r.rangeOk},
-              {"warnings", warnings},
-              {"regime", regimeName},
+  Json out{{"meter", static_cast<int>(s.meter)},
+            {"auto_found", r.autoFound},
+            {"meter_name", NameText(s.meter)},
+            {"meter_size", SizeText(s.meter)},
+            {"choice", ChoiceText()},
+            {"regime", regimeName},
               {"position_text", r.positionText},
               {"regime_text", r.regimeText},
               {"dvals", dvals},
@@ -421,9 +413,22 @@ Json SizeJson(const SizeResult& r) {
               {"freq", s.FreqStr},
               {"rpm", s.RPMstr},
               {"capacity", capacity}};
+  AddFindingsJson(out, r.verdict);
+  return out;
 }
 
 std::string Shown(DVal dv) { return uDVgetValStr(dv) + " " + uDVgetUnits(dv); }
+
+// "Range check: passed", or the verdict with every finding below it.
+void WriteVerdictText(std::ostream& out, const RangeVerdict& verdict) {
+  out << "Range check: " << verdict.Summary() << "\n";
+  for (const RangeFinding& finding : verdict.findings) {
+    std::string text = Trim(finding.text);
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+      text.replace(at, 2, "\n   ");
+    out << "  " << (finding.fails ? "" : "(caution) ") << text << "\n";
+  }
+}
 
 void WriteSizeText(std::ostream& out, const SizeResult& r) {
   SizingState& s = Job();
@@ -431,12 +436,7 @@ void WriteSizeText(std::ostream& out, const SizeResult& r) {
       << "\n";
   out << "Choice:   " << ChoiceText() << "\n";
   if (!r.autoFound) out << "Auto select: no included meter of this family covers the worst-case flow\n";
-  if (r.rangeOk) {
-    out << "Range check: passed\n";
-  } else {
-    out << "Range check: warnings\n";
-    for (const std::string& line : WarningLines(r.warnings)) out << "  " << line << "\n";
-  }
+  WriteVerdictText(out, r.verdict);
   auto row = [&out](const std::string& label, const std::string& value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "  %-22s ", label.c_str());
@@ -498,9 +498,12 @@ void RunSize(const CLI::App& sub, const Request& request, int action) {
   if (action == 1) r.autoFound = AutoSize();
   if (action == 2) BiggerSize();
   if (action == 3) SmallerSize();
+  // Without a selection, the meter's inside diameter and working pressure follow the
+  // options given after it (a flange class, a temperature).
+  if (action == 0) MeterFollowUp();
   // As the Details page shows it: the point is computed for the current meter.
   PointCalc();
-  r.rangeOk = InputRangesOkay(r.warnings);
+  r.verdict = JobVerdict();
   PointTexts(r.regimeText, r.positionText);
   r.regime = ClassifyPoint(Job().meter, uDVgetMKS(Job().DV_Qb), uDVgetMKS(Job().DV_Pf),
                            uDVgetMKS(Job().DV_Tf));
@@ -514,27 +517,27 @@ void RunSize(const CLI::App& sub, const Request& request, int action) {
 }
 
 Json CandidateJson(const CandidateRow& row, double worst) {
-  Json checks = Json::array();
-  Json warnings = Json::array();
-  for (const CandidateFinding& finding : row.findings) {
-    checks.push_back(finding.word);
-    warnings.push_back(finding.text);
-  }
-  return Json{{"meter", static_cast<int>(row.meter)},
-              {"name", row.name},
-              {"size", row.size},
-              {"range_ok", row.Passes()},
-              {"checks", checks},
-              {"warnings", warnings},
-              {"min_flow", row.minFlow},
-              {"max_flow", row.maxFlow},
-              {"ext_flow", row.extFlow},
-              {"worst_flow", worst},
-              {"velocity", row.velocity},
-              {"pressure_drop", row.sonic ? Json() : Json(row.pressureDrop)},
-              {"min_flow_velocity", row.sonic ? Json(row.minFlowVelocity) : Json()},
-              {"working_pressure", row.workingPressureValid ? Json(row.workingPressure) : Json()},
-              {"share", row.share}};
+  Json out{{"meter", static_cast<int>(row.meter)},
+           {"name", row.name},
+           {"size", row.size},
+           {"min_flow", row.minFlow},
+           {"max_flow", row.maxFlow},
+           {"ext_flow", row.extFlow},
+           {"worst_flow", worst},
+           {"velocity", row.velocity},
+           {"pressure_drop", row.sonic ? Json() : Json(row.pressureDrop)},
+           {"min_flow_velocity", row.sonic ? Json(row.minFlowVelocity) : Json()},
+           {"working_pressure", row.workingPressureValid ? Json(row.workingPressure) : Json()},
+           {"share", row.share}};
+  AddFindingsJson(out, row.check);
+  return out;
+}
+
+// "ok", "ok (extended range)" or the failed checks' words.
+std::string CandidateVerdictText(const CandidateRow& row) {
+  if (!row.Passes()) return row.Verdict();
+  const std::string cautions = row.check.Words(false);
+  return cautions.empty() ? "ok" : "ok (" + cautions + ")";
 }
 
 void WriteCandidatesText(std::ostream& out, const CandidateTable& table) {
@@ -558,7 +561,7 @@ void WriteCandidatesText(std::ostream& out, const CandidateTable& table) {
                   uDVshowMKS(row.minFlow, s.DV_qv, 2).c_str(), uDVshowMKS(row.maxFlow, s.DV_qv, 2).c_str(),
                   uDVshowMKS(row.extFlow, s.DV_qv, 2).c_str(), uDVshowMKS(row.velocity, s.DV_Vop, 2).c_str(), last.c_str(),
                   row.workingPressureValid ? uDVshowMKS(row.workingPressure, s.DV_Pwork, 1).c_str() : "--",
-                  share, row.Passes() ? "ok" : row.Verdict().c_str());
+                  share, CandidateVerdictText(row).c_str());
     out << buffer;
   }
 }

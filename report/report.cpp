@@ -9,6 +9,7 @@
 #include "sizing/dispatch.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
+#include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
 #include "values/fmt.h"
 #include "values/internal_error.h"
@@ -91,6 +92,9 @@ constexpr int kCapacityCellWidth = 8;
 constexpr int kCapacityCellPlaces = 2;
 constexpr int kPercentWidth = 5;
 constexpr int kPercentPlaces = 6;
+// The findings of the range check: indented under the values, wrapped within the page.
+constexpr std::size_t kFindingIndent = 26;
+constexpr std::size_t kFindingWidth = 72;
 
 std::string PercentText(int component) {
   return NumberInWidth(ComponentPercentage(component), kPercentWidth, kPercentPlaces);
@@ -189,6 +193,18 @@ void CapacityLines(ReportWriter& w, const SizingState& s) {
   w.Line("%s actual %s", cellText(3), flowUnit);
 }
 
+// The verdict of the range check, then each finding below it, wrapped to the page.
+void RangeCheckLines(ReportWriter& w) {
+  const RangeVerdict verdict = JobVerdict();
+  w.Line("             Range check  %s", verdict.Summary());
+  for (const RangeFinding& finding : verdict.findings) {
+    const std::string text = (finding.fails ? "" : "Caution: ") + finding.text;
+    // A CSV row holds a finding whole.
+    for (const std::string& line : WrapWords(text, w.Csv() ? text.size() : kFindingWidth))
+      w.Put(std::string(kFindingIndent, ' ') + line);
+  }
+}
+
 void MeterLines(ReportWriter& w, const SizingState& s) {
   const MeterSpec spec = GetMeterSpec(s.meter);
   w.Separator();
@@ -229,6 +245,7 @@ void MeterLines(ReportWriter& w, const SizingState& s) {
   }
   const Shown pwork(s.DV_Pwork);
   w.Line("        Working pressure  %s  %s", pwork.value, pwork.units);
+  RangeCheckLines(w);
 
   auto flag = [](bool on, std::string_view text) { return std::string(on ? text : ""); };
   if (s.Hydro || s.Xray || s.HardTest || s.PWHT || s.NACE || s.Fcal || s.Mcerts) {

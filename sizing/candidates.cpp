@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <string_view>
 
 #include "gas/generic_gas.h"
 #include "gas/mixture.h"
@@ -14,24 +13,6 @@
 namespace qv4 {
 
 namespace {
-
-struct FindingWordRow {
-  const char* message;  // the start of the finding
-  const char* word;
-};
-const FindingWordRow kFindingWords[] = {
-    {kMsgOverCapacity, "too much velocity"},
-    {kMsgZeroFlow, "zero flow"},
-    {kMsgPressure, "pressure rating"},
-    {kMsgLowDensity, "density"},
-    {kMsgHighTemperature, "temperature"},
-    {kMsgLowTemperature, "temperature"},
-    {kMsgLiquefaction, "liquefaction"},
-    {kMsgCRN, "CRN"},
-    {kMsgNoMeter, "no meter"},
-    {kMsgNotPhysical, "no physical density"},
-    {kMsgOutsideGerg, "GERG-2008 range"},
-};
 
 // A copy of the job for the table. The job's gas object keeps the last state it was
 // asked for, and that state is part of a saved job: the copy reads its own copy of the
@@ -82,38 +63,14 @@ CandidateRow EvaluateMeter(const SizingState& s, const UPrefsRecord& prefs, cMet
   row.pressureDrop = TurbinePressureLoss(m, job.rhoAtMinimum, job.worst);
   row.minFlowVelocity = MeterVelocity(job.least, m, s.schedule, s.material);
   row.share = row.maxFlow > 0.0 ? job.worst / row.maxFlow : std::numeric_limits<double>::quiet_NaN();
-  const SpoolPressure work = WorkingPressureOf(s, m);
+  const WorkingPressure work = WorkingPressureOf(s, m);
   row.workingPressure = work.pressure;
   row.workingPressureValid = work.valid;
-
-  // A worst case that is not a number is already a finding of the range check.
-  if (std::isfinite(job.worst) && row.extFlow < job.worst) {
-    row.findings.push_back({FindingWord(kMsgOverCapacity), kMsgOverCapacity});
-  }
-  for (std::string& text : RangeFindings(s, prefs, m, work)) {
-    row.findings.push_back({FindingWord(text), std::move(text)});
-  }
+  row.check = CheckRanges(s, prefs, m);
   return row;
 }
 
 }  // namespace
-
-std::string FindingWord(const std::string& finding) {
-  for (const FindingWordRow& row : kFindingWords) {
-    if (std::string_view(finding).starts_with(row.message)) return row.word;
-  }
-  return "range";
-}
-
-std::string CandidateRow::Verdict() const {
-  std::string verdict;
-  for (const CandidateFinding& finding : findings) {
-    if (verdict.find(finding.word) != std::string::npos) continue;
-    if (!verdict.empty()) verdict += ", ";
-    verdict += finding.word;
-  }
-  return verdict;
-}
 
 CandidateTable EvaluateCandidates(const SizingState& job, const UPrefsRecord& prefs) {
   const JobCopy copy(job);

@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "sizing/prefs.h"
+#include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
 
 namespace qv4 {
 
-// The finding of a meter whose extended range does not cover the worst-case flow
-// (the rule automatic selection applies).
-inline constexpr const char* kMsgOverCapacity =
-    "At maximum flow the velocity is above the meter's extended range. ";
-
-// One failed check: its short word for a table column and the finding's full text
-// (without its closing CR LF).
-struct CandidateFinding {
-  std::string word;
-  std::string text;
-};
 
 // One meter of the table. Flows in m3/s (actual), velocities in m/s, pressures in Pa.
 struct CandidateRow {
@@ -31,7 +21,7 @@ struct CandidateRow {
   std::string name;  // catalogue texts
   std::string size;
   bool sonic = false;
-  std::vector<CandidateFinding> findings;  // in the order the checks run; none: it passes
+  RangeVerdict check;  // the range check with this meter chosen
   double minFlow = 0.0;  // at the job's minimum pressure and maximum temperature
   double maxFlow = 0.0;
   double extFlow = 0.0;
@@ -42,9 +32,9 @@ struct CandidateRow {
   bool workingPressureValid = false;
   double share = 0.0;  // the job's maximum flow over the meter's maximum flow
 
-  bool Passes() const { return findings.empty(); }
+  bool Passes() const { return check.Passed(); }
   // The short words of the failed checks, each once, joined by ", ".
-  std::string Verdict() const;
+  std::string Verdict() const { return check.Words(true); }
 };
 
 struct CandidateTable {
@@ -55,11 +45,7 @@ struct CandidateTable {
 };
 
 // The table for the family of the job's current meter, over the meters the
-// preferences include. The findings are those the range check gives after a
-// selection of each meter, preceded by kMsgOverCapacity where it applies.
+// preferences include. Each row's check is the range check of the job with that meter.
 CandidateTable EvaluateCandidates(const SizingState& job, const UPrefsRecord& prefs);
-
-// The short word of a range-check finding ("pressure rating", "density", ...).
-std::string FindingWord(const std::string& finding);
 
 }  // namespace qv4

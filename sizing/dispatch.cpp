@@ -3,9 +3,11 @@
 #include <array>
 
 #include "gas/generic_gas.h"
+#include "gas/gerg2008.h"
 #include "gas/gross.h"
 #include "gas/mix_engine.h"
 #include "gas/mixture.h"
+#include "gas/zmethods.h"
 #include "values/internal_error.h"
 
 namespace qv4 {
@@ -73,6 +75,25 @@ FluidState FlowingState(const SizingState& s, double pressure, double temperatur
   }
   state.physical = PhysicalState(state.density, state.z);
   return state;
+}
+
+GasPhase PhaseAt(const SizingState& s, double pressure, double temperature, const FluidState& state) {
+  GasPhase phase;
+  if (!state.physical) return phase;
+  if (s.fluid == cFluid::GasTcPc) {
+    phase.vapourPressure =
+        PengRobinsonVapourPressure(temperature, RVgetLReal(s.RV_W), uDVgetMKS(s.DV_Pc), uDVgetMKS(s.DV_Tc));
+    phase.gas = !phase.vapourPressure || pressure < *phase.vapourPressure;
+    return phase;
+  }
+  if (!IsNaturalGasOrAir(s.fluid)) return phase;
+  const Mix mix = MixtureOf(s);
+  const GergWork* work = GergWorkOf(mix);
+  if (!work || !(work->pDc > 0.0)) return phase;
+  // The reducing density is molar (mol/dm3, equal to kmol/m3).
+  const double molarDensity = state.density / MixGetIdeal(kTagMr, mix).value;
+  phase.gas = !(temperature < work->pTc && molarDensity > work->pDc);
+  return phase;
 }
 
 double BaseDensity(cFluid fluid) { return BaseDensity(Job(), fluid); }

@@ -5,6 +5,7 @@
 // All quantities are SI: K, Pa, kg/m3, m3/s.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "sizing/sizing_state.h"
@@ -26,6 +27,15 @@ struct FluidState {
   bool physical = false;  // a density and Z above zero (PhysicalState)
 };
 FluidState FlowingState(double pressure, double temperature);
+// Whether the fluid in state `state` at (P, T) is a gas, or a liquid or two-phase: the
+// generic gas at or above its Peng-Robinson vapour pressure (below its critical
+// temperature); a GERG-2008 mixture whose density root is denser than the mixture's
+// reducing density below its reducing temperature (a liquid-like root).
+struct GasPhase {
+  bool gas = true;
+  std::optional<double> vapourPressure;  // Pa, for the generic gas below its critical temperature
+};
+GasPhase PhaseAt(const SizingState& s, double pressure, double temperature, const FluidState& state);
 double BaseDensity(cFluid fluid);
 double FlowingDensity(cFluid fluid, double pressure, double temperature);
 // Base flow to actual flow at (P, T) and back, for the current fluid.

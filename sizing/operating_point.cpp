@@ -147,13 +147,17 @@ void PointCalc() {
   s.RPMstr = CutText(LONGREALtoStr(5, rpm), kResultTextLen);
 }
 
-FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t) {
+FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t) { return ClassifyPoint(Job(), m, qb, p, t); }
+
+FlowRegime ClassifyPoint(const SizingState& s, cMeter m, double qb, double p, double t) {
   if (IsPlaceholder(m)) return FlowRegime::NoVelocity;
-  const SizingState& s = Job();
-  const double rho = FlowingDensity(s.fluid, p, t);
+  return ClassifyFlow(s, m, FlowingDensity(s, s.fluid, p, t), ActualFlow(s, qb, p, t));
+}
+
+FlowRegime ClassifyFlow(const SizingState& s, cMeter m, double rho, double qv) {
+  if (IsPlaceholder(m)) return FlowRegime::NoVelocity;
   if (LimitsOf(FamilyOf(m)).minDensity > rho) return FlowRegime::LowDensity;
   const MeterSpec row = GetMeterSpec(m);
-  const double qv = ActualFlow(qb, p, t);
   const double v = MeterVelocity(qv, m, s.schedule, s.material);
   // Past the density test the gas is at least as dense as the family minimum.
   if (IsTurbine(m) ? qv > row.r4 : (IsUlmar(m) && v > row.r3)) return FlowRegime::WreckVelocity;
@@ -211,25 +215,24 @@ void PointTexts(std::string& regimeText, std::string& positionText, std::size_t 
     position += " within the pressure range specified under the Meter tab.";
   }
   positionText = CutText(position, capacity);
-  regimeText = CutText(regimeText + RegimeText(regime, IsTurbine(s.meter)), capacity);
+  // A point where the fluid is a liquid is outside every meter's limits, whatever its
+  // flow would be as a gas.
+  const FluidState state = FlowingState(s, pf, tf);
+  const bool gas = PhaseAt(s, pf, tf, state).gas;
+  regimeText = CutText(regimeText + (gas ? RegimeText(regime, IsTurbine(s.meter)) : std::string(kNotGasText)), capacity);
 }
 
 std::optional<double> FlowLimit(int kind, int selector) {
   SizingState& s = Job();
   const cMeter m = s.meter;
   if (kind < 0 || kind > 5) return 0.0;
-  double q = 0.0;
-  switch (kind % 3) {
-    case 0: q = MaxActualFlow(m, s.schedule, s.material); break;
-    case 1:
-      // The minimum flow depends on the flowing density, which a state without a
-      // physical density does not have.
-      if (!uDVgetRecord(s.DV_Rhof).valid) return std::nullopt;
-      q = MinActualFlow(uDVgetMKS(s.DV_Rhof), m, s.schedule, s.material);
-      break;
-    default: q = ExtActualFlow(m, s.schedule, s.material); break;
-  }
-  if (kind <= 2) {
+  // The base-flow rows are each at their own pressure (and the crosshair temperature):
+  // the density-corrected minimum is taken at that pressure too, not at the crosshair.
+  // The actual-flow row belongs to the crosshair.
+  const bool base = kind <= 2;
+  double p = 0.0, rho = uDVgetMKS(s.DV_Rhof);
+  const double t = uDVgetMKS(s.DV_Tf);
+  if (base) {
     const double pAtm = uDVgetMKS(s.DV_Patm);
     double gauge = 0.0;
     switch (selector) {
@@ -238,10 +241,22 @@ std::optional<double> FlowLimit(int kind, int selector) {
       case 3: gauge = uDVgetMKS(s.DV_Pbase) - pAtm; break;
       default: break;  // no pressure selected: atmospheric
     }
-    const double p = gauge + pAtm, t = uDVgetMKS(s.DV_Tf);
-    if (!FlowingState(p, t).physical) return std::nullopt;
-    q = BaseFlow(q, p, t);
+    p = gauge + pAtm;
+    const FluidState state = FlowingState(p, t);
+    if (!state.physical) return std::nullopt;
+    rho = state.density;
+  } else if (kind == 4 && !uDVgetRecord(s.DV_Rhof).valid) {
+    // The minimum flow depends on the flowing density, which a state without a
+    // physical density does not have.
+    return std::nullopt;
   }
+  double q = 0.0;
+  switch (kind % 3) {
+    case 0: q = MaxActualFlow(m, s.schedule, s.material); break;
+    case 1: q = MinActualFlow(rho, m, s.schedule, s.material); break;
+    default: q = ExtActualFlow(m, s.schedule, s.material); break;
+  }
+  if (base) q = BaseFlow(q, p, t);
   if (!std::isfinite(q)) return std::nullopt;
   UnitFlags flags = 0;
   double shown = q;

@@ -22,8 +22,16 @@ void PointCalc();
 double TurbinePressureLoss(cMeter m, double rho, double qv);
 
 // Flow regime of base flow qb (m3/s) at absolute pressure p (Pa) and temperature
-// t (K) for meter m and the current fluid.
+// t (K) for meter m and the current fluid, of the current job or of job s.
 FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t);
+FlowRegime ClassifyPoint(const SizingState& s, cMeter m, double qb, double p, double t);
+// The same for an actual flow qv (m3/s) in gas of density rho (kg/m3): what
+// ClassifyPoint decides once it has the density and the actual flow of its point.
+FlowRegime ClassifyFlow(const SizingState& s, cMeter m, double rho, double qv);
+
+// What PointTexts says in place of the regime where the fluid is not a gas.
+inline constexpr const char* kNotGasText =
+    " The fluid is not a gas at this point (a liquid or two phases): the meter cannot measure it.";
 
 // Replaces positionText and appends the regime's wording to regimeText, each kept
 // within capacity characters.
@@ -39,7 +47,8 @@ std::string RegimeText(FlowRegime regime, bool turbine);
 // cannot be computed is shown as "--".
 std::string FlowLimitText(int kind, int selector);
 // The same limit as a number in the display unit of DV_Qb; nothing where the gas has
-// no physical density at the limit's point (the minimum flow also needs one at the
+// no physical density at the limit's point. A row's density-corrected minimum is taken
+// at the row's own pressure and the crosshair temperature (the actual row: at the
 // crosshair).
 std::optional<double> FlowLimit(int kind, int selector);
 

@@ -17,14 +17,15 @@ namespace qv4 {
 
 namespace {
 
-constexpr PropTag kTagPc = PropTag::Pc;
-constexpr PropTag kTagTc = PropTag::Tc;
-
 // Working pressure of meter m by the rule of family `sonic`: the turbine body and
-// connection ratings (0) or the spool by the pipe rules (1).
-SpoolPressure WorkingPressureOf(const SizingState& s, cMeter m, int sonic) {
-  if (sonic == 0) return {MeterWorkingPressure(s, m), true};
-  return UlmarSWP(s, s.material, s.schedule, GetMeterSpec(m).SonicPipeSize, m);
+// connection ratings (0) or the spool by the pipe rules, limited by its flanges (1).
+WorkingPressure WorkingPressureOf(const SizingState& s, cMeter m, int sonic) {
+  if (sonic == 0) return TurbineWorkingPressure(s, m);
+  const SpoolPressure spool = UlmarSWP(s, s.material, s.schedule, GetMeterSpec(m).SonicPipeSize, m);
+  if (!spool.valid) return {spool.pressure, false, PressureLimit::Spool};
+  const std::optional<double> flange = ConnectionLimit(s, m, s.material);
+  if (flange && *flange < spool.pressure) return {*flange, true, PressureLimit::Flange};
+  return {spool.pressure, true, PressureLimit::Spool};
 }
 
 // Inside diameter and working pressure of a newly chosen meter m; `sonic` is the
@@ -32,7 +33,7 @@ SpoolPressure WorkingPressureOf(const SizingState& s, cMeter m, int sonic) {
 void SizeFollowUp(int sonic, cMeter m, const char* caller) {
   SizingState& s = Job();
   if (sonic != 0 && sonic != 1) throw InternalError(std::string(caller) + " invalid MeterType");
-  const SpoolPressure work = WorkingPressureOf(s, m, sonic);
+  const WorkingPressure work = WorkingPressureOf(s, m, sonic);
   uDVsetMKS(sonic == 0 ? GetMeterSpec(m).r1 : PipeID(s.schedule, s.material, GetMeterSpec(m).SonicPipeSize).metres,
             s.DV_TubeID);
   uDVsetMKS(work.pressure, s.DV_Pwork);
@@ -129,59 +130,52 @@ bool AutoSize() {
 
 double MeterWorkingPressure(cMeter m) { return MeterWorkingPressure(Job(), m); }
 
-double MeterWorkingPressure(const SizingState& s, cMeter m) {
-  const double t = uDVgetMKS(s.DV_Tfmax);
-  double body = 0.0;
-  if (IsTrevo(m)) body = 2200.0 * kPsi;
-  if (IsKorvel(m)) body = 5000.0 * kPsi;
+double MeterWorkingPressure(const SizingState& s, cMeter m) { return TurbineWorkingPressure(s, m).pressure; }
 
-  bool applies = false;
-  double limit = 0.0;
+std::optional<double> ConnectionLimit(const SizingState& s, cMeter m, cPipeMaterial material) {
+  const double t = uDVgetMKS(s.DV_Tfmax);
   const int flange = static_cast<int>(s.flange);
   switch (s.endConnection) {
     case cEndConnections::raisedFace:
     case cEndConnections::ringTypeJoint:
-      if (flange == 7) {
-        applies = true;
-        limit = 2000.0 * kPsi;
-      } else if (flange == 8) {
-        applies = true;
-        limit = 3000.0 * kPsi;
-      } else if (flange >= 1 && flange <= 6) {
-        const PressureResult rating = FlangeRatingPressure(t, cPipeMaterial::SS316SI, flange - 1);
-        applies = rating.valid;
-        limit = rating.pascals;
+      if (flange == 7) return 2000.0 * kPsi;
+      if (flange == 8) return 3000.0 * kPsi;
+      if (flange >= 1 && flange <= 6) {
+        const PressureResult rating = FlangeRatingPressure(t, material, flange - 1);
+        if (rating.valid) return rating.pascals;
       }
-      break;
+      return std::nullopt;
     case cEndConnections::pipeThread:
+      if (!IsTurbine(m)) return std::nullopt;
       switch (MeterValue(m)) {
-        case 2:
-          applies = true;
-          limit = 10000.0 * kPsi;
-          break;
-        case 4: case 5: case 8: case 9: case 11:
-          applies = true;
-          limit = 5000.0 * kPsi;
-          break;
-        case 13: case 17: case 20: case 22:
-          applies = true;
-          limit = 3000.0 * kPsi;
-          break;
-        default:
-          break;
+        case 2: return 10000.0 * kPsi;
+        case 4: case 5: case 8: case 9: case 11: return 5000.0 * kPsi;
+        case 13: case 17: case 20: case 22: return 3000.0 * kPsi;
+        default: return std::nullopt;
       }
-      break;
     default:
-      break;
+      return std::nullopt;
   }
-  return applies && limit < body ? limit : body;
+}
+
+WorkingPressure TurbineWorkingPressure(const SizingState& s, cMeter m) {
+  double body = 0.0;
+  if (IsTrevo(m)) body = 2200.0 * kPsi;
+  if (IsKorvel(m)) body = 5000.0 * kPsi;
+  // The flanges of a turbine are rated as 316 stainless steel.
+  const std::optional<double> limit = ConnectionLimit(s, m, cPipeMaterial::SS316SI);
+  if (limit && *limit < body) {
+    const bool thread = s.endConnection == cEndConnections::pipeThread;
+    return {*limit, true, thread ? PressureLimit::Thread : PressureLimit::Flange};
+  }
+  return {body, true, PressureLimit::Body};
 }
 
 SpoolPressure UlmarSWP(cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m) {
   return UlmarSWP(Job(), material, schedule, size, m);
 }
 
-SpoolPressure WorkingPressureOf(const SizingState& s, cMeter m) {
+WorkingPressure WorkingPressureOf(const SizingState& s, cMeter m) {
   return WorkingPressureOf(s, m, GetMeterSpec(m).IsSonic);
 }
 
@@ -207,105 +201,6 @@ SpoolPressure UlmarSWP(const SizingState& s, cPipeMaterial material, cPipeSchedu
       // spool pressure is not defined rather than a failure of the program.
       return {};
   }
-}
-
-namespace {
-
-struct CriticalPoint {
-  double tc;
-  double pc;
-};
-
-CriticalPoint FluidCriticalPoint(const SizingState& s) {
-  switch (s.fluid) {
-    case cFluid::GasGCN:
-    case cFluid::GasMF:
-      return {MixGetIdeal(kTagTc, s.GasMix).value, MixGetIdeal(kTagPc, s.GasMix).value};
-    case cFluid::GasAir:
-      return {MixGetIdeal(kTagTc, s.AirMix).value, MixGetIdeal(kTagPc, s.AirMix).value};
-    case cFluid::GasTcPc:
-      return {uDVgetMKS(s.DV_Tc), uDVgetMKS(s.DV_Pc)};
-    case cFluid::StmDry:
-    case cFluid::StmSat:
-      return {647.096, 22064000.0};
-    default:
-      throw InternalError("InputRangesOkay() invalid fluid");
-  }
-}
-
-bool CrnFlangeRefused(const SizingState& s, cMeter m, int flange) {
-  if (!IsKorvel(m) || s.crn != CRN::ASMEb313) return false;
-  const int meter = MeterValue(m);
-  return (meter >= 17 && flange > 4) || (meter == 11 && flange > 5) || (meter >= 9 && flange > 6);
-}
-
-}  // namespace
-
-std::vector<std::string> RangeFindings(const SizingState& s, const UPrefsRecord& prefs, cMeter m,
-                                       SpoolPressure work) {
-  std::vector<std::string> findings;
-  auto add = [&findings](std::string message) { findings.push_back(std::move(message)); };
-
-  const double pfMin = uDVgetMKS(s.DV_Pfmin);
-  const double pfMax = uDVgetMKS(s.DV_Pfmax);
-  const double tfMin = uDVgetMKS(s.DV_Tfmin);
-  const double tfMax = uDVgetMKS(s.DV_Tfmax);
-  const double qbMin = uDVgetMKS(s.DV_Qbmin);
-
-  // Where the gas is, and whether the equation of state describes it there.
-  struct Place {
-    const char* where;
-    double p, t;
-  };
-  const Place places[] = {{"at the operating point. ", uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)},
-                          {"at minimum pressure and maximum temperature. ", pfMin, tfMax},
-                          {"at maximum pressure and minimum temperature. ", pfMax, tfMin}};
-  std::string outside;
-  bool physicalAtMinimum = true;
-  const double baseDensity = BaseDensity(s, s.fluid);
-  if (!(baseDensity > 0.0) || !std::isfinite(baseDensity)) add(std::string(kMsgNotPhysical) + "at base conditions. ");
-  for (const Place& place : places) {
-    const FluidState state = FlowingState(s, place.p, place.t);
-    if (!state.physical) {
-      add(std::string(kMsgNotPhysical) + place.where);
-      if (place.p == pfMin && place.t == tfMax) physicalAtMinimum = false;
-    } else if (state.omens & (kOmenPressureRange | kOmenTemperatureRange)) {
-      if (outside.empty()) outside = std::string(kMsgOutsideGerg) + place.where;
-    }
-  }
-  if (!prefs.RangeAlerts) return findings;
-  if (!outside.empty()) add(outside);
-
-  if (qbMin == 0.0) add(kMsgZeroFlow);
-  if (IsPlaceholder(m)) {
-    add(kMsgNoMeter);
-  } else if (!work.valid || work.pressure < pfMax) {
-    add(kMsgPressure);
-  }
-  if (FamilyOf(m) != MeterFamily::None) {
-    const FamilyLimits limits = LimitsOf(FamilyOf(m));
-    const double rhoMin = FlowingDensity(s, s.fluid, pfMin, tfMax);
-    if (physicalAtMinimum && limits.minDensity > rhoMin) add(kMsgLowDensity);
-    if (limits.maxTemperature < tfMax) add(kMsgHighTemperature);
-    if (limits.minTemperature > tfMin) add(kMsgLowTemperature);
-  }
-  const CriticalPoint critical = FluidCriticalPoint(s);
-  if (critical.tc > tfMin && pfMax > critical.pc) add(kMsgLiquefaction);
-  if (CrnFlangeRefused(s, m, static_cast<int>(s.flange))) add(kMsgCRN);
-  return findings;
-}
-
-bool InputRangesOkay(std::string& text, std::size_t capacity) {
-  text.clear();
-  const SizingState& s = Job();
-  const SpoolPressure work{uDVgetMKS(s.DV_Pwork), uDVgetRecord(s.DV_Pwork).valid};
-  const std::vector<std::string> findings = RangeFindings(s, UPrefs(), s.meter, work);
-  for (const std::string& finding : findings) {
-    const std::string line = finding + "\r\n";
-    if (text.size() + line.size() <= capacity) text += line;
-  }
-  // A finding that did not fit the text still fails the check.
-  return findings.empty();
 }
 
 }  // namespace qv4

@@ -107,6 +107,8 @@ CompareTexts CompareTableTexts(const CandidateTable& table, const SizingState& j
     if (row.Passes()) {
       verdict = static_cast<int>(i) == table.smallestPassing ? QStringLiteral("passes, smallest")
                                                              : QStringLiteral("passes");
+      const std::string cautions = row.check.Words(false);
+      if (!cautions.empty()) verdict += QStringLiteral(" (") + FromJobText(cautions) + QLatin1Char(')');
     }
     texts.rows.push_back({FromJobText(row.name + row.size).simplified(),
                           verdict,
@@ -208,10 +210,11 @@ void CompareView::Refresh() {
 void CompareView::Show(const CompareTexts& texts) {
   const SizingState& s = Job();
   caption_->setText(
-      QStringLiteral("Every included %1 meter against the job's maximum actual flow of %2 %3. "
+      QStringLiteral("Every included %1 meter checked against the whole job: its actual flow runs from %2 to %3 %4. "
                      "Double-click a meter or press Enter to choose it.")
           .arg(GetMeterSpec(s.meter).IsSonic ? QStringLiteral("ultrasonic") : QStringLiteral("turbine"),
-               InUnitOf(table_.worstFlow, s.DV_qv, 2), FromJobText(uDVgetUnits(s.DV_qv))));
+               InUnitOf(table_.leastFlow, s.DV_qv, 2), InUnitOf(table_.worstFlow, s.DV_qv, 2),
+               FromJobText(uDVgetUnits(s.DV_qv))));
 
   // The row the user is on stays current; at first the job's meter is.
   const cMeter keep = view_->currentRow() >= 0 ? MeterOfRow(view_->currentRow()) : s.meter;
@@ -230,7 +233,7 @@ void CompareView::Show(const CompareTexts& texts) {
       item->setTextAlignment(c <= kVerdictColumn ? (Qt::AlignLeft | Qt::AlignVCenter) : (Qt::AlignRight | Qt::AlignVCenter));
       if (c == kVerdictColumn) item->setToolTip(FromJobText([&row] {
         std::string tip;
-        for (const CandidateFinding& f : row.findings) tip += (tip.empty() ? "" : "\n") + f.text;
+        for (const RangeFinding& f : row.check.findings) tip += (tip.empty() ? "" : "\n") + f.text;
         return tip;
       }()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
       if (c == kShareColumn) {

@@ -8,10 +8,12 @@
 #include "ui/help.h"
 #include "ui/main_window.h"
 #include "ui/page.h"
+#include "ui/verdict_label.h"
 
 #include "sizing/catalogue.h"
 #include "sizing/entry_ranges.h"
 #include "sizing/operating_point.h"
+#include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
 
 #include <QLabel>
@@ -35,7 +37,7 @@ enum : std::uint32_t {
   kInfoGroup = 854, kModelLabel = 761, kModel = 710,
   kInfoLabel1 = 736, kInfoLabel2 = 737, kInfoLabel3 = 738, kInfoLabel4 = 739,
   kInfoValue1 = 722, kInfoValue2 = 723, kInfoValue3 = 724, kInfoValue4 = 725,
-  kInfoUnit1 = 730, kInfoUnit2 = 731, kInfoUnit3 = 732, kInfoUnit4 = 733,
+  kInfoUnit1 = 730, kInfoUnit2 = 731, kInfoUnit3 = 732, kInfoUnit4 = 733, kVerdictLabel = 740, kVerdict = 741,
   kQuit = 836, kHelp = 704, kBack = 834, kNext = 835,
 };
 
@@ -108,16 +110,29 @@ constexpr ControlDesc kGasControls[] = {
     InfoCaption(kNoId, "Relative density", 5, 70), InfoValue(kRelativeDensity, 73, 5, 52),
 };
 
-// "Velocity at cross hair" needs a wider caption column than the gas group's.
+// "Velocity at cross hair" needs a wider caption column than the gas group's; the
+// group holds one row more than the gas group (the range check) in the same height.
 constexpr int kInfoValueX = 88;
 constexpr int kInfoUnitX = kInfoValueX + 50;
+constexpr int MeterInfoY(int row) { return 1 + 9 * row; }
+constexpr int kMeterInfoH = 10;
+constexpr ControlDesc MeterInfoCaption(std::uint32_t id, const char* text, int row, int w = 85) {
+  return Label(id, text, 2, MeterInfoY(row), w, kMeterInfoH);
+}
+constexpr ControlDesc MeterInfoValue(std::uint32_t value, int row) {
+  return Value(value, kInfoValueX, MeterInfoY(row), 46, kMeterInfoH);
+}
+constexpr ControlDesc MeterInfoUnit(std::uint32_t unit, int row) { return Unit(unit, kInfoUnitX, MeterInfoY(row), 52, kMeterInfoH); }
 constexpr ControlDesc kInfoControls[] = {
-    InfoCaption(kModelLabel, "Model", 0, 40),
-    Label(kModel, "", kInfoValueX - 40, InfoY(0), 190 - kInfoValueX + 40, kInfoH),
-    InfoCaption(kInfoLabel1, "", 1, 85), InfoValue(kInfoValue1, kInfoValueX, 1, 46), InfoUnit(kInfoUnit1, kInfoUnitX, 1, 52),
-    InfoCaption(kInfoLabel2, "", 2, 85), InfoValue(kInfoValue2, kInfoValueX, 2, 46), InfoUnit(kInfoUnit2, kInfoUnitX, 2, 52),
-    InfoCaption(kInfoLabel3, "", 3, 85), InfoValue(kInfoValue3, kInfoValueX, 3, 46), InfoUnit(kInfoUnit3, kInfoUnitX, 3, 52),
-    InfoCaption(kInfoLabel4, "", 4, 85), InfoValue(kInfoValue4, kInfoValueX, 4, 46), InfoUnit(kInfoUnit4, kInfoUnitX, 4, 52),
+    MeterInfoCaption(kModelLabel, "Model", 0, 40),
+    Label(kModel, "", kInfoValueX - 40, MeterInfoY(0), 190 - kInfoValueX + 40, kMeterInfoH),
+    MeterInfoCaption(kInfoLabel1, "", 1), MeterInfoValue(kInfoValue1, 1), MeterInfoUnit(kInfoUnit1, 1),
+    MeterInfoCaption(kInfoLabel2, "", 2), MeterInfoValue(kInfoValue2, 2), MeterInfoUnit(kInfoUnit2, 2),
+    MeterInfoCaption(kInfoLabel3, "", 3), MeterInfoValue(kInfoValue3, 3), MeterInfoUnit(kInfoUnit3, 3),
+    MeterInfoCaption(kInfoLabel4, "", 4), MeterInfoValue(kInfoValue4, 4), MeterInfoUnit(kInfoUnit4, 4),
+    MeterInfoCaption(kVerdictLabel, "Range check", 5, 50),
+    Label(kVerdict, "", kInfoValueX - 40, MeterInfoY(5), 190 - kInfoValueX + 40, kMeterInfoH)
+        .Tip("The check of the job's ranges against this meter"),
 };
 
 constexpr ControlDesc kDetailsTable[] = {
@@ -254,6 +269,7 @@ private:
     SetText(kCompressibility, meter ? FromJobText(RVgetValStr(s.RV_Zf)).trimmed() : kNoResult);
     SetText(kRelativeDensity, meter ? FromJobText(RVgetValStr(s.RV_Gr)).trimmed() : kNoResult);
     RefreshMeterInfo(meter);
+    ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), JobVerdict());
     RefreshAlerts();
     RefreshCapacity(meter);
   }

@@ -8,13 +8,17 @@
 #include "ui/help.h"
 #include "ui/main_window.h"
 #include "ui/page.h"
+#include "ui/verdict_label.h"
 
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
+#include "sizing/prefs.h"
+#include "sizing/range_check.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <array>
@@ -30,7 +34,7 @@ enum : std::uint32_t {
   kRateTo = 636, kPressureTo = 639, kTemperatureTo = 640,
   kRateUnit = 518, kPressureUnit = 519, kTemperatureUnit = 520,
   kSelectionGroup = 692, kAuto = 533, kOverride = 657, kSmaller = 532, kBigger = 531, kCompare = kCompareButtonId,
-  kResultGroup = 693, kMeterLabel = 658, kMeterName = 534,
+  kResultGroup = 693, kMeterLabel = 658, kMeterName = 534, kVerdictLabel = 659, kVerdict = 660,
   kSpecGroup = 694,
   kMaxRate = 546, kExtRate = 547, kMinRate = 545, kMaxVelocity = 551, kExtVelocity = 552,
   kMinVelocity = 550, kPipeSize = 543, kConnection = 541, kBore = 542, kKFactor = 548, kBlades = 549,
@@ -70,6 +74,8 @@ constexpr ControlDesc kSelectionControls[] = {
 constexpr ControlDesc kResultControls[] = {
     Label(kMeterLabel, "Meter", 10, 2, 70, 12),
     Label(kMeterName, "", 90, 2, 120, 12),
+    Label(kVerdictLabel, "Range check", 10, 15, 70, 12),
+    Label(kVerdict, "", 90, 15, 120, 22).Tip("The check of the ranges against this meter"),
 };
 
 // Specification rows: label at x 3, value at x 80, 12 apart from y 3.
@@ -102,7 +108,7 @@ constexpr ControlDesc kSpecControls[] = {
 constexpr ControlDesc kMeterTable[] = {
     Group(kFlowGroup, " Flow conditions ", 5, 4, 220, 50, kFlowControls),
     Group(kSelectionGroup, " Selection ", 5, 82, 220, 50, kSelectionControls),
-    Group(kResultGroup, " Result ", 5, 139, 220, 30, kResultControls),
+    Group(kResultGroup, " Result ", 5, 139, 220, 50, kResultControls),
     Group(kSpecGroup, " Meter specifications ", 230, 4, 180, 177, kSpecControls),
     Push(kQuit, "Quit", 345, 235, 50, 20),
     Push(kHelp, "Help", 15, 235, 50, 20),
@@ -194,9 +200,13 @@ protected:
   }
 
   void OnShown() override {
+    // The meter's working pressure follows the job's flange, material and temperature,
+    // which other pages change.
+    if (!IsPlaceholder(Job().meter)) MeterFollowUp();
     ApplyEnablingRules();
     RefreshRanges();
     RefreshSpecification();
+    RefreshVerdict();
   }
 
   void OnControl(std::uint32_t id, ControlEvent event) override {
@@ -248,6 +258,13 @@ private:
     SetText(kWorkPressureUnit, FromJobText(uDVgetUnits(s.DV_Pwork)));
   }
 
+  // The verdict of the range check, shown whenever the page or its job changes.
+  RangeVerdict RefreshVerdict() {
+    RangeVerdict verdict = JobVerdict();
+    ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), verdict);
+    return verdict;
+  }
+
   void CommitRange(std::uint32_t id) {
     for (const RangeEntry& entry : kRangeEntries) {
       if (entry.id != id) continue;
@@ -258,8 +275,10 @@ private:
       // rectangle, its cold and hot temperatures.
       if (entry.gauge) GaugeToAbsolute();
       s.GraphStale = true;
+      if (!IsPlaceholder(s.meter)) MeterFollowUp();  // the working pressure is rated at the maximum temperature
       RefreshSpecification();
       ApplyEnablingRules();
+      RefreshVerdict();
     }
   }
 
@@ -282,19 +301,19 @@ private:
   }
 
   // A choice of meter, then the check of the ranges against it; the graph is drawn
-  // anew for the new meter.
+  // anew for the new meter. With range alerts on, findings are shown in one box: a
+  // warning when the check fails, a note when it passes with a caution.
   void Select(const std::function<void()>& choose) {
     choose();
     Job().GraphStale = true;
     RefreshSpecification();
     ApplyEnablingRules();
-    std::string findings;
-    if (InputRangesOkay(findings, kFindingsCapacity)) return;
-    Beep();
-    MessageBox(MsgKind::Warning, FromJobText(findings).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
+    const RangeVerdict verdict = RefreshVerdict();
+    if (verdict.findings.empty() || !UPrefs().RangeAlerts) return;
+    if (!verdict.Passed()) Beep();
+    MessageBox(verdict.Passed() ? MsgKind::Information : MsgKind::Warning, FindingsText(verdict));
   }
 
-  static constexpr std::size_t kFindingsCapacity = 3000;
   QPointer<CompareView> compare_;
 };
 

@@ -156,6 +156,34 @@ void EscapeNewlines(std::string& text, bool toEscapes) {
   }
 }
 
+std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view paragraph = TrimBlanks(text.substr(start, end - start));
+    std::string line;
+    std::size_t at = 0;
+    while (at < paragraph.size()) {
+      std::size_t next = paragraph.find(' ', at);
+      if (next == std::string_view::npos) next = paragraph.size();
+      const std::string_view word = paragraph.substr(at, next - at);
+      at = next + 1;
+      if (word.empty()) continue;
+      if (!line.empty() && CharacterCount(line) + 1 + CharacterCount(word) > width) {
+        lines.push_back(std::move(line));
+        line.clear();
+      }
+      if (!line.empty()) line += ' ';
+      line += word;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    start = end + 2;
+  }
+  return lines;
+}
+
 void ToDelimited(char separator, std::string& text) {
   std::string out;
   out.reserve(text.size());

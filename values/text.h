@@ -53,6 +53,10 @@ std::size_t FittingBytes(std::string_view text, std::size_t bytes);
 // carries a byte that steers a terminal (an escape sequence, a bell, a NUL).
 std::string QuotedText(std::string_view text, std::size_t characters = 60);
 
+// text broken at blanks into lines of at most width characters (a word longer than
+// width stands on a line of its own); a CR LF in the text always breaks the line.
+std::vector<std::string> WrapWords(std::string_view text, std::size_t width);
+
 // text without the blanks (spaces and tabs) at either end.
 std::string_view TrimBlanks(std::string_view text);
 

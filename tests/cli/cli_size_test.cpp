@@ -148,8 +148,10 @@ TEST(CliSize, UltrasonicFamilyAndFlangeRules) {
   EXPECT_FALSE(hasCrn(approved));
   EXPECT_TRUE(hasCrn(refused));
 
+  // Range alerts silence the window's warning box; the verdict is the same.
   const auto off = Json(Cli({"size", "--set", "Qbmin=0", "--range-alerts", "off", "--auto", "--json"}));
-  EXPECT_EQ(off["range_ok"], true);
+  EXPECT_EQ(off["range_ok"], false);
+  EXPECT_EQ(off["checks"], nlohmann::json::array({"zero flow"}));
 }
 
 TEST(CliSize, PlainTextShowsTheDetails) {
@@ -177,8 +179,11 @@ TEST(CliCandidates, IncludedMetersOfTheFamilyInOrder) {
     if (row["meter"] == 1) {
       EXPECT_LT(row["ext_flow"].get<double>(), row["worst_flow"].get<double>());
     }
+    if (row["meter"] == 8) EXPECT_EQ(row["range_ok"], true);
     if (row["meter"] == 13) {
-      EXPECT_EQ(row["range_ok"], true);
+      // Too big for the minimum flow (60 std ft3/min at 340 psig is about 2.6 actual).
+      EXPECT_EQ(row["range_ok"], false);
+      EXPECT_EQ(row["checks"], nlohmann::json::array({"too slow"}));
       EXPECT_NEAR(row["working_pressure"].get<double>(), 720 * kPsi, 1.0);  // ANSI 300 flanges
     }
   }

@@ -15,6 +15,7 @@
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
 #include "sizing/operating_point.h"
+#include "sizing/range_check.h"
 #include "sizing/selection.h"
 #include "values/entry.h"
 #include "values/internal_error.h"
@@ -163,6 +164,7 @@ TEST_F(SizingFileTest, SavedJobLoadsBackWithEveryStoredFieldAndGasInput) {
 TEST_F(SizingFileTest, ReloadedJobHasItsMetersWorkingPressure) {
   SizingState& s = Job();
   SetMeterFamily(true);
+  SetFlange(FlangeRating::Ansi900);  // rated above the job's pressure, so that the spool sets it
   ASSERT_TRUE(uDVsetValStrTempUnits("psi", "1200", s.DV_PgMax));
   GaugeToAbsolute();
   ASSERT_TRUE(AutoSize());

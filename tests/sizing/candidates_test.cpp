@@ -9,6 +9,7 @@
 #include "sizing/candidates.h"
 #include "sizing/catalogue.h"
 #include "sizing/operating_point.h"
+#include "sizing/range_check.h"
 #include "sizing/selection.h"
 #include "sizing_fixture.h"
 
@@ -20,21 +21,13 @@ protected:
   // The findings the Meter page's check gives after choosing meter m by hand.
   static std::vector<std::string> CheckAfterChoosing(cMeter m) {
     SelectMeter(m);
-    std::string text;
-    InputRangesOkay(text);
     std::vector<std::string> findings;
-    for (std::size_t start = 0; start < text.size();) {
-      std::size_t end = text.find("\r\n", start);
-      // The liquefaction finding holds one CR LF of its own, before a blank.
-      while (end != std::string::npos && end + 2 < text.size() && text[end + 2] == ' ') end = text.find("\r\n", end + 2);
-      findings.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
+    for (const RangeFinding& f : JobVerdict().findings) findings.push_back(f.text);
     return findings;
   }
 };
 
-TEST_F(CandidatesTest, EachVerdictIsTheCheckAfterChoosingThatMeterWithTheCapacityRule) {
+TEST_F(CandidatesTest, EachVerdictIsTheCheckAfterChoosingThatMeter) {
   struct Case {
     const char* name;
     bool ultrasonic;
@@ -66,15 +59,15 @@ TEST_F(CandidatesTest, EachVerdictIsTheCheckAfterChoosingThatMeterWithTheCapacit
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
       const CandidateRow& row = table.rows[i];
       SCOPED_TRACE(static_cast<int>(row.meter));
-      std::vector<std::string> expected;
-      if (row.extFlow < table.worstFlow) expected.push_back(kMsgOverCapacity);
-      for (const std::string& f : CheckAfterChoosing(row.meter)) expected.push_back(f);
+      const std::vector<std::string> expected = CheckAfterChoosing(row.meter);
       std::vector<std::string> texts;
-      for (const CandidateFinding& f : row.findings) texts.push_back(f.text);
+      for (const RangeFinding& f : row.check.findings) texts.push_back(f.text);
       EXPECT_EQ(texts, expected);
+      // Too small for the worst case fails, and only then is the velocity too high.
+      EXPECT_EQ(row.extFlow < table.worstFlow, row.Verdict().find("too much velocity") != std::string::npos);
       EXPECT_EQ(row.workingPressure, uDVgetMKS(job().DV_Pwork));
       EXPECT_EQ(row.workingPressureValid, uDVgetRecord(job().DV_Pwork).valid);
-      if (smallest < 0 && expected.empty()) smallest = static_cast<int>(i);
+      if (smallest < 0 && JobVerdict().Passed()) smallest = static_cast<int>(i);
     }
     EXPECT_EQ(table.smallestPassing, smallest);
   }

@@ -1,3 +1,4 @@
+#include "sizing/range_check.h"
 #include "sizing/selection.h"
 
 #include <gtest/gtest.h>
@@ -174,10 +175,26 @@ TEST_F(SelectionTest, UltrasonicSpoolPressure) {
   EXPECT_FALSE(UlmarSWP(cPipeMaterial::Othr1, cPipeSchedule::Sch40, 15, u6).valid);
   EXPECT_FALSE(UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::SchOthr, 15, u6).valid);
   EXPECT_FALSE(UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, static_cast<cMeter>(13)).valid);
-  // Selecting an Ulmar-6 uses the job's schedule and material.
+  // Selecting an Ulmar-6 uses the job's schedule and material, and its flanges limit
+  // it: ANSI 300 carbon steel holds 740 psi at 80 F, ANSI 900 2220 psi.
+  s.material = cPipeMaterial::CbSteel;
+  s.schedule = cPipeSchedule::Sch40;
+  s.endConnection = cEndConnections::raisedFace;
+  s.flange = FlangeRating::Ansi300;
   SelectMeter(u6);
   EXPECT_TRUE(Valid(s.DV_Pwork));
+  EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Pwork), 740 * kPsi);
+  EXPECT_EQ(WorkingPressureOf(s, u6).limit, PressureLimit::Flange);
+  s.flange = FlangeRating::Ansi900;
+  SelectMeter(u6);
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Pwork), b313.pressure);
+  EXPECT_EQ(WorkingPressureOf(s, u6).limit, PressureLimit::Spool);
+  // A spool's pipe thread or a flange without a class leaves the spool's own pressure.
+  s.flange = FlangeRating::None;
+  EXPECT_DOUBLE_EQ(WorkingPressureOf(s, u6).pressure, b313.pressure);
+  s.flange = FlangeRating::Ansi150;
+  s.endConnection = cEndConnections::pipeThread;
+  EXPECT_DOUBLE_EQ(WorkingPressureOf(s, u6).pressure, b313.pressure);
 }
 
 class RangeCheckTest : public SizingTest {
@@ -212,19 +229,32 @@ TEST_F(RangeCheckTest, AllFindingsInOrder) {
   GaugeToAbsolute();
   std::string text;
   EXPECT_FALSE(InputRangesOkay(text));
-  const std::string expected = std::string(kMsgZeroFlow) + "\r\n" + kMsgPressure + "\r\n" +
-                               kMsgLowDensity + "\r\n" + kMsgHighTemperature + "\r\n" +
-                               kMsgLowTemperature + "\r\n" + kMsgLiquefaction + "\r\n";
+  // The findings of each check in their order, then those of the whole ranges.
+  const std::vector<RangeFinding> findings = JobVerdict().findings;
+  const char* const first[] = {kMsgZeroFlow, kMsgPressure, kMsgLowDensity, kMsgHighTemperature,
+                               kMsgLowTemperature, kMsgLiquefaction};
+  ASSERT_GE(findings.size(), std::size(first));
+  std::string expected;
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (i < std::size(first)) EXPECT_EQ(findings[i].text.find(first[i]), 0u) << findings[i].text;
+    expected += findings[i].text + "\r\n";
+  }
   EXPECT_EQ(text, expected);
+  std::vector<std::string> later;
+  for (std::size_t i = std::size(first); i < findings.size(); ++i) later.push_back(findings[i].word);
+  EXPECT_EQ(later, (std::vector<std::string>{"not a gas", "too much velocity"}));
 }
 
-TEST_F(RangeCheckTest, RangeAlertsOffPassesAnything) {
+// Range alerts only silence the Meter page's box: a verdict is never "passed" because
+// nobody is told.
+TEST_F(RangeCheckTest, RangeAlertsOffKeepTheVerdict) {
   SizingState& s = job();
   Enter(s.DV_Qbmin, "0", "ft3/min");
+  AutoSize();
   UPrefs().RangeAlerts = false;
   std::string text = "left over";
-  EXPECT_TRUE(InputRangesOkay(text));
-  EXPECT_TRUE(text.empty());
+  EXPECT_FALSE(InputRangesOkay(text));
+  EXPECT_EQ(text, std::string(kMsgZeroFlow) + "\r\n");
 }
 
 // A gas without a physical density fails the check, whatever the range alerts, and

@@ -98,7 +98,7 @@ private slots:
       QVERIFY2(int(row.meter) == cli["meter"].get<int>(), where);
       QVERIFY2(row.Passes() == cli["range_ok"].get<bool>(), where);
       std::vector<std::string> words;
-      for (const CandidateFinding& f : row.findings) words.push_back(f.word);
+      for (const RangeFinding& f : row.check.findings) words.push_back(f.word);
       QVERIFY2(words == cli["checks"].get<std::vector<std::string>>(), where);
       for (const auto& [mine, key] : {std::pair{row.minFlow, "min_flow"}, {row.maxFlow, "max_flow"},
                                       {row.extFlow, "ext_flow"}, {row.velocity, "velocity"}, {row.share, "share"}})

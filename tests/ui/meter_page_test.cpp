@@ -6,6 +6,7 @@
 
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
+#include "sizing/range_check.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
 
@@ -20,7 +21,7 @@ enum : std::uint32_t {
   kRateUnit = 518, kPressureUnit = 519, kTemperatureUnit = 520,
   kAuto = 533, kSmaller = 532, kBigger = 531, kCompare = 695, kMeterName = 534,
   kMaxRate = 546, kKFactor = 548, kBlades = 549, kSchedule = 544, kWorkPressure = 554, kWorkPressureUnit = 555,
-  kKFactorLabel = 561, kBladesLabel = 562, kScheduleLabel = 563,
+  kKFactorLabel = 561, kBladesLabel = 562, kScheduleLabel = 563, kVerdict = 660,
 };
 
 constexpr double kPsi = 6894.757293168361;  // psi in Pa
@@ -141,9 +142,11 @@ private slots:
     QCOMPARE(messages_.size(), std::size_t(1));
     QCOMPARE(messages_[0].kind, MsgKind::Warning);
     const QString text = messages_[0].text;
-    const qsizetype zero = text.indexOf(kMsgZeroFlow), pressure = text.indexOf(QString(kMsgPressure).trimmed()),
+    const qsizetype zero = text.indexOf(QString(kMsgZeroFlow).trimmed()),
+                    pressure = text.indexOf(QString(kMsgPressure).trimmed()),
                     hot = text.indexOf(QString(kMsgHighTemperature).trimmed());
-    QVERIFY2(zero > 0 && pressure > zero && hot > pressure, qPrintable(text));
+    QVERIFY2(zero >= 0 && pressure > zero && hot > pressure, qPrintable(text));
+    QVERIFY(page->Text(kVerdict).startsWith("Failed: zero flow, pressure rating, temperature"));
     QVERIFY(!text.contains('\r'));
     // A selection without findings shows nothing.
     messages_.clear();
@@ -153,6 +156,7 @@ private slots:
     Click(page, kAuto);
     QVERIFY(messages_.empty());
     QCOMPARE(page->Text(kMeterName), QString("Korvel T13 1 inch"));
+    QCOMPARE(page->Text(kVerdict), QString("Passed"));
   }
 };
 

@@ -107,6 +107,16 @@ TEST(EscapeNewlines, RoundTripsMultiLineNotes) {
   EXPECT_EQ(one, "\\");
 }
 
+TEST(WrapWords, BreaksAtBlanksWithinTheWidth) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(WrapWords("one two three four", 9), (Lines{"one two", "three", "four"}));
+  EXPECT_EQ(WrapWords("one two three", 13), (Lines{"one two three"}));
+  EXPECT_EQ(WrapWords("abcdefghijk xy", 5), (Lines{"abcdefghijk", "xy"}));  // a long word stands alone
+  EXPECT_EQ(WrapWords("first. \r\n second  part ", 40), (Lines{"first.", "second part"}));
+  EXPECT_EQ(WrapWords("\xc3\xa9\xc3\xa9 \xc3\xa9\xc3\xa9", 5), (Lines{"\xc3\xa9\xc3\xa9 \xc3\xa9\xc3\xa9"}));  // characters, not bytes
+  EXPECT_TRUE(WrapWords("", 10).empty());
+}
+
 TEST(ReportBlanks, ToDelimitedAndThinning) {
   const std::pair<const char*, const char*> delimited[] = {
       {"  Base temperature  15.0  degC", ",Base temperature,15.0,degC"},

@@ -148,7 +148,7 @@ void GraphPage::PlotMapIfStale() {
 }
 
 void GraphPage::ComposeReport() {
-  const ReportInputs inputs{mapRenders_, crosshair_, JobGraphTexts()};
+  const ReportInputs inputs{mapRenders_, crosshair_, JobGraphTexts(selector_)};
   if (inputs == reportInputs_ && !reportPicture_.isNull()) return;
   reportInputs_ = inputs;
   envelopePicture_ = mapPicture_.copy();
@@ -326,7 +326,7 @@ QImage RenderReportPicture(QSize pixels) {
   const PlotView view = page ? page->envelopeView() : JobEnvelopeView();
   const TemperatureChoice choice = page ? page->selector() : TemperatureChoice::Crosshair;
   const int pageWidth = page && !page->size().isEmpty() ? page->width() : kDesignPageSize.width();
-  return RenderReport(pixels, view, JobEnvelopeScene(choice), JobGraphTexts(), uDVgetMKS(s.DV_Qb),
+  return RenderReport(pixels, view, JobEnvelopeScene(choice), JobGraphTexts(choice), uDVgetMKS(s.DV_Qb),
                       uDVgetMKS(s.DV_Pf), double(pixels.width()) / pageWidth);
 }
 

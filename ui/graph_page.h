@@ -68,6 +68,8 @@ public:
   const QImage& mapPicture() const { return mapPicture_; }
   const QImage& envelopePicture() const { return envelopePicture_; }
   const QImage& reportPicture() const { return reportPicture_; }
+  // The texts of the envelope picture as last composed (its caption names the map's temperature).
+  const GraphTexts& pictureTexts() const { return reportInputs_.texts; }
   const QImage& fractalPicture() const { return fractalPicture_; }
   // How many times the map and the fractal were computed (a repaint recomputes neither).
   int mapRenders() const { return mapRenders_; }

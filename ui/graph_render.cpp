@@ -108,7 +108,7 @@ QString Trimmed(const std::string& text) { return QString::fromStdString(text).t
 
 }  // namespace
 
-GraphTexts JobGraphTexts() {
+GraphTexts JobGraphTexts(TemperatureChoice choice) {
   const SizingState& s = Job();
   GraphTexts t;
   t.flowCaption = QStringLiteral("std ") + FromJobText(uDVgetUnits(s.DV_Qbmax));
@@ -118,8 +118,12 @@ GraphTexts JobGraphTexts() {
   t.pfMin = Trimmed(uDVgetValStrFwPr(s.DV_Pfmin, 1, 6));
   t.pfMax = Trimmed(uDVgetValStrFwPr(s.DV_Pfmax, 1, 6));
   const MeterSpec row = GetMeterSpec(s.meter);
+  // The temperature the map is drawn for: the crosshair's, or the range's cold or hot end.
+  const DVal mapTemperature = choice == TemperatureChoice::Cold ? s.DV_Tfmin
+                              : choice == TemperatureChoice::Hot ? s.DV_Tfmax
+                                                                 : s.DV_Tf;
   t.caption = FromJobText(row.name) + FromJobText(row.size) + QStringLiteral(" at ") +
-              FromJobText(uDVgetValStr(s.DV_Tf)) + QStringLiteral(" ") + FromJobText(uDVgetUnits(s.DV_Tf));
+              FromJobText(uDVgetValStr(mapTemperature)) + QStringLiteral(" ") + FromJobText(uDVgetUnits(mapTemperature));
   t.crossFlow = Trimmed(uDVgetValStrFwPr(s.DV_Qb, 2, 7));
   t.crossPressure = Trimmed(uDVgetValStrFwPr(s.DV_Pf, 1, 6));
   return t;

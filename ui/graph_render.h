@@ -65,7 +65,8 @@ struct GraphTexts {
   QString crossPressure;    // crosshair pressure, 1 decimal
   friend bool operator==(const GraphTexts&, const GraphTexts&) = default;
 };
-GraphTexts JobGraphTexts();
+// choice: the temperature the map is drawn for, which the caption names.
+GraphTexts JobGraphTexts(TemperatureChoice choice);
 
 // The dark red of the axes.
 inline constexpr QRgb kAxisColour = 0xFF770000;

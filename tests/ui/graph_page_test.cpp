@@ -142,6 +142,15 @@ private slots:
     PlotEnvelope(expected, page->envelopeView(), JobEnvelopeScene(TemperatureChoice(choice)));
     QCOMPARE(page->mapPicture(), expected);
     QVERIFY(page->mapPicture() != before);
+    // Auto select puts the crosshair at the hot end; the map stays at the temperature
+    // chosen, and its caption says which.
+    AutoSize();
+    page->grab();
+    QCOMPARE(page->selector(), TemperatureChoice(choice));
+    const DVal drawn = TemperatureChoice(choice) == TemperatureChoice::Cold ? s.DV_Tfmin : s.DV_Tfmax;
+    const QString at = QString(" at %1 %2").arg(QString::fromStdString(uDVgetValStr(drawn)),
+                                                 QString::fromStdString(uDVgetUnits(drawn)));
+    QVERIFY2(page->pictureTexts().caption.endsWith(at), qPrintable(page->pictureTexts().caption));
   }
 
   void mapZoomsAndPansOnceAndRepaintsDoNotAgain() {

@@ -185,8 +185,8 @@ private slots:
     const SizingState& s = Job();
     const PlotView view = BaseView();
     const EnvelopeScene scene = JobEnvelopeScene(TemperatureChoice::Crosshair);
-    const QImage page = RenderReport({640, 480}, view, scene, JobGraphTexts(), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), 1.0);
-    const QImage print = RenderReport({2560, 1920}, view, scene, JobGraphTexts(), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), 4.0);
+    const QImage page = RenderReport({640, 480}, view, scene, JobGraphTexts(TemperatureChoice::Crosshair), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), 1.0);
+    const QImage print = RenderReport({2560, 1920}, view, scene, JobGraphTexts(TemperatureChoice::Crosshair), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), 4.0);
     QCOMPARE(print.size(), QSize(2560, 1920));
     // The print is the page picture four times larger: alike when shrunk back.
     const QImage shrunk = print.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -227,7 +227,8 @@ void AddCompositionFinding(std::vector<RangeFinding>& out, const SizingState& s)
                      " %, not 100 % (" + std::string(TrimBlanks(LRtoStr(2, 8, 100.0 * off))) +
                      (sum < 1.0 ? " % short" : " % over") +
                      "): they are scaled to 100 % for the calculation. Correct the analysis on the Fluids page. ";
-  out.push_back({"", std::move(text), off > kCompositionFailure});
+  // A sum typed to the last digit of a percentage is off by that much, not by a rounding more.
+  out.push_back({"", std::move(text), off > kCompositionFailure + 1e-9});
 }
 
 // What follows the pressure finding: what sets the working pressure when it is not the

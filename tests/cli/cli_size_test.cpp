@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "run_cli.h"
 
@@ -152,6 +153,32 @@ TEST(CliSize, UltrasonicFamilyAndFlangeRules) {
   const auto off = Json(Cli({"size", "--set", "Qbmin=0", "--range-alerts", "off", "--auto", "--json"}));
   EXPECT_EQ(off["range_ok"], false);
   EXPECT_EQ(off["checks"], nlohmann::json::array({"zero flow"}));
+}
+
+// The verdict covers the whole job: a meter too big for the minimum flow fails in both
+// commands, with its finding in full and in a word; a caution leaves the job passed.
+TEST(CliSize, VerdictOfTheWholeJob) {
+  const auto size = Json(Cli({"size", "--meter", "25", "--set", "Qbmin=200", "--set", "Qbmax=1200", "--json"}));
+  EXPECT_EQ(size["range_ok"], false);
+  EXPECT_EQ(size["checks"], nlohmann::json::array({"too slow"}));
+  ASSERT_EQ(size["findings"].size(), 1u);
+  EXPECT_EQ(size["findings"][0]["fails"], true);
+  EXPECT_EQ(size["warnings"][0].get<std::string>().rfind("At minimum flow the flow is below the meter's minimum: ", 0), 0u);
+
+  const auto rows = Json(Cli({"candidates", "--set", "Qbmin=200", "--set", "Qbmax=1200", "--json"}));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[24]["meter"], 25);
+  EXPECT_EQ(rows[24]["range_ok"], false);
+  EXPECT_EQ(rows[24]["checks"], nlohmann::json::array({"too slow"}));
+
+  const CliRun text = Cli({"size", "--meter", "25", "--set", "Qbmin=200", "--set", "Qbmax=1200"});
+  EXPECT_NE(text.out.find("Range check: failed: too slow\n  At minimum flow"), std::string::npos) << text.out;
+
+  // 52 actual ft3/min at the thinnest corner: the Korvel T13 in its extended range.
+  const auto caution = Json(Cli({"size", "--meter", "8", "--set", "Qbmax=516", "--json"}));
+  EXPECT_EQ(caution["range_ok"], true);
+  EXPECT_EQ(caution["checks"], nlohmann::json::array({"extended range"}));
+  EXPECT_EQ(caution["findings"][0]["fails"], false);
 }
 
 TEST(CliSize, PlainTextShowsTheDetails) {

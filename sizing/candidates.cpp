@@ -47,6 +47,8 @@ struct JobFlows {
   double worst = 0.0;  // m3/s
   double least = 0.0;  // m3/s
   double rhoAtMinimum = 0.0;  // kg/m3, at minimum pressure and maximum temperature
+  double rhoAtMaximum = 0.0;  // kg/m3, at maximum pressure and minimum temperature
+  RangeStates states;         // what the range check reads of the gas
 };
 
 CandidateRow EvaluateMeter(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const JobFlows& job) {
@@ -56,7 +58,7 @@ CandidateRow EvaluateMeter(const SizingState& s, const UPrefsRecord& prefs, cMet
   row.name = std::string(spec.name);
   row.size = std::string(spec.size);
   row.sonic = IsUlmar(m);
-  row.minFlow = MinActualFlow(job.rhoAtMinimum, m, s.schedule, s.material);
+  row.minFlow = MinActualFlow(job.rhoAtMaximum, m, s.schedule, s.material);
   row.maxFlow = MaxActualFlow(m, s.schedule, s.material);
   row.extFlow = ExtActualFlow(m, s.schedule, s.material);
   row.velocity = MeterVelocity(job.worst, m, s.schedule, s.material);
@@ -66,7 +68,7 @@ CandidateRow EvaluateMeter(const SizingState& s, const UPrefsRecord& prefs, cMet
   const WorkingPressure work = WorkingPressureOf(s, m);
   row.workingPressure = work.pressure;
   row.workingPressureValid = work.valid;
-  row.check = CheckRanges(s, prefs, m);
+  row.check = CheckRanges(s, prefs, m, job.states);
   return row;
 }
 
@@ -80,8 +82,10 @@ CandidateTable EvaluateCandidates(const SizingState& job, const UPrefsRecord& pr
   JobFlows flows;
   // The density first: for a generic gas it brings the gas up to the job's data.
   flows.rhoAtMinimum = FlowingDensity(s, s.fluid, pfMin, tfMax);
+  flows.rhoAtMaximum = FlowingDensity(s, s.fluid, uDVgetMKS(s.DV_Pfmax), uDVgetMKS(s.DV_Tfmin));
   flows.worst = WorstCaseActualFlow(s);
   flows.least = ActualFlow(s, uDVgetMKS(s.DV_Qbmin), uDVgetMKS(s.DV_Pfmax), uDVgetMKS(s.DV_Tfmin));
+  flows.states = ReadRangeStates(s);
 
   CandidateTable table;
   table.worstFlow = flows.worst;

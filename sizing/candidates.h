@@ -22,7 +22,7 @@ struct CandidateRow {
   std::string size;
   bool sonic = false;
   RangeVerdict check;  // the range check with this meter chosen
-  double minFlow = 0.0;  // at the job's minimum pressure and maximum temperature
+  double minFlow = 0.0;  // at the job's maximum pressure and minimum temperature, beside the least flow
   double maxFlow = 0.0;
   double extFlow = 0.0;
   double velocity = 0.0;         // at the job's maximum flow

@@ -61,36 +61,31 @@ std::string Capitalised(std::string_view text) {
   return out;
 }
 
-// The four pressure and temperature corners of the ranges, the gas at each, and the
-// regimes of the meter at the minimum and maximum flow there.
-struct Corner {
-  const char* where;  // "at minimum pressure and maximum temperature"
-  double p = 0.0, t = 0.0;
-  FluidState gas;
-};
+}  // namespace
 
-struct Corners {
-  std::array<Corner, 4> at;
-  double baseDensity = 0.0;
-  double qbMin = 0.0, qbMax = 0.0;
-};
-
-// The thinnest corner first (where the maximum flow is hardest), the densest second
-// (where the minimum flow is), then the other two.
-Corners CornersOf(const SizingState& s) {
+RangeStates ReadRangeStates(const SizingState& s) {
   const double pfMin = uDVgetMKS(s.DV_Pfmin), pfMax = uDVgetMKS(s.DV_Pfmax);
   const double tfMin = uDVgetMKS(s.DV_Tfmin), tfMax = uDVgetMKS(s.DV_Tfmax);
-  Corners c;
-  c.at = {{{"at minimum pressure and maximum temperature", pfMin, tfMax, {}},
-           {"at maximum pressure and minimum temperature", pfMax, tfMin, {}},
-           {"at minimum pressure and minimum temperature", pfMin, tfMin, {}},
-           {"at maximum pressure and maximum temperature", pfMax, tfMax, {}}}};
-  for (Corner& corner : c.at) corner.gas = FlowingState(s, corner.p, corner.t);
+  RangeStates c;
+  c.at = {{{"at minimum pressure and maximum temperature", pfMin, tfMax, {}, {}},
+           {"at maximum pressure and minimum temperature", pfMax, tfMin, {}, {}},
+           {"at minimum pressure and minimum temperature", pfMin, tfMin, {}, {}},
+           {"at maximum pressure and maximum temperature", pfMax, tfMax, {}, {}}}};
+  for (RangeCorner& corner : c.at) {
+    corner.gas = FlowingState(s, corner.p, corner.t);
+    corner.phase = PhaseAt(s, corner.p, corner.t, corner.gas);
+  }
+  c.operating = FlowingState(s, uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf));
   c.baseDensity = BaseDensity(s, s.fluid);
   c.qbMin = uDVgetMKS(s.DV_Qbmin);
   c.qbMax = uDVgetMKS(s.DV_Qbmax);
   return c;
 }
+
+namespace {
+
+using Corner = RangeCorner;
+using Corners = RangeStates;
 
 // Actual flow of base flow qb in gas of density rho: the expression ActualFlow uses, so
 // that a corner's regime here is the one ClassifyPoint gives there.
@@ -194,7 +189,7 @@ void AddFlowFindings(std::vector<RangeFinding>& out, const SizingState& s, const
 
 // The figures of a corner where the fluid is not a gas, or nothing for a gas.
 std::optional<std::string> NotGasFigures(const SizingState& s, const Corner& corner) {
-  const GasPhase phase = PhaseAt(s, corner.p, corner.t, corner.gas);
+  const GasPhase& phase = corner.phase;
   if (phase.gas) return std::nullopt;
   if (phase.vapourPressure)
     return "it is above its vapour pressure of " + InUnitOf(*phase.vapourPressure, "pa", s.DV_Pfmax) +
@@ -309,19 +304,21 @@ std::string FindingWord(const std::string& finding) {
 }
 
 RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m) {
+  return CheckRanges(s, prefs, m, ReadRangeStates(s));
+}
+
+RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const RangeStates& c) {
   RangeVerdict verdict;
   std::vector<RangeFinding>& findings = verdict.findings;
   auto add = [&findings](std::string message) { findings.push_back({"", std::move(message), true}); };
 
-  const Corners c = CornersOf(s);
   const Corner& thinnest = c.at[0];  // minimum pressure, maximum temperature
   const Corner& densest = c.at[1];   // maximum pressure, minimum temperature
   const double tfMin = densest.t, tfMax = thinnest.t, pfMax = densest.p;
 
   // Where the gas is, and whether the equation of state describes it there.
-  const FluidState operating = FlowingState(s, uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf));
   const std::pair<const char*, const FluidState*> places[] = {
-      {"at the operating point. ", &operating},
+      {"at the operating point. ", &c.operating},
       {"at minimum pressure and maximum temperature. ", &thinnest.gas},
       {"at maximum pressure and minimum temperature. ", &densest.gas},
       {"at minimum pressure and minimum temperature. ", &c.at[2].gas},

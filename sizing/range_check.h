@@ -7,10 +7,12 @@
 // Compare window, the Details page, the report and qv4cli all show its verdict.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "sizing/dispatch.h"
 #include "sizing/prefs.h"
 #include "sizing/sizing_state.h"
 
@@ -35,9 +37,28 @@ struct RangeVerdict {
   std::string Summary() const;
 };
 
+// What the check reads of the job's fluid, the same for every meter: the gas at the
+// four pressure and temperature corners of the ranges (the thinnest corner first, the
+// densest second) and at the operating point.
+struct RangeCorner {
+  const char* where;  // "at minimum pressure and maximum temperature"
+  double p = 0.0, t = 0.0;  // Pa, K
+  FluidState gas;
+  GasPhase phase;
+};
+struct RangeStates {
+  std::array<RangeCorner, 4> at;
+  FluidState operating;
+  double baseDensity = 0.0;  // kg/m3
+  double qbMin = 0.0, qbMax = 0.0;  // m3/s at base conditions
+};
+RangeStates ReadRangeStates(const SizingState& s);
+
 // The check of job s with meter m (the job's own meter or any other: the job is only
 // read). prefs gives the included meters, which a flow finding names as the way out.
+// The states, when given, are those ReadRangeStates gives for s.
 RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m);
+RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const RangeStates& states);
 // The check of the current job and its meter.
 RangeVerdict JobVerdict();
 

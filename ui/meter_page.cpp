@@ -34,7 +34,7 @@ enum : std::uint32_t {
   kRateTo = 636, kPressureTo = 639, kTemperatureTo = 640,
   kRateUnit = 518, kPressureUnit = 519, kTemperatureUnit = 520,
   kSelectionGroup = 692, kAuto = 533, kOverride = 657, kSmaller = 532, kBigger = 531, kCompare = kCompareButtonId,
-  kResultGroup = 693, kMeterLabel = 658, kMeterName = 534, kVerdictLabel = 659, kVerdict = 660,
+  kResultGroup = 693, kMeterLabel = 658, kMeterName = 534, kVerdictLabel = 659, kVerdict = 660, kFindings = 661,
   kSpecGroup = 694,
   kMaxRate = 546, kExtRate = 547, kMinRate = 545, kMaxVelocity = 551, kExtVelocity = 552,
   kMinVelocity = 550, kPipeSize = 543, kConnection = 541, kBore = 542, kKFactor = 548, kBlades = 549,
@@ -74,8 +74,9 @@ constexpr ControlDesc kSelectionControls[] = {
 constexpr ControlDesc kResultControls[] = {
     Label(kMeterLabel, "Meter", 10, 2, 70, 12),
     Label(kMeterName, "", 90, 2, 120, 12),
-    Label(kVerdictLabel, "Range check", 10, 15, 70, 12),
+    Label(kVerdictLabel, "Range check", 10, 15, 70, 22),
     Label(kVerdict, "", 90, 15, 120, 22).Tip("The check of the ranges against this meter"),
+    Push(kFindings, "Findings\u2026", 10, 29, 60, 14).Tip("What the range check found, and what to change"),
 };
 
 // Specification rows: label at x 3, value at x 80, 12 apart from y 3.
@@ -108,7 +109,7 @@ constexpr ControlDesc kSpecControls[] = {
 constexpr ControlDesc kMeterTable[] = {
     Group(kFlowGroup, " Flow conditions ", 5, 4, 220, 50, kFlowControls),
     Group(kSelectionGroup, " Selection ", 5, 82, 220, 50, kSelectionControls),
-    Group(kResultGroup, " Result ", 5, 139, 220, 50, kResultControls),
+    Group(kResultGroup, " Result ", 5, 139, 220, 56, kResultControls),
     Group(kSpecGroup, " Meter specifications ", 230, 4, 180, 177, kSpecControls),
     Push(kQuit, "Quit", 345, 235, 50, 20),
     Push(kHelp, "Help", 15, 235, 50, 20),
@@ -227,6 +228,9 @@ protected:
       case kCompare:
         if (event == ControlEvent::Clicked) OpenCompare();
         break;
+      case kFindings:
+        if (event == ControlEvent::Clicked) ShowFindings(JobVerdict());
+        break;
       default:
         InvalidControl();
     }
@@ -262,7 +266,16 @@ private:
   RangeVerdict RefreshVerdict() {
     RangeVerdict verdict = JobVerdict();
     ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), verdict);
+    Enable(kFindings, !verdict.findings.empty());
     return verdict;
+  }
+
+  // The findings in one box: a warning when the check fails, a note when it passes
+  // with a caution.
+  void ShowFindings(const RangeVerdict& verdict) {
+    if (verdict.findings.empty()) return;
+    if (!verdict.Passed()) Beep();
+    MessageBox(verdict.Passed() ? MsgKind::Information : MsgKind::Warning, FindingsText(verdict));
   }
 
   void CommitRange(std::uint32_t id) {
@@ -309,9 +322,7 @@ private:
     RefreshSpecification();
     ApplyEnablingRules();
     const RangeVerdict verdict = RefreshVerdict();
-    if (verdict.findings.empty() || !UPrefs().RangeAlerts) return;
-    if (!verdict.Passed()) Beep();
-    MessageBox(verdict.Passed() ? MsgKind::Information : MsgKind::Warning, FindingsText(verdict));
+    if (UPrefs().RangeAlerts) ShowFindings(verdict);
   }
 
   QPointer<CompareView> compare_;

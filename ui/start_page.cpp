@@ -8,6 +8,8 @@
 #include "ui/main_window.h"
 #include "ui/page.h"
 
+#include "sizing/catalogue.h"
+#include "sizing/selection.h"
 #include "sizing/sizing_state.h"
 
 #include <QFile>
@@ -219,6 +221,11 @@ protected:
       default:
         InvalidControl();
     }
+    // The meter's inside diameter and working pressure follow its end connection, class,
+    // material, schedule and approval.
+    const bool rating = id == kCrn || id == kPipeSchedule || id == kFlangeClass || id == kEndConnections ||
+                        id == kPipeMaterial;
+    if (rating && !IsPlaceholder(Job().meter)) MeterFollowUp();
   }
 
 private:

@@ -207,8 +207,11 @@ private slots:
     Pick(page, kFlangeClass, 7);
     QCOMPARE(GetFlange(), FlangeRating::Api6B2000);
     QCOMPARE(page->Text(kFlangeClass), QString("API 6B 2000"));
+    // The chosen meter's working pressure follows at once (a Korvel body holds 5000 psi).
+    QCOMPARE(uDVgetMKS(Job().DV_Pwork), 2000 * 6894.757293168361);
     Pick(page, kFlangeClass, 0);
     QCOMPARE(GetFlange(), FlangeRating::None);
+    QCOMPARE(uDVgetMKS(Job().DV_Pwork), 5000 * 6894.757293168361);
   }
 
   void endConnectionsStoreCodeAndTextAndRuleTheFlangeClass_data() {

@@ -53,6 +53,30 @@ protected:
     Enter(job().DV_Mr, molarMass, "kg/kmole");
     UpdateFluidProperties();
   }
+  // The jobs several tests use.
+  void TwelveInchForSixToOne() {
+    Ranges("200", "1200", "ft3/min", "140", "340", "psi");
+    SelectMeter(cMeter{25});
+  }
+  void AirOverTenToOne() {
+    SetFluid(cFluid::GasAir);
+    UpdateFluidProperties();
+    Ranges("0.05", "0.5", "m3/s", "5", "10", "bar");
+    AutoSize();
+  }
+  void GenericCO2At40To70Bar(FlangeRating flange) {
+    Generic("304.13", "73.77", "0.225", "44.01");
+    Ranges("60", "400", "ft3/min", "40", "70", "bar");
+    Temperatures("5", "30", "C");
+    SetFlange(flange);
+    AutoSize();
+  }
+  void UltrasonicAt50To70Bar() {
+    SetMeterFamily(true);
+    Ranges("5000", "100000", "ft3/min", "50", "70", "bar");
+    SetFlange(FlangeRating::Ansi300);
+    AutoSize();
+  }
   static const RangeFinding* FindingOf(const RangeVerdict& verdict, const std::string& word) {
     for (const RangeFinding& f : verdict.findings)
       if (f.word == word) return &f;
@@ -74,8 +98,7 @@ TEST_F(RangeVerdictTest, TrapJobsFail) {
     const char* word;
   };
   const Trap traps[] = {
-      {"12-inch turbine for 200 to 1200 std ft3/min at 140 to 340 psig",
-       [&] { Ranges("200", "1200", "ft3/min", "140", "340", "psi"); SelectMeter(cMeter{25}); }, "too slow"},
+      {"12-inch turbine for 200 to 1200 std ft3/min at 140 to 340 psig", [&] { TwelveInchForSixToOne(); }, "too slow"},
       {"6-inch ball-bearing meter for the same job",
        [&] { Ranges("200", "1200", "ft3/min", "140", "340", "psi"); SelectMeter(cMeter{19}); }, "too slow"},
       {"a meter too big for the new job", [&] { SelectMeter(cMeter{22}); }, "too slow"},
@@ -83,23 +106,9 @@ TEST_F(RangeVerdictTest, TrapJobsFail) {
        "too much velocity"},
       {"a hot turbine: the meter of the job at 100 F chosen for 400 F",
        [&] { Enter(job().DV_Tfmax, "400", "F"); SelectMeter(cMeter{8}); }, "too much velocity"},
-      {"compressed air, 0.05 to 0.5 std m3/s at 5 to 10 bar g, auto",
-       [&] {
-         SetFluid(cFluid::GasAir);
-         UpdateFluidProperties();
-         Ranges("0.05", "0.5", "m3/s", "5", "10", "bar");
-         AutoSize();
-       },
-       "too slow"},
+      {"compressed air, 0.05 to 0.5 std m3/s at 5 to 10 bar g, auto", [&] { AirOverTenToOne(); }, "too slow"},
       {"generic gas with CO2's critical point at 40 to 70 bar g, 5 to 30 C",
-       [&] {
-         Generic("304.13", "73.77", "0.225", "44.01");
-         Ranges("60", "400", "ft3/min", "40", "70", "bar");
-         Temperatures("5", "30", "C");
-         SetFlange(FlangeRating::Ansi900);
-         AutoSize();
-       },
-       "not a gas"},
+       [&] { GenericCO2At40To70Bar(FlangeRating::Ansi900); }, "not a gas"},
       {"CO2 by composition (GERG-2008) at 40 to 70 bar g, 5 to 30 C",
        [&] {
          Composition({{Component::CO2, 1.0}});
@@ -115,14 +124,7 @@ TEST_F(RangeVerdictTest, TrapJobsFail) {
        "composition"},
       {"composition off by 2 %", [&] { Composition({{Component::C1, 0.95}, {Component::C2, 0.03}}); AutoSize(); },
        "composition"},
-      {"ultrasonic meter with ANSI 300 flanges at 50 to 70 bar g",
-       [&] {
-         SetMeterFamily(true);
-         Ranges("5000", "100000", "ft3/min", "50", "70", "bar");
-         SetFlange(FlangeRating::Ansi300);
-         AutoSize();
-       },
-       "pressure rating"},
+      {"ultrasonic meter with ANSI 300 flanges at 50 to 70 bar g", [&] { UltrasonicAt50To70Bar(); }, "pressure rating"},
   };
   for (const Trap& trap : traps) {
     SCOPED_TRACE(trap.name);
@@ -149,8 +151,7 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
     const char* text;
   };
   const Case cases[] = {
-      {"meter too big", [&] { Ranges("200", "1200", "ft3/min", "140", "340", "psi"); SelectMeter(cMeter{25}); },
-       "too slow",
+      {"meter too big", [&] { TwelveInchForSixToOne(); }, "too slow",
        "At minimum flow the flow is below the meter's minimum: the actual flow is 7.5134 ft3/min, below the minimum "
        "of 391.1 ft3/min at maximum pressure and minimum temperature. Choose the Korvel T15 1-1/2 inch: it covers "
        "the whole range of flows. "},
@@ -158,25 +159,11 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
        "At maximum flow the velocity is above the meter's extended range. At minimum pressure and maximum "
        "temperature the actual flow is 40.314 ft3/min, above the extended maximum of 6.0 ft3/min. Choose the Korvel "
        "T13 1 inch: it covers the whole range of flows. "},
-      {"no meter covers both ends",
-       [&] {
-         SetFluid(cFluid::GasAir);
-         UpdateFluidProperties();
-         Ranges("0.05", "0.5", "m3/s", "5", "10", "bar");
-         AutoSize();
-       },
-       "too slow",
+      {"no meter covers both ends", [&] { AirOverTenToOne(); }, "too slow",
        "At minimum flow the flow is below the meter's minimum: the actual flow is 9.325 ft3/min, below the minimum "
        "of 12.2 ft3/min at maximum pressure and minimum temperature. No included meter of this family covers the "
        "whole range of flows: raise the minimum flow, or split the range over two meters. "},
-      {"flange limit",
-       [&] {
-         SetMeterFamily(true);
-         Ranges("5000", "100000", "ft3/min", "50", "70", "bar");
-         SetFlange(FlangeRating::Ansi300);
-         AutoSize();
-       },
-       "pressure rating",
+      {"flange limit", [&] { UltrasonicAt50To70Bar(); }, "pressure rating",
        "This pressure is above the meter's specification. The ANSI 300 flanges limit the working pressure to 740.0 "
        "psi at 100.0 F: choose a higher flange class on the Start page. "},
       {"thread limit",
@@ -189,14 +176,7 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
        "pressure rating",
        "This pressure is above the meter's specification. The pipe thread limits the working pressure to 3000.0 psi: "
        "choose a flanged end connection on the Start page. "},
-      {"liquid by Peng-Robinson",
-       [&] {
-         Generic("304.13", "73.77", "0.225", "44.01");
-         Ranges("60", "400", "ft3/min", "40", "70", "bar");
-         Temperatures("5", "30", "C");
-         AutoSize();
-       },
-       "not a gas",
+      {"liquid by Peng-Robinson", [&] { GenericCO2At40To70Bar(FlangeRating::Ansi300); }, "not a gas",
        "The fluid is not a gas at maximum pressure and minimum temperature: it is above its vapour pressure of 574.9 "
        "psi, so liquid or two-phase, and a gas meter cannot measure it. Raise the minimum temperature or lower the "
        "maximum pressure. "},
@@ -253,10 +233,7 @@ TEST_F(RangeVerdictTest, CautionsLeaveTheVerdictPassed) {
 // A point where the fluid is liquid is described as such on the Details page, not as
 // within the meter's limits.
 TEST_F(RangeVerdictTest, ALiquidPointIsNotWithinTheMetersLimits) {
-  Generic("304.13", "73.77", "0.225", "44.01");
-  Ranges("60", "400", "ft3/min", "40", "70", "bar");
-  Temperatures("5", "30", "C");
-  AutoSize();
+  GenericCO2At40To70Bar(FlangeRating::Ansi900);
   Enter(job().DV_Pf, "71", "bar");
   Enter(job().DV_Tf, "5", "C");
   PointCalc();

@@ -84,15 +84,12 @@ RangeStates ReadRangeStates(const SizingState& s) {
 
 namespace {
 
-using Corner = RangeCorner;
-using Corners = RangeStates;
-
 // Actual flow of base flow qb in gas of density rho: the expression ActualFlow uses, so
 // that a corner's regime here is the one ClassifyPoint gives there.
 double ActualAt(double qb, double baseDensity, double rho) { return qb * baseDensity / rho; }
 
 // Regime of meter m at one flow end of a corner; none where the gas has no density.
-std::optional<FlowRegime> RegimeAt(const SizingState& s, cMeter m, const Corners& c, const Corner& corner, double qb) {
+std::optional<FlowRegime> RegimeAt(const SizingState& s, cMeter m, const RangeStates& c, const RangeCorner& corner, double qb) {
   if (!corner.gas.physical) return std::nullopt;
   return ClassifyFlow(s, m, corner.gas.density, ActualAt(qb, c.baseDensity, corner.gas.density));
 }
@@ -102,8 +99,8 @@ bool Inside(std::optional<FlowRegime> regime) {
 }
 
 // Whether meter m carries both ends of the flow at every corner.
-bool CoversFlows(const SizingState& s, cMeter m, const Corners& c) {
-  for (const Corner& corner : c.at) {
+bool CoversFlows(const SizingState& s, cMeter m, const RangeStates& c) {
+  for (const RangeCorner& corner : c.at) {
     if (!Inside(RegimeAt(s, m, c, corner, c.qbMin)) || !Inside(RegimeAt(s, m, c, corner, c.qbMax))) return false;
   }
   return true;
@@ -111,7 +108,7 @@ bool CoversFlows(const SizingState& s, cMeter m, const Corners& c) {
 
 // The way out of a flow finding: the smallest included meter of the family that
 // carries both ends, or what to change when none does.
-std::string FlowAdvice(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const Corners& c, bool tooFast) {
+std::string FlowAdvice(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const RangeStates& c, bool tooFast) {
   const bool sonic = IsUlmar(m);
   const int first = MeterValue(sonic ? kFirstSonic : kFirstTurbine);
   const int last = MeterValue(sonic ? kLastSonic : kLastTurbine);
@@ -139,13 +136,13 @@ std::string FlowFigures(const SizingState& s, cMeter m, double qv, double limitF
 }
 
 void AddFlowFindings(std::vector<RangeFinding>& out, const SizingState& s, const UPrefsRecord& prefs, cMeter m,
-                     const Corners& c) {
+                     const RangeStates& c) {
   // The maximum flow: the corner of the largest actual flow among those in the worst
   // regime reached.
-  const Corner* wreck = nullptr;
-  const Corner* high = nullptr;
+  const RangeCorner* wreck = nullptr;
+  const RangeCorner* high = nullptr;
   double wreckFlow = 0.0, highFlow = 0.0;
-  for (const Corner& corner : c.at) {
+  for (const RangeCorner& corner : c.at) {
     const std::optional<FlowRegime> regime = RegimeAt(s, m, c, corner, c.qbMax);
     if (!regime) continue;
     const double qv = ActualAt(c.qbMax, c.baseDensity, corner.gas.density);
@@ -162,7 +159,7 @@ void AddFlowFindings(std::vector<RangeFinding>& out, const SizingState& s, const
   } else if (high) {
     std::string text = std::string(kMsgExtendedRange) + FlowFigures(s, m, highFlow, maximum, "above", "maximum") +
                        " " + high->where + ". Continuous operation there " +
-                       (IsTurbine(m) ? "shortens the bearings' life" : "is not intended") +
+                       (IsTurbine(m) ? "shortens the bearings' life" : "is beyond the meter's normal rating") +
                        "; a bigger meter runs within its normal range. ";
     out.push_back({"", std::move(text), false});
   }
@@ -170,9 +167,9 @@ void AddFlowFindings(std::vector<RangeFinding>& out, const SizingState& s, const
   // The minimum flow (zero flow is a finding of its own): the corner where the meter's
   // minimum is largest against the flow, among those below it.
   if (c.qbMin == 0.0) return;
-  const Corner* slow = nullptr;
+  const RangeCorner* slow = nullptr;
   double slowRatio = 0.0, slowFlow = 0.0, slowMinimum = 0.0;
-  for (const Corner& corner : c.at) {
+  for (const RangeCorner& corner : c.at) {
     const std::optional<FlowRegime> regime = RegimeAt(s, m, c, corner, c.qbMin);
     if (regime != FlowRegime::NoVelocity) continue;
     const double qv = ActualAt(c.qbMin, c.baseDensity, corner.gas.density);
@@ -188,7 +185,7 @@ void AddFlowFindings(std::vector<RangeFinding>& out, const SizingState& s, const
 }
 
 // The figures of a corner where the fluid is not a gas, or nothing for a gas.
-std::optional<std::string> NotGasFigures(const SizingState& s, const Corner& corner) {
+std::optional<std::string> NotGasFigures(const SizingState& s, const RangeCorner& corner) {
   const GasPhase& phase = corner.phase;
   if (phase.gas) return std::nullopt;
   if (phase.vapourPressure)
@@ -197,10 +194,10 @@ std::optional<std::string> NotGasFigures(const SizingState& s, const Corner& cor
   return "its density there, " + InUnitOf(corner.gas.density, "kg/m3", s.DV_Rhof) + ", is that of a liquid";
 }
 
-void AddPhaseFinding(std::vector<RangeFinding>& out, const SizingState& s, const Corners& c) {
+void AddPhaseFinding(std::vector<RangeFinding>& out, const SizingState& s, const RangeStates& c) {
   // The densest corner first: it is where a liquid appears first.
   for (const std::size_t i : {1, 3, 2, 0}) {
-    const Corner& corner = c.at[i];
+    const RangeCorner& corner = c.at[i];
     const std::optional<std::string> figures = NotGasFigures(s, corner);
     if (!figures) continue;
     out.push_back({"", std::string(kMsgNotGas) + corner.where + ": " + *figures +
@@ -312,28 +309,28 @@ RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter
   std::vector<RangeFinding>& findings = verdict.findings;
   auto add = [&findings](std::string message) { findings.push_back({"", std::move(message), true}); };
 
-  const Corner& thinnest = c.at[0];  // minimum pressure, maximum temperature
-  const Corner& densest = c.at[1];   // maximum pressure, minimum temperature
+  const RangeCorner& thinnest = c.at[0];  // minimum pressure, maximum temperature
+  const RangeCorner& densest = c.at[1];   // maximum pressure, minimum temperature
   const double tfMin = densest.t, tfMax = thinnest.t, pfMax = densest.p;
 
-  // Where the gas is, and whether the equation of state describes it there.
-  const std::pair<const char*, const FluidState*> places[] = {
-      {"at the operating point. ", &c.operating},
-      {"at minimum pressure and maximum temperature. ", &thinnest.gas},
-      {"at maximum pressure and minimum temperature. ", &densest.gas},
-      {"at minimum pressure and minimum temperature. ", &c.at[2].gas},
-      {"at maximum pressure and maximum temperature. ", &c.at[3].gas}};
-  const double baseDensity = c.baseDensity;
-  if (!(baseDensity > 0.0) || !std::isfinite(baseDensity)) add(std::string(kMsgNotPhysical) + "at base conditions. ");
-  std::string outside;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (!places[i].second->physical) add(std::string(kMsgNotPhysical) + places[i].first);
-  }
+  // Where the gas is, and whether the equation of state describes it there: the
+  // operating point, the thinnest and the densest corner (then the other two corners,
+  // whose findings come with those of the whole ranges below).
+  const std::pair<std::string, const FluidState*> places[] = {
+      {"at the operating point", &c.operating}, {thinnest.where, &thinnest.gas}, {densest.where, &densest.gas},
+      {c.at[2].where, &c.at[2].gas},            {c.at[3].where, &c.at[3].gas}};
+  auto notPhysical = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      if (!places[i].second->physical) add(kMsgNotPhysical + places[i].first + ". ");
+  };
+  if (!(c.baseDensity > 0.0) || !std::isfinite(c.baseDensity)) add(std::string(kMsgNotPhysical) + "at base conditions. ");
+  notPhysical(0, 3);
   for (const auto& [where, state] : places) {
-    if (state->physical && (state->omens & (kOmenPressureRange | kOmenTemperatureRange)) && outside.empty())
-      outside = std::string(kMsgOutsideGerg) + where;
+    if (state->physical && (state->omens & (kOmenPressureRange | kOmenTemperatureRange))) {
+      add(kMsgOutsideGerg + where + ". ");
+      break;
+    }
   }
-  if (!outside.empty()) add(outside);
 
   if (c.qbMin == 0.0) add(kMsgZeroFlow);
   const WorkingPressure work = WorkingPressureOf(s, m);
@@ -357,15 +354,13 @@ RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter
   // Every corner: a gas the equation describes, a gas and not a liquid, a composition
   // that is what was typed, both ends of the flow within the meter's range, and a gas
   // dense enough for it.
-  for (std::size_t i = 3; i < std::size(places); ++i) {
-    if (!places[i].second->physical) add(std::string(kMsgNotPhysical) + places[i].first);
-  }
+  notPhysical(3, std::size(places));
   AddPhaseFinding(findings, s, c);
   AddCompositionFinding(findings, s);
   if (family) {
     AddFlowFindings(findings, s, prefs, m, c);
     if (!thinAtMinimum) {
-      for (const Corner& corner : c.at) {
+      for (const RangeCorner& corner : c.at) {
         if (corner.gas.physical && limits.minDensity > corner.gas.density) {
           add(std::string(kMsgThinCorner) + corner.where + ". ");
           break;

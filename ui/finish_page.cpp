@@ -9,13 +9,16 @@
 #include "ui/main_window.h"
 #include "ui/page.h"
 #include "ui/print_report.h"
+#include "ui/verdict_label.h"
 
 #include "files/sizing_file.h"
+#include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include <string>
@@ -24,10 +27,15 @@ namespace qv4::ui {
 
 namespace {
 
-enum : std::uint32_t { kNotes = 399, kSave = 404, kPrint = 405, kBack = 402, kQuit = 403, kHelp = 401 };
+enum : std::uint32_t {
+  kNotes = 399, kSave = 404, kPrint = 405, kBack = 402, kQuit = 403, kHelp = 401, kVerdictLabel = 406, kVerdict = 407,
+};
 
 constexpr ControlDesc kFinishTable[] = {
-    Edit(kNotes, 5, 5, 406, 220, int(kNotesLen), kMultiLine),
+    Edit(kNotes, 5, 5, 406, 204, int(kNotesLen), kMultiLine),
+    // The verdict the report prints, before it is saved or printed.
+    Label(kVerdictLabel, "Range check", 5, 214, 52, 12),
+    Label(kVerdict, "", 60, 214, 351, 12).Tip("The check of the job's ranges against its meter, as the report prints it"),
     Push(kSave, "Save", 210, 235, 50, 20),
     Push(kPrint, "Print", 270, 235, 50, 20),
     Push(kBack, "< Back", 150, 235, 50, 20),
@@ -69,7 +77,10 @@ protected:
         ->setPlaceholderText(QStringLiteral("Notes on this job: they are saved with the job and printed in the report."));
   }
 
-  void OnShown() override { SetText(kNotes, NotesForEdit(Job().Notes)); }
+  void OnShown() override {
+    SetText(kNotes, NotesForEdit(Job().Notes));
+    ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), JobVerdict());
+  }
 
   bool OnClose() override {
     StoreNotes();

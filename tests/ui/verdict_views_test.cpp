@@ -1,6 +1,6 @@
 // One verdict everywhere: for the same job, the Meter page, the Compare window's row of
-// the job's meter, the Details page and the printed report say the same, whether the
-// meter passes, passes with a caution or fails.
+// the job's meter, the Details and Finish pages and the printed report say the same,
+// whether the meter passes, passes with a caution or fails.
 #include "page_driver.h"
 
 #include "report/report.h"
@@ -21,8 +21,8 @@ using namespace qv4::ui::testing;
 
 namespace {
 
-enum : std::uint32_t { kCompare = 695, kMeterVerdict = 660, kDetailsVerdict = 741 };
-constexpr int kDetailsTab = 4;
+enum : std::uint32_t { kCompare = 695, kMeterVerdict = 660, kDetailsVerdict = 741, kFinishVerdict = 407 };
+constexpr int kDetailsTab = 4, kFinishTab = 5;
 
 // The report's "Range check" line, without its caption.
 QString ReportVerdict() {
@@ -102,6 +102,8 @@ private slots:
 
     window_->tabs()->setCurrentIndex(kDetailsTab);
     QCOMPARE(window_->PageAt(kDetailsTab)->Text(kDetailsVerdict), capitalised);
+    window_->tabs()->setCurrentIndex(kFinishTab);
+    QCOMPARE(window_->PageAt(kFinishTab)->Text(kFinishVerdict), capitalised);
     QCOMPARE(ReportVerdict(), summary);
   }
 };

@@ -199,9 +199,10 @@ void RangeCheckLines(ReportWriter& w) {
   w.Line("             Range check  %s", verdict.Summary());
   for (const RangeFinding& finding : verdict.findings) {
     const std::string text = (finding.fails ? "" : "Caution: ") + finding.text;
-    // A CSV row holds a finding whole.
-    for (const std::string& line : WrapWords(text, w.Csv() ? text.size() : kFindingWidth))
-      w.Put(std::string(kFindingIndent, ' ') + line);
+    // A CSV row holds a finding whole; on paper each begins with a dash.
+    const std::vector<std::string> lines = WrapWords(text, w.Csv() ? text.size() : kFindingWidth);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      w.Put(std::string(kFindingIndent, ' ') + (w.Csv() ? "" : i == 0 ? "- " : "  ") + lines[i]);
   }
 }
 

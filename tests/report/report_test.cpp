@@ -83,6 +83,33 @@ TEST_F(ReportTest, DefaultJobWithAutoSizedMeterMatchesTheGoldenReport) {
   EXPECT_FALSE(Has(csv, "\f"));
 }
 
+// A meter that fails the range check says so in the report, with every finding: wrapped
+// under the values on paper, one row each in the CSV.
+TEST_F(ReportTest, FailedRangeCheckPrintsItsFindings) {
+  SizingState& s = Job();
+  ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "200", s.DV_Qbmin));
+  ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "1200", s.DV_Qbmax));
+  SelectMeter(cMeter{25});
+  const std::vector<std::string> text = Lines(Report(ReportMode::Text));
+  const auto at = std::find(text.begin(), text.end(), "            Range check failed: too slow");
+  ASSERT_NE(at, text.end());
+  const std::vector<std::string> findings(at + 1, at + 5);
+  EXPECT_EQ(findings, (std::vector<std::string>{
+                          "                         - At minimum flow the flow is below the meter's minimum: the actual flow",
+                          "                           is 7.5134 ft3/min, below the minimum of 391.1 ft3/min at maximum",
+                          "                           pressure and minimum temperature. Choose the Korvel T15 1-1/2 inch: it",
+                          "                           covers the whole range of flows.",
+                      }));
+  EXPECT_EQ(*(at + 5), "                Testing  hydrostatic        ");
+  const std::vector<std::string> csv = Lines(Report(ReportMode::Csv));
+  const auto row = std::find(csv.begin(), csv.end(), ",Range check,failed: too slow");
+  ASSERT_NE(row, csv.end());
+  EXPECT_EQ(*(row + 1),
+            ",At minimum flow the flow is below the meter's minimum: the actual flow is 7.5134 ft3/min, below the "
+            "minimum of 391.1 ft3/min at maximum pressure and minimum temperature. Choose the Korvel T15 1-1/2 inch: "
+            "it covers the whole range of flows.");
+}
+
 TEST_F(ReportTest, BranchesByFluidMeterTypeAndFlags) {
   SizingState& s = Job();
   s.fluid = cFluid::GasAir;

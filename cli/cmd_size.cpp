@@ -544,6 +544,7 @@ void WriteCandidatesText(std::ostream& out, const CandidateTable& table) {
   const SizingState& s = Job();
   const bool sonic = MeterIsSonic();
   out << "Maximum actual flow: " << uDVshowMKS(table.worstFlow, s.DV_qv, 2) << " " << uDVgetUnits(s.DV_qv) << "\n";
+  out << "Minimum actual flow: " << uDVshowMKS(table.leastFlow, s.DV_qv, 2) << " " << uDVgetUnits(s.DV_qv) << "\n";
   char buffer[320];
   const std::string flowUnit = uDVgetUnits(s.DV_qv);
   const std::string fourth = sonic ? "v min " + uDVgetUnits(s.DV_Vop) : "dP " + uDVgetUnits(s.DV_ppl);

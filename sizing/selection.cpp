@@ -146,7 +146,7 @@ std::optional<double> ConnectionLimit(const SizingState& s, cMeter m, cPipeMater
       }
       return std::nullopt;
     case cEndConnections::pipeThread:
-      if (!IsTurbine(m)) return std::nullopt;
+      // Only some turbines are rated for a pipe thread.
       switch (MeterValue(m)) {
         case 2: return 10000.0 * kPsi;
         case 4: case 5: case 8: case 9: case 11: return 5000.0 * kPsi;

@@ -155,6 +155,15 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
        "At minimum flow the flow is below the meter's minimum: the actual flow is 7.5134 ft3/min, below the minimum "
        "of 391.1 ft3/min at maximum pressure and minimum temperature. Choose the Korvel T15 1-1/2 inch: it covers "
        "the whole range of flows. "},
+      {"meter too big, the one that covers both ends excluded",
+       [&] {
+         ExcludeMeter(11);
+         TwelveInchForSixToOne();
+       },
+       "too slow",
+       "At minimum flow the flow is below the meter's minimum: the actual flow is 7.5134 ft3/min, below the minimum "
+       "of 391.1 ft3/min at maximum pressure and minimum temperature. No included meter of this family covers the "
+       "whole range of flows: raise the minimum flow, or split the range over two meters. "},
       {"meter too small", [&] { SelectMeter(cMeter{1}); }, "too much velocity",
        "At maximum flow the velocity is above the meter's extended range. At minimum pressure and maximum "
        "temperature the actual flow is 40.314 ft3/min, above the extended maximum of 6.0 ft3/min. Choose the Korvel "
@@ -192,6 +201,26 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
     const RangeFinding* finding = FindingOf(verdict, c.word);
     ASSERT_NE(finding, nullptr) << verdict.Summary();
     EXPECT_EQ(finding->text, c.text);
+  }
+}
+
+// Wherever the equation of state gives no physical density (at the operating point, at
+// any corner of the ranges) the check fails and says where: the meter's regime cannot be
+// known there.
+TEST_F(RangeVerdictTest, EveryStateWithoutAPhysicalDensityFails) {
+  AutoSize();
+  const RangeStates states = ReadRangeStates(job());
+  ASSERT_TRUE(CheckRanges(job(), UPrefs(), job().meter, states).Passed());
+  for (std::size_t i = 0; i <= states.at.size(); ++i) {
+    RangeStates broken = states;
+    FluidState& gas = i < states.at.size() ? broken.at[i].gas : broken.operating;
+    gas.physical = false;
+    const std::string where = i < states.at.size() ? std::string(states.at[i].where) : "at the operating point";
+    const RangeVerdict verdict = CheckRanges(job(), UPrefs(), job().meter, broken);
+    EXPECT_FALSE(verdict.Passed()) << where;
+    const RangeFinding* finding = FindingOf(verdict, "no physical density");
+    ASSERT_NE(finding, nullptr) << where;
+    EXPECT_EQ(finding->text, kMsgNotPhysical + where + ". ");
   }
 }
 

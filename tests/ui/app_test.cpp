@@ -117,6 +117,38 @@ private slots:
       QVERIFY2(!QImage(QDir(dir.path()).filePath(QString(caption) + ".png")).isNull(), caption);
   }
 
+  void pictureModeAnswersTheBoxesItMeets() {
+    // A window record below the least height makes the program say "Reverting to default
+    // settings." as it starts; picture mode answers the box and writes its pictures.
+    const QDir config(QDir(ConfigHome().path()).filePath("QV4"));
+    QVERIFY(config.mkpath("."));
+    const QString prefsFile = config.filePath("UPref.QV4config"), windowFile = config.filePath("WPref.QV4config");
+    qv4::InitSizing();
+    QVERIFY(qv4::SaveUserPrefsFile(prefsFile.toStdString()));
+    qv4::WindowPrefs window;
+    window.left = 20;
+    window.top = 20;
+    window.width = 640;
+    window.height = 299;
+    QVERIFY(qv4::SaveWindowFileAt(windowFile.toStdString(), window));
+
+    QTemporaryDir dir;
+    QProcess qv4;
+    QProcessEnvironment env = OffscreenEnvironment();
+    env.insert("QV4_SCREENSHOT_DIR", dir.path());
+    qv4.setProcessEnvironment(env);
+    qv4.start(kProgram, {});
+    const bool ended = qv4.waitForFinished(20000);
+    if (!ended) qv4.kill();
+    qv4.waitForFinished();
+    QFile::remove(prefsFile);  // the other runs start without preferences
+    QFile::remove(windowFile);
+    QVERIFY(ended);
+    QCOMPARE(qv4.exitCode(), 127);
+    QVERIFY(qv4.readAllStandardError().contains("QV4: Reverting to default settings."));
+    QVERIFY(!QImage(QDir(dir.path()).filePath("Start.png")).isNull());
+  }
+
   void screenshotsOfASizingFileShowThatJob() {
     // A job whose whole pressure range is too thin for its meter: the map's range
     // rectangle is pale yellow, a colour no new job's graph has.

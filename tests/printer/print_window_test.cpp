@@ -90,5 +90,27 @@ TEST_F(PrintWindowTest, AFileThatCannotBeLoadedIsNamedAndTheWindowStays) {
   EXPECT_EQ(window.statusBar()->currentMessage(), "Nothing was printed.");
 }
 
+// A damaged picture is named in a warning box, and the print dialog opens for the text.
+TEST_F(PrintWindowTest, ADamagedPictureIsNamedAndTheTextGoesOnToTheDialog) {
+  QFile picture(request_.pictureFile);
+  ASSERT_TRUE(picture.open(QIODevice::ReadWrite) && picture.resize(picture.size() - 100));
+  picture.close();
+  QString shown;
+  bool dialog = false;
+  WhenShown<QMessageBox>([&shown, &dialog](QMessageBox* box) {
+    shown = box->text();
+    box->accept();
+    WhenShown<QPrintDialog>([&dialog](QPrintDialog* printDialog) {
+      dialog = true;
+      printDialog->reject();
+    });
+  });
+  PrintWindow window;
+  window.show();
+  EXPECT_EQ(window.Print(request_), PrintResult::Cancelled);
+  EXPECT_TRUE(dialog);
+  EXPECT_TRUE(shown.contains("The picture file \"" + request_.pictureFile + "\" is damaged")) << shown.toStdString();
+}
+
 }  // namespace
 }  // namespace papyrant

@@ -84,10 +84,6 @@ QRectF PictureRect(const QImage& picture, const QRectF& body) {
   return QRectF(QPointF(body.left() + (body.width() - size.width()) / 2, body.top()), size);
 }
 
-}  // namespace
-
-namespace {
-
 // A file opened for reading, or why not.
 struct Opened {
   std::unique_ptr<QFile> file;
@@ -142,7 +138,7 @@ quint32 LittleEndian(const QByteArray& bytes, int at, int size) {
 // pixel rows); nothing when they do not say (a compressed bitmap without its size).
 std::optional<quint64> BitmapBytes(const QByteArray& header) {
   constexpr int kFileHeader = 14;
-  if (header.size() < kFileHeader + 4) return quint64(kFileHeader + 4) + 1;  // cut inside its headers
+  if (header.size() < kFileHeader + 4) return quint64(kFileHeader + 4);  // cut inside its headers
   const quint64 pixelsAt = LittleEndian(header, 10, 4);
   const quint32 infoSize = LittleEndian(header, 14, 4);
   const bool core = infoSize == 12;  // the oldest header: 16-bit width and height
@@ -178,14 +174,14 @@ QString DamagedPictureProblem(const QByteArray& header, qint64 fileSize) {
 Loaded LoadDocument(const PrintRequest& request) {
   Opened text = OpenRegularFile(request.textFile, kMaxTextBytes);
   if (!text.file) return {std::nullopt, CannotLoad("text", request.textFile, text.problem), {}};
-  // The size is read again: a file that grew since it was measured is not read to its end.
+  // One byte past the limit at most: a file that grew since it was measured is not read to its end.
   const QByteArray bytes = text.file->read(kMaxTextBytes + 1);
   if (text.file->error() != QFileDevice::NoError)
     return {std::nullopt, CannotLoad("text", request.textFile, text.file->errorString()), {}};
   if (bytes.size() > kMaxTextBytes)
     return {std::nullopt,
             CannotLoad("text", request.textFile,
-                       QStringLiteral("it holds more than %1 MiB, more than any report").arg(kMaxTextBytes / (1024 * 1024))),
+                       QStringLiteral("it holds more than this program reads (%1 MiB)").arg(kMaxTextBytes / (1024 * 1024))),
             {}};
 
   Opened picture = OpenRegularFile(request.pictureFile, kMaxPictureBytes);

@@ -10,7 +10,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,11 +73,7 @@ CliRun RunIntoClosedPipe(const std::vector<std::string>& args) {
   ::waitpid(child, &status, 0);
   CliRun run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
-  std::remove(errFile.c_str());
+  run.err = qv4::testing::TakeFile(errFile);
   return run;
 }
 

@@ -95,16 +95,20 @@ TEST_F(PrintWindowTest, ADamagedPictureIsNamedAndTheTextGoesOnToTheDialog) {
   QFile picture(request_.pictureFile);
   ASSERT_TRUE(picture.open(QIODevice::ReadWrite) && picture.resize(picture.size() - 100));
   picture.close();
+  // Boxes are answered in whatever order they come: the warning, then the dialog.
   QString shown;
   bool dialog = false;
-  WhenShown<QMessageBox>([&shown, &dialog](QMessageBox* box) {
-    shown = box->text();
-    box->accept();
-    WhenShown<QPrintDialog>([&dialog](QPrintDialog* printDialog) {
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->accept();
+    } else if (auto* printDialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
       dialog = true;
       printDialog->reject();
-    });
+    }
   });
+  poll.start(20);
   PrintWindow window;
   window.show();
   EXPECT_EQ(window.Print(request_), PrintResult::Cancelled);

@@ -58,6 +58,19 @@ bool RunAndClose(const QStringList& arguments) {
   return qv4.waitForFinished(10000) && qv4.exitStatus() == QProcess::NormalExit && qv4.exitCode() == 127;
 }
 
+// Starts QV4 in picture mode (pictures into dir) with the arguments; false when it has not
+// ended within 20 seconds (it is then killed).
+bool RunInPictureMode(QProcess& qv4, const QString& dir, const QStringList& arguments = {},
+                      QProcessEnvironment env = OffscreenEnvironment()) {
+  env.insert("QV4_SCREENSHOT_DIR", dir);
+  qv4.setProcessEnvironment(env);
+  qv4.start(kProgram, arguments);
+  if (qv4.waitForFinished(20000)) return true;
+  qv4.kill();
+  qv4.waitForFinished();
+  return false;
+}
+
 }  // namespace
 
 class AppTest : public QObject {
@@ -106,11 +119,7 @@ private slots:
   void screenshotModeWritesEveryPage() {
     QTemporaryDir dir;
     QProcess qv4;
-    QProcessEnvironment env = OffscreenEnvironment();
-    env.insert("QV4_SCREENSHOT_DIR", dir.path());
-    qv4.setProcessEnvironment(env);
-    qv4.start(kProgram, {});
-    QVERIFY(qv4.waitForFinished(20000));
+    QVERIFY(RunInPictureMode(qv4, dir.path()));
     QCOMPARE(qv4.exitCode(), 127);
     for (const char* caption : {"Start", "Fluids", "Meter", "Graph", "Graph-title", "Graph-fractal", "Details",
                                 "Finish", "Prefs", "Units"})
@@ -134,13 +143,7 @@ private slots:
 
     QTemporaryDir dir;
     QProcess qv4;
-    QProcessEnvironment env = OffscreenEnvironment();
-    env.insert("QV4_SCREENSHOT_DIR", dir.path());
-    qv4.setProcessEnvironment(env);
-    qv4.start(kProgram, {});
-    const bool ended = qv4.waitForFinished(20000);
-    if (!ended) qv4.kill();
-    qv4.waitForFinished();
+    const bool ended = RunInPictureMode(qv4, dir.path());
     QFile::remove(prefsFile);  // the other runs start without preferences
     QFile::remove(windowFile);
     QVERIFY(ended);
@@ -162,11 +165,7 @@ private slots:
     QVERIFY(qv4::SaveSizingFile(job.toStdString()));
     QTemporaryDir dir;
     QProcess qv4;
-    QProcessEnvironment env = OffscreenEnvironment();
-    env.insert("QV4_SCREENSHOT_DIR", dir.path());
-    qv4.setProcessEnvironment(env);
-    qv4.start(kProgram, {job});
-    QVERIFY(qv4.waitForFinished(20000));
+    QVERIFY(RunInPictureMode(qv4, dir.path(), {job}));
     QCOMPARE(qv4.exitCode(), 127);
     const QImage graph(QDir(dir.path()).filePath("Graph.png"));
     QVERIFY(!graph.isNull());
@@ -205,12 +204,9 @@ private slots:
                    .toUtf8());
     file.close();
     QProcessEnvironment env = OffscreenEnvironment("offscreen:configfile=" + config);
-    env.insert("QV4_SCREENSHOT_DIR", dir.path());
     if (!variable.isEmpty()) env.insert(variable, value);
     QProcess qv4;
-    qv4.setProcessEnvironment(env);
-    qv4.start(kProgram, {});
-    QVERIFY(qv4.waitForFinished(20000));
+    QVERIFY(RunInPictureMode(qv4, dir.path(), {}, env));
     QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
     QCOMPARE(qv4.exitCode(), 127);
     QCOMPARE(QImage(QDir(dir.path()).filePath("Start.png")).size(), picture);

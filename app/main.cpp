@@ -7,7 +7,8 @@
 //                             (the Graph page also as Graph-title.png and
 //                             Graph-fractal.png) once the window is shown, then closes
 //                             the window. A sizing file given as the argument is loaded
-//                             first, so every page shows that job.
+//                             first, so every page shows that job. Message boxes are
+//                             answered with their OK and written to standard error.
 #include "ui/app_icon.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
@@ -68,6 +69,15 @@ int main(int argc, char** argv) {
   const int dx = screen ? int(std::lround(screen->logicalDotsPerInchX())) : 96;
   const int dy = screen ? int(std::lround(screen->logicalDotsPerInchY())) : 96;
 
+  // Picture mode runs unattended: every message box, from the first (a damaged window
+  // record says "Reverting to default settings.") to the last, is answered as the user's
+  // default, its one OK, and its text goes to standard error instead of waiting for a click.
+  const char* pictures = std::getenv("QV4_SCREENSHOT_DIR");
+  if (pictures && *pictures)
+    SetMessageHook([](const MessageRecord& message) {
+      std::fprintf(stderr, "QV4: %s\n", qPrintable(QString(message.text).replace(u'\n', u' ')));
+    });
+
   // 4.-5. The main window, which reads the preferences, and its pages in tab order.
   FilePreferenceStore prefs;
   auto* window = new MainWindow(MainWindowSize(dx, dy), prefs, MakeProgramPage);
@@ -75,8 +85,8 @@ int main(int argc, char** argv) {
   CloseOnTerminationSignal(window);
   window->show();
 
-  if (const char* dir = std::getenv("QV4_SCREENSHOT_DIR"); dir && *dir) {
-    const QString folder = QString::fromLocal8Bit(dir);
+  if (pictures && *pictures) {
+    const QString folder = QString::fromLocal8Bit(pictures);
     QTimer::singleShot(200, window, [window, folder] {
       if (!window->SaveScreenshots(folder)) std::fprintf(stderr, "QV4: could not write the page pictures\n");
       window->close();

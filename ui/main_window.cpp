@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv4::ui {
@@ -52,10 +53,14 @@ bool PlacementOnScreen(QPoint topLeft, QSize size, const QList<QRect>& screens) 
   constexpr int kTitleStrip = 24;
   constexpr int kGripWidth = 48;
   constexpr int kGripHeight = 8;
-  const QRect strip(topLeft, QSize(size.width(), kTitleStrip));
+  // Edges in 64 bits: a stored position near the largest integer must not wrap round
+  // to a strip that seems to cover every screen.
+  const qint64 left = topLeft.x(), top = topLeft.y();
+  const qint64 right = left + size.width(), bottom = top + kTitleStrip;
   for (const QRect& screen : screens) {
-    const QRect seen = strip.intersected(screen);
-    if (seen.width() >= kGripWidth && seen.height() >= kGripHeight) return true;
+    const qint64 seenWidth = std::min(right, qint64(screen.x()) + screen.width()) - std::max(left, qint64(screen.x()));
+    const qint64 seenHeight = std::min(bottom, qint64(screen.y()) + screen.height()) - std::max(top, qint64(screen.y()));
+    if (seenWidth >= kGripWidth && seenHeight >= kGripHeight) return true;
   }
   return false;
 }

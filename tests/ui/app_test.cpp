@@ -58,6 +58,19 @@ bool RunAndClose(const QStringList& arguments) {
   return qv4.waitForFinished(10000) && qv4.exitStatus() == QProcess::NormalExit && qv4.exitCode() == 127;
 }
 
+// Starts QV4 in picture mode (pictures into dir) with the arguments; false when it has not
+// ended within 20 seconds (it is then killed).
+bool RunInPictureMode(QProcess& qv4, const QString& dir, const QStringList& arguments = {},
+                      QProcessEnvironment env = OffscreenEnvironment()) {
+  env.insert("QV4_SCREENSHOT_DIR", dir);
+  qv4.setProcessEnvironment(env);
+  qv4.start(kProgram, arguments);
+  if (qv4.waitForFinished(20000)) return true;
+  qv4.kill();
+  qv4.waitForFinished();
+  return false;
+}
+
 }  // namespace
 
 class AppTest : public QObject {
@@ -106,15 +119,37 @@ private slots:
   void screenshotModeWritesEveryPage() {
     QTemporaryDir dir;
     QProcess qv4;
-    QProcessEnvironment env = OffscreenEnvironment();
-    env.insert("QV4_SCREENSHOT_DIR", dir.path());
-    qv4.setProcessEnvironment(env);
-    qv4.start(kProgram, {});
-    QVERIFY(qv4.waitForFinished(20000));
+    QVERIFY(RunInPictureMode(qv4, dir.path()));
     QCOMPARE(qv4.exitCode(), 127);
     for (const char* caption : {"Start", "Fluids", "Meter", "Graph", "Graph-title", "Graph-fractal", "Details",
                                 "Finish", "Prefs", "Units"})
       QVERIFY2(!QImage(QDir(dir.path()).filePath(QString(caption) + ".png")).isNull(), caption);
+  }
+
+  void pictureModeAnswersTheBoxesItMeets() {
+    // A window record below the least height makes the program say "Reverting to default
+    // settings." as it starts; picture mode answers the box and writes its pictures.
+    const QDir config(QDir(ConfigHome().path()).filePath("QV4"));
+    QVERIFY(config.mkpath("."));
+    const QString prefsFile = config.filePath("UPref.QV4config"), windowFile = config.filePath("WPref.QV4config");
+    qv4::InitSizing();
+    QVERIFY(qv4::SaveUserPrefsFile(prefsFile.toStdString()));
+    qv4::WindowPrefs window;
+    window.left = 20;
+    window.top = 20;
+    window.width = 640;
+    window.height = 299;
+    QVERIFY(qv4::SaveWindowFileAt(windowFile.toStdString(), window));
+
+    QTemporaryDir dir;
+    QProcess qv4;
+    const bool ended = RunInPictureMode(qv4, dir.path());
+    QFile::remove(prefsFile);  // the other runs start without preferences
+    QFile::remove(windowFile);
+    QVERIFY(ended);
+    QCOMPARE(qv4.exitCode(), 127);
+    QVERIFY(qv4.readAllStandardError().contains("QV4: Reverting to default settings."));
+    QVERIFY(!QImage(QDir(dir.path()).filePath("Start.png")).isNull());
   }
 
   void screenshotsOfASizingFileShowThatJob() {
@@ -130,11 +165,7 @@ private slots:
     QVERIFY(qv4::SaveSizingFile(job.toStdString()));
     QTemporaryDir dir;
     QProcess qv4;
-    QProcessEnvironment env = OffscreenEnvironment();
-    env.insert("QV4_SCREENSHOT_DIR", dir.path());
-    qv4.setProcessEnvironment(env);
-    qv4.start(kProgram, {job});
-    QVERIFY(qv4.waitForFinished(20000));
+    QVERIFY(RunInPictureMode(qv4, dir.path(), {job}));
     QCOMPARE(qv4.exitCode(), 127);
     const QImage graph(QDir(dir.path()).filePath("Graph.png"));
     QVERIFY(!graph.isNull());
@@ -173,12 +204,9 @@ private slots:
                    .toUtf8());
     file.close();
     QProcessEnvironment env = OffscreenEnvironment("offscreen:configfile=" + config);
-    env.insert("QV4_SCREENSHOT_DIR", dir.path());
     if (!variable.isEmpty()) env.insert(variable, value);
     QProcess qv4;
-    qv4.setProcessEnvironment(env);
-    qv4.start(kProgram, {});
-    QVERIFY(qv4.waitForFinished(20000));
+    QVERIFY(RunInPictureMode(qv4, dir.path(), {}, env));
     QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
     QCOMPARE(qv4.exitCode(), 127);
     QCOMPARE(QImage(QDir(dir.path()).filePath("Start.png")).size(), picture);

@@ -22,6 +22,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -132,6 +133,11 @@ private slots:
     QTest::newRow("below every screen") << QPoint(100, 1075) << false;
     QTest::newRow("only a sliver at the right edge") << QPoint(1900, 100) << true;
     QTest::newRow("less than a grip at the right edge") << QPoint(3820, 100) << false;
+    // A damaged record: positions whose far edges lie beyond the largest integer.
+    QTest::newRow("left near the largest integer") << QPoint(INT_MAX - 100, 100) << false;
+    QTest::newRow("top near the largest integer") << QPoint(100, INT_MAX - 10) << false;
+    QTest::newRow("both at the largest integer") << QPoint(INT_MAX, INT_MAX) << false;
+    QTest::newRow("both at the smallest integer") << QPoint(INT_MIN, INT_MIN) << false;
   }
   void placementOnScreenNeedsAGrippableTitleStrip() {
     QFETCH(QPoint, topLeft);

@@ -498,8 +498,8 @@ private slots:
     QCOMPARE(messages_.size(), std::size_t(1));
     // The loader's own words: the file, the line, the field and what is wrong.
     QCOMPARE(messages_[0].text,
-             DamagedFileWarning(foreign, foreign +
-                                             ", line 1, format letter: the file has format letter \"b\"; this program "
+             DamagedFileWarning(foreign, "\"" + foreign +
+                                             "\", line 1, format letter: the file has format letter \"b\"; this program "
                                              "reads format \"a\" (the file names another version: please check the "
                                              "software version)"));
     QCOMPARE(Job().strEndUsr, std::string("Saved Utility"));

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages that the named tasks need and that are not
 # installed yet: each script asks for its own, so that running the program from source
-# does not bring in what only testing or fuzzing needs.
+# does not bring in what only testing or fuzzing needs. The packages they merely
+# recommend (a desktop session's services, GTK, gnupg, ...) are left out: what a task
+# uses is named here.
 # Usage: scripts/deps.sh TASK...
 #   build     compile the programs
 #   run       build, and the fonts the window uses
@@ -19,7 +21,7 @@ declare -A needs=(
   [package]="file help2man"
   [test]="libgtest-dev libgmock-dev libbenchmark-dev poppler-utils help2man man-db
           desktop-file-utils shared-mime-info libxml2-utils appstream strace jq"
-  [fuzz]="clang"
+  [fuzz]="clang libclang-rt-dev"
   [pictures]="poppler-utils"
   [lint]="lintian"
 )
@@ -44,5 +46,5 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

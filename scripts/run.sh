@@ -21,6 +21,10 @@ build=$top/build
 if $virtual; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build/QV4" "$@"
 fi
+# --help and --version need no display.
+for argument in "$@"; do
+  case $argument in -h | --help | --version) exec "$build/QV4" "$@" ;; esac
+done
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
   echo "run.sh: QV4 is built, but it is a desktop program and no display was found (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
   echo "run.sh: run it on a desktop, under a virtual display (bash scripts/run.sh --virtual-display ...)," >&2

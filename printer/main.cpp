@@ -3,6 +3,7 @@
 // display it shows its small window and the print dialog, prints and ends; with --pdf
 // it writes the document to a PDF file without a dialog (for scripts and tests).
 #include "printer/command_line.h"
+#include "printer/platform.h"
 #include "printer/document.h"
 #include "printer/print_window.h"
 
@@ -16,7 +17,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 
@@ -27,14 +27,6 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 void Complain(const QString& text) { std::fprintf(stderr, "Papyrant: %s\n", qPrintable(text)); }
-
-bool DisplayAvailable() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
 
 std::optional<QByteArray> ReadAll(const QString& path) {
   QFile file(path);
@@ -116,11 +108,13 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  using qv4::print::DisplayAvailable;
   if (toPdf && !DisplayAvailable()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!DisplayAvailable()) {
     Complain(QStringLiteral("no display found; use --pdf OUT.pdf to print to a PDF file without one"));
     return kExitUsage;
   }
+  qv4::print::QuietPlatformNotices();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Papyrant"));
   if (toPdf) return PrintToPdf(*request, options.pdf);

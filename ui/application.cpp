@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <csignal>
-#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -83,14 +82,6 @@ std::optional<std::string> TakeStartupSizingFile() {
   if (dot == std::string::npos || dot < nameStart) return std::nullopt;
   if (path.substr(dot + 1) != "QV4size") return std::nullopt;
   return path;
-}
-
-bool DisplayAvailable() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
 }
 
 void CloseOnTerminationSignal(QWidget* window) {

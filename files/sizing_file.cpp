@@ -29,12 +29,12 @@
 
 namespace qv4 {
 
-const std::array<std::string_view, kMeterCount> kMeterFileNames = {
-    "NoTM",   "MT10",   "Ball12", "MT11",   "MT12",   "Ball152", "TVlo",   "MT13",
-    "MT14",   "Ball22", "MT15",   "TVstd",  "MT16",   "Ball33",  "TVhi",   "MT18",
-    "Ball4",  "Ball6",  "MT19",   "Ball8",  "MT20",   "MT21",    "MT22",   "MT23",
-    "NoSonic", "Ulmr6", "Ulmr8",  "Ulmr10", "Ulmr12", "Ulmr14",  "Ulmr16", "Ulmr18",
-    "Ulmr20", "Ulmr22", "Ulmr24", "Ulmr30", "Ulmr36", "Ulmar30", "Ulmar36"};
+// The meters' words, from their catalogue rows.
+const std::array<std::string_view, kMeterCount> kMeterFileNames = [] {
+  std::array<std::string_view, kMeterCount> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kCatalogue[i].fileCode;
+  return names;
+}();
 
 const std::array<std::string_view, 5> kEndConnectionFileNames = {
     "EC_invalid", "EC_Weldneck", "EC_RTJ", "EC_Thread", "EC_Other"};

@@ -16,63 +16,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Turbine rows and the two rows without a model, as printed: bore in inches, flows
-// in actual ft³/min, K in pulses per ft³, Kp in Pa per (kg/m³·(m³/s)²).
-struct TurbineRow {
-  int value;
-  std::string_view name, size;
-  double boreIn, minAcfm, maxAcfm, extAcfm, kPerFt3, Kp;
-  std::uint32_t ppr;
-};
-constexpr std::array<TurbineRow, MeterValue(kNoSonic) + 1> kTurbineRows = {{
-    {0, "No meter", " ", 0, 0, 0, 0, 0, 0, 0},
-    {1, "Trevo ball bearing", " 7/8 inch", 0.602, 0.6, 6, 6, 17580, 0, 6},
-    {2, "Korvel T10", " 3/4 inch", 0.656, 0.7, 6.7, 7.4, 21600, 1371886.1060826248, 6},
-    {3, "Trevo ball bearing", " 1 inch", 0.875, 1, 10, 11, 6882, 0, 6},
-    {4, "Korvel T11", " 1 inch", 0.875, 1.5, 15, 17, 10700, 4844177.1469952, 6},
-    {5, "Korvel T12", " 1 inch", 0.875, 1.8, 22, 24, 7400, 3406062.056481, 6},
-    {6, "Trevo ball bearing", " 1-1/2 inch", 1.375, 3, 30, 33, 2468, 0, 6},
-    {7, "Trevo wafer low", " 2 inch", 2.02, 3.9, 39.02, 39.02, 325, 150812.8588341865, 2},
-    {8, "Korvel T13", " 1 inch", 0.875, 2.4, 50, 55, 3350, 1371886.1060826248, 6},
-    {9, "Korvel T14", " 1-1/4 inch", 1.125, 3.9, 80, 88, 1600, 529831.8754526, 6},
-    {10, "Trevo ball bearing", " 2 inch", 2.0, 12.5, 125, 137.5, 404, 0, 4},
-    {11, "Korvel T15", " 1-1/2 inch", 1.31, 6, 125, 138, 1700, 109750.88848661, 10},
-    {12, "Trevo wafer std", " 2 inch", 2.02, 12.2, 195.09, 195.09, 125, 6034.4066100655045, 2},
-    {13, "Korvel T16", " 2 inch", 1.719, 9.5, 200, 220, 740, 85151.55141202499, 12},
-    {14, "Trevo ball bearing", " 3 inch", 3.0, 25, 250, 275, 426, 0, 6},
-    {15, "Trevo wafer high", " 2 inch", 2.02, 32.5, 325.15, 325.15, 70, 2172.31068935566, 2},
-    {16, "Korvel T17", " 2-1/2 inch", 2.187, 15.5, 330, 363, 445, 28951.527480088494, 12},
-    {17, "Korvel T18", " 3 inch", 2.9, 27, 560, 616, 190, 10218.186169442999, 12},
-    {18, "Trevo ball bearing", " 4 inch", 4.0, 32, 380, 380, 217, 0, 8},
-    {19, "Trevo ball bearing", " 6 inch", 6.0, 80, 800, 800, 52, 0, 8},
-    {20, "Korvel T19", " 4 inch", 3.85, 45, 850, 935, 80, 4730.6417451125, 12},
-    {21, "Trevo ball bearing", " 8 inch", 8.0, 111, 1110, 1110, 22, 0, 8},
-    {22, "Korvel T20", " 6 inch", 5.812, 105, 2200, 2420, 22, 596.0608598841751, 12},
-    {23, "Korvel T21", " 8 inch", 7.75, 165, 3500, 3850, 9, 266.80819442434495, 12},
-    {24, "Korvel T22", " 10 inch", 9.688, 275, 5800, 6380, 5, 117.50914094859448, 12},
-    {25, "Korvel T23", " 12 inch", 11.56, 425, 9000, 9900, 3, 41.62964735699, 12},
-    {26, "No sonic", " ", 0, 0, 0, 0, 0, 0, 0},
-}};
-
-// Ultrasonic rows: all share the velocities below (ft/s); the spool is a line pipe
-// of the NPS index given.
-struct UltrasonicRow {
-  int value;
-  std::string_view name, size;
-  std::uint8_t sonicPipeSize;
-};
-constexpr double kUlmarMinFtPerS = 2.5;
-constexpr double kUlmarMaxFtPerS = 100;
-constexpr double kUlmarExtFtPerS = 120;
-constexpr std::array<UltrasonicRow, MeterValue(kLastSonic) - MeterValue(kFirstSonic) + 1> kUltrasonicRows = {{
-    {27, "Ulmar-6", " 6 inch", 15},   {28, "Ulmar-8", " 8 inch", 16},
-    {29, "Ulmar-10", " 10 inch", 17}, {30, "Ulmar-12", " 12 inch", 18},
-    {31, "Ulmar-14", " 14 inch", 19}, {32, "Ulmar-16", " 16 inch", 20},
-    {33, "Ulmar-18", " 18 inch", 21}, {34, "Ulmar-20", " 20 inch", 22},
-    {35, "Ulmar-22", " 22 inch", 23}, {36, "Ulmar-24", " 24 inch", 24},
-    {37, "Ulmar-30", " 30 inch", 27}, {38, "Ulmar-36", " 36 inch", 30},
-}};
-
 // Family limits, SI; the design figures in US units beside them.
 constexpr FamilyLimits kKorvelLimits{1.2013847530470074,  // 0.075 lb/ft³
                                      505.4,                // 450 °F
@@ -109,46 +52,32 @@ void Cut(std::string& text) {
 
 }  // namespace
 
+const CatalogueRow& CatalogueRowOf(cMeter m) { return kCatalogue[static_cast<std::size_t>(Index(m))]; }
+
 MeterSpec GetMeterSpec(cMeter m) {
-  const int i = Index(m);
+  const CatalogueRow& r = CatalogueRowOf(m);
   MeterSpec s;
-  if (i < MeterValue(kFirstSonic)) {
-    const TurbineRow& r = kTurbineRows[static_cast<std::size_t>(i)];
-    s.name = r.name;
-    s.size = r.size;
-    s.IsSonic = m == kNoSonic ? 1 : 0;
-    s.r1 = r.boreIn * kInch;
-    s.r2 = r.minAcfm * kCubicFootPerMinute;
-    s.r3 = r.maxAcfm * kCubicFootPerMinute;
-    s.r4 = r.extAcfm * kCubicFootPerMinute;
-    s.K = r.kPerFt3 * kPerCubicFoot;
-    s.Kp = r.Kp;
-    s.PPR = r.ppr;
-    return s;
-  }
-  const UltrasonicRow& r = kUltrasonicRows[static_cast<std::size_t>(i - MeterValue(kFirstSonic))];
   s.name = r.name;
   s.size = r.size;
-  s.IsSonic = 1;
-  s.SonicPipeSize = r.sonicPipeSize;
-  s.r1 = kUlmarMinFtPerS * kFoot;
-  s.r2 = kUlmarMaxFtPerS * kFoot;
-  s.r3 = kUlmarExtFtPerS * kFoot;
+  s.IsSonic = r.sonic ? 1 : 0;
+  if (r.family == MeterFamily::Ulmar) {
+    s.SonicPipeSize = r.sonicPipeSize;
+    s.r1 = kUlmarMinFtPerS * kFoot;
+    s.r2 = kUlmarMaxFtPerS * kFoot;
+    s.r3 = kUlmarExtFtPerS * kFoot;
+    return s;
+  }
+  s.r1 = r.boreIn * kInch;
+  s.r2 = r.minAcfm * kCubicFootPerMinute;
+  s.r3 = r.maxAcfm * kCubicFootPerMinute;
+  s.r4 = r.extAcfm * kCubicFootPerMinute;
+  s.K = r.kPerFt3 * kPerCubicFoot;
+  s.Kp = r.Kp;
+  s.PPR = r.ppr;
   return s;
 }
 
-MeterFamily FamilyOf(cMeter m) {
-  if (IsPlaceholder(m)) return MeterFamily::None;
-  switch (Index(m)) {
-    case 1: case 3: case 6: case 7: case 10: case 12: case 14: case 15: case 18: case 19: case 21:
-      return MeterFamily::Trevo;
-    case 2: case 4: case 5: case 8: case 9: case 11: case 13: case 16: case 17: case 20:
-    case 22: case 23: case 24: case 25:
-      return MeterFamily::Korvel;
-    default:
-      return MeterFamily::Ulmar;
-  }
-}
+MeterFamily FamilyOf(cMeter m) { return CatalogueRowOf(m).family; }
 
 bool IsTrevo(cMeter m) { return FamilyOf(m) == MeterFamily::Trevo; }
 bool IsKorvel(cMeter m) { return FamilyOf(m) == MeterFamily::Korvel; }

@@ -8,11 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "sizing/catalogue_table.h"
 #include "sizing/sizing_types.h"
 
 namespace qv4 {
-
-enum class MeterFamily : std::uint8_t { None, Trevo, Korvel, Ulmar };
 
 // One catalogue row in SI. Turbines: r1 bore (m), r2/r3/r4 minimum, maximum and
 // extended maximum actual flow (m³/s), K pulses per m³, Kp pressure-loss coefficient
@@ -29,7 +28,8 @@ struct MeterSpec {
   std::uint32_t PPR = 0;
 };
 
-// The row of meter m in SI; a value outside 0 ... 38 raises InternalError.
+// The row of meter m as printed, and in SI; a value outside 0 ... 38 raises InternalError.
+const CatalogueRow& CatalogueRowOf(cMeter m);
 MeterSpec GetMeterSpec(cMeter m);
 
 MeterFamily FamilyOf(cMeter m);

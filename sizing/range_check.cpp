@@ -262,10 +262,9 @@ CriticalPoint FluidCriticalPoint(const SizingState& s) {
   }
 }
 
-bool CrnFlangeRefused(const SizingState& s, cMeter m, int flange) {
-  if (!IsKorvel(m) || s.crn != CRN::ASMEb313) return false;
-  const int meter = MeterValue(m);
-  return (meter >= 17 && flange > 4) || (meter == 11 && flange > 5) || (meter >= 9 && flange > 6);
+// A flange class above the highest that the ASME B31.3 approval allows for the model.
+bool CrnFlangeRefused(const SizingState& s, cMeter m) {
+  return s.crn == CRN::ASMEb313 && s.flange > CatalogueRowOf(m).crnHighestFlange;
 }
 
 }  // namespace
@@ -350,7 +349,7 @@ RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter
   }
   const CriticalPoint critical = FluidCriticalPoint(s);
   if (critical.tc > tfMin && pfMax > critical.pc) add(kMsgLiquefaction);
-  if (CrnFlangeRefused(s, m, static_cast<int>(s.flange))) add(kMsgCRN);
+  if (CrnFlangeRefused(s, m)) add(kMsgCRN);
 
   // Every corner: a gas the equation describes, a gas and not a liquid, a composition
   // that is what was typed, both ends of the flow within the meter's range, and a gas

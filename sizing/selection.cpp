@@ -133,35 +133,34 @@ double MeterWorkingPressure(cMeter m) { return MeterWorkingPressure(Job(), m); }
 double MeterWorkingPressure(const SizingState& s, cMeter m) { return TurbineWorkingPressure(s, m).pressure; }
 
 std::optional<double> ConnectionLimit(const SizingState& s, cMeter m, cPipeMaterial material) {
-  const double t = uDVgetMKS(s.DV_Tfmax);
-  const int flange = static_cast<int>(s.flange);
   switch (s.endConnection) {
     case cEndConnections::raisedFace:
     case cEndConnections::ringTypeJoint:
-      if (flange == 7) return 2000.0 * kPsi;
-      if (flange == 8) return 3000.0 * kPsi;
-      if (flange >= 1 && flange <= 6) {
-        const PressureResult rating = FlangeRatingPressure(t, material, flange - 1);
-        if (rating.valid) return rating.pascals;
+      switch (s.flange) {
+        case FlangeRating::Api6B2000: return 2000.0 * kPsi;
+        case FlangeRating::Api6B3000: return 3000.0 * kPsi;
+        case FlangeRating::None:
+        case FlangeRating::Other: return std::nullopt;
+        default: {
+          // The ANSI classes by the pressure-temperature table, at the maximum temperature.
+          const PressureResult rating = FlangeRatingPressure(uDVgetMKS(s.DV_Tfmax), material, AnsiClassIndex(s.flange));
+          if (rating.valid) return rating.pascals;
+          return std::nullopt;
+        }
       }
-      return std::nullopt;
-    case cEndConnections::pipeThread:
+    case cEndConnections::pipeThread: {
       // Only some turbines are rated for a pipe thread.
-      switch (MeterValue(m)) {
-        case 2: return 10000.0 * kPsi;
-        case 4: case 5: case 8: case 9: case 11: return 5000.0 * kPsi;
-        case 13: case 17: case 20: case 22: return 3000.0 * kPsi;
-        default: return std::nullopt;
-      }
+      const double psi = CatalogueRowOf(m).threadPsi;
+      if (psi > 0.0) return psi * kPsi;
+      return std::nullopt;
+    }
     default:
       return std::nullopt;
   }
 }
 
 WorkingPressure TurbineWorkingPressure(const SizingState& s, cMeter m) {
-  double body = 0.0;
-  if (IsTrevo(m)) body = 2200.0 * kPsi;
-  if (IsKorvel(m)) body = 5000.0 * kPsi;
+  const double body = LimitsOf(FamilyOf(m)).bodyPressure;
   // The flanges of a turbine are rated as 316 stainless steel.
   const std::optional<double> limit = ConnectionLimit(s, m, cPipeMaterial::SS316SI);
   if (limit && *limit < body) {

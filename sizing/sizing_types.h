@@ -55,6 +55,10 @@ enum class FlangeRating : std::uint8_t {
 inline constexpr std::array<std::string_view, 10> kFlangeRatingTexts = {
     "none",     "ANSI 150",  "ANSI 300",    "ANSI 400",    "ANSI 600",
     "ANSI 900", "ANSI 1500", "API 6B 2000", "API 6B 3000", "other"};
+// The column of an ANSI class (150 ... 1500) in the flange pressure-temperature table.
+constexpr int AnsiClassIndex(FlangeRating rating) {
+  return static_cast<int>(rating) - static_cast<int>(FlangeRating::Ansi150);
+}
 
 // Pressure-code approval of the meter body.
 enum class CRN : std::uint8_t { ASMEnone, ASMEb311, ASMEb313, ASMEother };

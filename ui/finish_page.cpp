@@ -12,6 +12,7 @@
 #include "ui/verdict_label.h"
 
 #include "files/sizing_file.h"
+#include "sizing/catalogue.h"
 #include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
 
@@ -117,7 +118,7 @@ private:
   void SaveClicked() {
     StoreNotes();
     const cMeter meter = Job().meter;
-    if (meter == kNoMeter || meter == kNoSonic) {
+    if (IsPlaceholder(meter)) {
       SaveFractalPicture();
     } else if (!ClientDataOkay()) {
       ShowHelpTopic(kHelpBeforeSaving);

@@ -9,6 +9,7 @@
 #include "ui/page.h"
 
 #include "files/prefs_files.h"
+#include "sizing/catalogue_table.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
 #include "sizing/prefs.h"
@@ -36,50 +37,72 @@ enum : std::uint32_t {
   kHelp = 200, kSavePrefs = 257,
 };
 
-// A meter box in its group's column: 12 units a row.
-constexpr ControlDesc Box(std::uint32_t id, const char* label, int x, int row, int w) {
-  return CheckBox(id, label, x, 2 + 12 * row, w, 12);
-}
-constexpr ControlDesc KorvelBox(std::uint32_t id, const char* label, int row) { return Box(id, label, 2, row, 80); }
-constexpr ControlDesc TrevoBox(std::uint32_t id, const char* label, int row) { return Box(id, label, 2, row, 110); }
+// Each group of meter boxes: the catalogue's models of the group in size order, one box a
+// row (the ultrasonic group in two columns), the box of the group's n-th model numbered
+// from the group's first box.
+struct BoxLayout {
+  PrefsGroup group;
+  std::uint32_t firstBox;
+  int width;
+  int rowsPerColumn;
+};
+constexpr BoxLayout kKorvelLayout{PrefsGroup::Korvel, 201, 80, 99};
+constexpr BoxLayout kBallLayout{PrefsGroup::BallBearing, 224, 110, 99};
+constexpr BoxLayout kWaferLayout{PrefsGroup::Wafer, 219, 110, 99};
+constexpr BoxLayout kUlmarLayout{PrefsGroup::Ulmar, 234, 75, 6};
+constexpr int kBoxColumnStep = 76;
 
-constexpr ControlDesc kKorvelControls[] = {
-    KorvelBox(201, " T10 3/4 inch", 0),    KorvelBox(202, " T11 1 inch", 1),
-    KorvelBox(203, " T12 1 inch", 2),      KorvelBox(204, " T13 1 inch", 3),
-    KorvelBox(205, " T14 1-1/4 inch", 4),  KorvelBox(206, " T15 1-1/2 inch", 5),
-    KorvelBox(207, " T16 2 inch", 6),      KorvelBox(208, " T17 2-1/2 inch", 7),
-    KorvelBox(209, " T18 3 inch", 8),      KorvelBox(210, " T19 4 inch", 9),
-    KorvelBox(211, " T20 6 inch", 10),     KorvelBox(212, " T21 8 inch", 11),
-    KorvelBox(213, " T22 10 inch", 12),    KorvelBox(214, " T23 12 inch", 13),
+constexpr std::size_t BoxCount(PrefsGroup group) {
+  std::size_t n = 0;
+  for (const CatalogueRow& row : kCatalogue) n += row.prefsGroup == group;
+  return n;
+}
+
+// Each meter box and the IncludeMeters bit (the catalogue row) it stands for.
+struct MeterBox {
+  std::uint32_t id;
+  int bit;
+};
+template <const BoxLayout& L>
+constexpr std::array<MeterBox, BoxCount(L.group)> Boxes() {
+  std::array<MeterBox, BoxCount(L.group)> boxes{};
+  std::size_t n = 0;
+  for (std::size_t bit = 0; bit < kCatalogue.size(); ++bit)
+    if (kCatalogue[bit].prefsGroup == L.group) boxes[n] = {L.firstBox + std::uint32_t(n), int(bit)}, ++n;
+  return boxes;
+}
+constexpr auto kKorvelBoxes = Boxes<kKorvelLayout>();
+constexpr auto kBallBoxes = Boxes<kBallLayout>();
+constexpr auto kWaferBoxes = Boxes<kWaferLayout>();
+constexpr auto kUlmarBoxes = Boxes<kUlmarLayout>();
+
+// The group's boxes (12 units a row) followed by its other controls.
+template <const BoxLayout& L, std::size_t Extra>
+constexpr std::array<ControlDesc, BoxCount(L.group) + Extra> GroupControls(std::array<ControlDesc, Extra> extra) {
+  std::array<ControlDesc, BoxCount(L.group) + Extra> controls{};
+  const auto boxes = Boxes<L>();
+  for (std::size_t n = 0; n < boxes.size(); ++n) {
+    const int column = int(n) / L.rowsPerColumn, row = int(n) % L.rowsPerColumn;
+    controls[n] = CheckBox(boxes[n].id, kCatalogue[std::size_t(boxes[n].bit)].prefsLabel.data(),
+                           2 + kBoxColumnStep * column, 2 + 12 * row, L.width, 12);
+  }
+  for (std::size_t i = 0; i < Extra; ++i) controls[boxes.size() + i] = extra[i];
+  return controls;
+}
+
+constexpr auto kKorvelControls = GroupControls<kKorvelLayout, 2>({
     Push(kKorvelAllOn, "All on", 15, 170, 30, 15),
     Push(kKorvelAllOff, "All off", 50, 170, 30, 15),
-};
-
-constexpr ControlDesc kBallControls[] = {
-    TrevoBox(224, " Ball bearing 7/8 inch", 0),   TrevoBox(225, " Ball bearing 1 inch", 1),
-    TrevoBox(226, " Ball bearing 1-1/2 inch", 2), TrevoBox(227, " Ball bearing 2 inch", 3),
-    TrevoBox(228, " Ball bearing 3 inch", 4),     TrevoBox(229, " Ball bearing 4 inch", 5),
-    TrevoBox(230, " Ball bearing 6 inch", 6),     TrevoBox(231, " Ball bearing 8 inch", 7),
+});
+constexpr auto kBallControls = GroupControls<kBallLayout, 2>({
     Push(kBallAllOn, "All on", 15, 100, 30, 15),
     Push(kBallAllOff, "All off", 50, 100, 30, 15),
-};
-
-constexpr ControlDesc kWaferControls[] = {
-    TrevoBox(219, " Low range 2 inch ", 0),
-    TrevoBox(220, " Std range 2 inch ", 1),
-    TrevoBox(221, " High range 2 inch ", 2),
+});
+constexpr auto kWaferControls = GroupControls<kWaferLayout, 2>({
     Push(kWaferAllOn, "All on", 15, 39, 30, 15),
     Push(kWaferAllOff, "All off", 50, 39, 30, 15),
-};
-
-constexpr ControlDesc kUlmarControls[] = {
-    Box(234, "  6 inch ", 2, 0, 75),  Box(240, " 18 inch ", 78, 0, 75),
-    Box(235, "  8 inch ", 2, 1, 75),  Box(241, " 20 inch ", 78, 1, 75),
-    Box(236, " 10 inch ", 2, 2, 75),  Box(242, " 22 inch ", 78, 2, 75),
-    Box(237, " 12 inch ", 2, 3, 75),  Box(243, " 24 inch ", 78, 3, 75),
-    Box(238, " 14 inch ", 2, 4, 75),  Box(244, " 30 inch ", 78, 4, 75),
-    Box(239, " 16 inch ", 2, 5, 75),  Box(245, " 36 inch ", 78, 5, 75),
-};
+});
+constexpr auto kUlmarControls = GroupControls<kUlmarLayout, 0>({});
 
 constexpr ControlDesc RowLabel(const char* text, int y) { return Label(kNoId, text, 0, y, 63, 12, kAlignRight); }
 
@@ -108,20 +131,6 @@ constexpr ControlDesc kPrefsTable[] = {
     Push(kHelp, "Help", 15, 235, 50, 20),
     Push(kSavePrefs, "Save prefs", 210, 235, 50, 20),
 };
-
-// Each meter box and the IncludeMeters bit (the catalogue row) it stands for.
-struct MeterBox {
-  std::uint32_t id;
-  int bit;
-};
-constexpr MeterBox kKorvelBoxes[] = {{201, 2},  {202, 4},  {203, 5},  {204, 8},  {205, 9},
-                                     {206, 11}, {207, 13}, {208, 16}, {209, 17}, {210, 20},
-                                     {211, 22}, {212, 23}, {213, 24}, {214, 25}};
-constexpr MeterBox kBallBoxes[] = {{224, 1},  {225, 3},  {226, 6},  {227, 10},
-                                   {228, 14}, {229, 18}, {230, 19}, {231, 21}};
-constexpr MeterBox kWaferBoxes[] = {{219, 7}, {220, 12}, {221, 15}};
-constexpr MeterBox kUlmarBoxes[] = {{234, 27}, {235, 28}, {236, 29}, {237, 30}, {238, 31}, {239, 32},
-                                    {240, 33}, {241, 34}, {242, 35}, {243, 36}, {244, 37}, {245, 38}};
 
 // A group of meter boxes and its "All on"/"All off" buttons (none for the ultrasonic group).
 struct MeterGroup {

@@ -22,6 +22,7 @@
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
+#include "sizing/job_values.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
 #include "sizing/range_check.h"
@@ -67,31 +68,32 @@ void SetByName(const std::string& assignment) {
   const std::string text = assignment.substr(eq + 1);
   SizingState& s = Job();
 
-  const NamedDVal* dvEntry = nullptr;
+  const JobValueRow* dvEntry = nullptr;
   for (bool exact : {true, false}) {
-    for (const NamedDVal& entry : JobDVals()) {
-      const std::string_view short_name = std::string_view(entry.name).substr(3);
+    for (const JobValueRow& entry : kJobDValRows) {
+      const std::string_view short_name = entry.symbol.substr(3);
       if (exact ? short_name == name : SameIgnoringCase(short_name, name)) dvEntry = &entry;
     }
     if (dvEntry) break;
   }
   if (dvEntry) {
-    const DVal dv = s.*dvEntry->value;
-    if (uDVgetRecord(dv).io == IOMode::fOUT) throw BadInput(std::string(dvEntry->name) + " is not an input");
-    EnterDVal(dvEntry->name, dvEntry->value, text);
-    const std::string_view n(dvEntry->name);
-    if (n == "DV_PgMin" || n == "DV_PgMax" || n == "DV_Patm") GaugeToAbsolute();
-    if (n == "DV_Tbase" || n == "DV_Pbase" || n == "DV_Patm") BaseUpdate();
+    const std::string symbol(dvEntry->symbol);
+    const DVal dv = s.*dvEntry->dval;
+    if (uDVgetRecord(dv).io == IOMode::fOUT) throw BadInput(symbol + " is not an input");
+    EnterDVal(symbol.c_str(), dvEntry->dval, text);
+    if (symbol == "DV_PgMin" || symbol == "DV_PgMax" || symbol == "DV_Patm") GaugeToAbsolute();
+    if (symbol == "DV_Tbase" || symbol == "DV_Pbase" || symbol == "DV_Patm") BaseUpdate();
     return;
   }
   for (bool exact : {true, false}) {
-    for (const NamedRVal& entry : JobRVals()) {
-      const std::string_view short_name = std::string_view(entry.name).substr(3);
+    for (const JobValueRow& entry : kJobRValRows) {
+      const std::string_view short_name = entry.symbol.substr(3);
       if (!(exact ? short_name == name : SameIgnoringCase(short_name, name))) continue;
-      if (RVcheck(s.*entry.value) == IOMode::fOUT) throw BadInput(std::string(entry.name) + " is not an input");
-      EnterRVal(entry.name, entry.value, text, FluidsPageWarning(entry.name));
+      const std::string symbol(entry.symbol);
+      if (RVcheck(s.*entry.rval) == IOMode::fOUT) throw BadInput(symbol + " is not an input");
+      EnterRVal(symbol.c_str(), entry.rval, text, FluidsPageWarning(symbol.c_str()));
       // The Fluids page takes these entries only for natural gas from gravity.
-      if (FluidsPageWarning(entry.name) && s.fluid == cFluid::GasGCN) AfterNaturalGasEntry();
+      if (FluidsPageWarning(symbol.c_str()) && s.fluid == cFluid::GasGCN) AfterNaturalGasEntry();
       return;
     }
   }
@@ -327,11 +329,11 @@ Json DValJson(DVal dv) {
 Json SizeJson(const SizeResult& r) {
   SizingState& s = Job();
   Json dvals = Json::object();
-  for (const NamedDVal& entry : JobDVals()) dvals[entry.name] = DValJson(s.*entry.value);
+  for (const JobValueRow& entry : kJobDValRows) dvals[std::string(entry.symbol)] = DValJson(s.*entry.dval);
   Json rvals = Json::object();
-  for (const NamedRVal& entry : JobRVals()) {
-    const RVal rv = s.*entry.value;
-    rvals[entry.name] = Json{{"value", RVgetLReal(rv)}, {"text", RVgetValStr(rv)}, {"valid", RVgetRecord(rv).valid}};
+  for (const JobValueRow& entry : kJobRValRows) {
+    const RVal rv = s.*entry.rval;
+    rvals[std::string(entry.symbol)] = Json{{"value", RVgetLReal(rv)}, {"text", RVgetValStr(rv)}, {"valid", RVgetRecord(rv).valid}};
   }
   Json capacity = Json::array();
   for (const auto& row : CapacityCells()) capacity.push_back(Json{row[0], row[1], row[2]});
@@ -380,21 +382,17 @@ void WriteSizeText(std::ostream& out, const SizeResult& r) {
     std::snprintf(buffer, sizeof buffer, "  %-22s ", label.c_str());
     out << buffer << value << "\n";
   };
+  // The results at the crosshair, as the Details page groups them.
   const bool placeholder = IsPlaceholder(s.meter);
-  auto result = [&](DVal dv) { return placeholder ? std::string("--") : Shown(dv); };
-  out << "Crosshair:\n";
-  row("Standard flowrate", Shown(s.DV_Qb));
-  row("Absolute pressure", Shown(s.DV_Pf));
-  row("Temperature", Shown(s.DV_Tf));
-  row("Actual flowrate", result(s.DV_qv));
-  row("Mass flowrate", result(s.DV_qm));
-  out << "Gas properties at crosshair:\n";
-  row("Flowing density", result(s.DV_Rhof));
-  row("Standard density", result(s.DV_Rhob));
-  row("Molar density", result(s.DV_Md));
-  row("Molar mass", result(s.DV_Mr));
-  row("Compressibility", placeholder ? "--" : RVgetValStr(s.RV_Zf));
-  row("Relative density", placeholder ? "--" : RVgetValStr(s.RV_Gr));
+  for (const auto& [group, heading] : {std::pair{ResultGroup::Crosshair, "Crosshair:"},
+                                       std::pair{ResultGroup::Gas, "Gas properties at crosshair:"}}) {
+    out << heading << "\n";
+    for (const JobValueRow* result : ResultsOf(group)) {
+      const ShownValue shown = ShowValue(s, *result);
+      const std::string text = shown.units.empty() ? shown.value : shown.value + " " + shown.units;
+      row(std::string(result->caption), placeholder && result->needsMeter ? std::string("--") : text);
+    }
+  }
   out << "Meter info:\n";
   row("Model", NameText(s.meter));
   if (GetMeterSpec(s.meter).IsSonic == 0) {

@@ -16,6 +16,7 @@
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
+#include "sizing/job_values.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
 #include "sizing/selection.h"
@@ -172,14 +173,14 @@ void WriteBooleans(std::ostream& out, const SizingState& s) {
 
 void WriteValues(std::ostream& out, const SizingState& s) {
   FmtToFile(out, "DVALS\\n");
-  for (const NamedDVal& entry : JobDVals()) {
-    if (!entry.stored) continue;
-    FmtWriteFile(out, uDVtoCDTstr(entry.name, s.*entry.value));
+  for (const JobValueRow& row : kJobDValRows) {
+    if (!row.stored) continue;
+    FmtWriteFile(out, uDVtoCDTstr(row.symbol, s.*row.dval));
     FmtWriteFile(out, "\r\n");
   }
   FmtToFile(out, "RVALS\\n");
-  for (const NamedRVal& entry : JobRVals()) {
-    FmtWriteFile(out, RVtoCDTstr(entry.name, s.*entry.value));
+  for (const JobValueRow& row : kJobRValRows) {
+    FmtWriteFile(out, RVtoCDTstr(row.symbol, s.*row.rval));
     FmtWriteFile(out, "\r\n");
   }
 }
@@ -200,8 +201,8 @@ struct LoadedJob {
   FlangeRating flange{};
   std::uint64_t include = 0;
   std::array<bool, 7> flags{};
-  std::array<DValRecord, 33> dvals;  // by the index of JobDVals (the unstored one unused)
-  std::array<RValRecord, 5> rvals;
+  std::array<DValRecord, kJobDValCount> dvals;  // by row of the table (the unstored one unused)
+  std::array<RValRecord, kJobRValCount> rvals;
   std::string notes;
   MixInputs mix;
   GasInputs gas;
@@ -385,7 +386,7 @@ int MatchName(SizingReader& r, const std::array<Entry, N>& table, std::size_t po
     }
   } else {
     for (std::size_t i = 0; i < N; ++i)
-      if (stored(table[i]) && name == table[i].name) index = i;
+      if (stored(table[i]) && name == table[i].symbol) index = i;
   }
   if (index == N) {
     r.Fail(section, QuotedText(name) + " is not a value of this section");
@@ -404,9 +405,9 @@ std::string FieldText(const LineFields& fields, int n) {
 }
 
 // Checks one DVal line read for entry and settles what follows from its units.
-void CheckDValLine(SizingReader& r, const NamedDVal& entry, DValTextRead read, DValRecord& out) {
-  const DVal dv = Job().*entry.value;
-  const std::string_view name = entry.name;
+void CheckDValLine(SizingReader& r, const JobValueRow& entry, DValTextRead read, DValRecord& out) {
+  const DVal dv = Job().*entry.dval;
+  const std::string_view name = entry.symbol;
   switch (read.fault) {
     case DValTextFault::none: break;
     case DValTextFault::conversion:
@@ -449,7 +450,7 @@ void CheckDValLine(SizingReader& r, const NamedDVal& entry, DValTextRead read, D
       r.Fail(name, "the value " + FullForm(v.val, 10) + " " + v.units + " does not match its MKS value " + FullForm(v.mks, 10));
       return;
     }
-    if (std::string problem = DValValueProblem(v.mks, v.units, dv, EntryRangeOf(entry.value)); !problem.empty()) {
+    if (std::string problem = DValValueProblem(v.mks, v.units, dv, EntryRangeOf(entry.dval)); !problem.empty()) {
       r.Fail(name, uDVformat(v) + " " + v.units + ": " + problem);
       return;
     }
@@ -463,10 +464,10 @@ void CheckDValLine(SizingReader& r, const NamedDVal& entry, DValTextRead read, D
   out = v;
 }
 
-void CheckRValLine(SizingReader& r, const NamedRVal& entry, RValTextRead read, RValRecord& out) {
-  const RVal rv = Job().*entry.value;
+void CheckRValLine(SizingReader& r, const JobValueRow& entry, RValTextRead read, RValRecord& out) {
+  const RVal rv = Job().*entry.rval;
   if (!read.ok) {
-    r.Fail(entry.name, FieldText(r.Fields(), read.field) + " is not a number as this field needs");
+    r.Fail(entry.symbol, FieldText(r.Fields(), read.field) + " is not a number as this field needs");
     return;
   }
   RValRecord& v = read.record;
@@ -474,10 +475,10 @@ void CheckRValLine(SizingReader& r, const NamedRVal& entry, RValTextRead read, R
   // The relative density is also the operating point's result for every gas (any
   // value a gas has), and like Z it is recomputed after the load: only the values a
   // user types are held to their limits.
-  const bool recomputed = current.io == IOMode::fOUT || entry.value == &SizingState::RV_Gr;
+  const bool recomputed = current.io == IOMode::fOUT || entry.rval == &SizingState::RV_Gr;
   if (!recomputed) {
-    if (std::string problem = RValValueProblem(v.value, rv, EntryRangeOf(entry.value)); !problem.empty()) {
-      r.Fail(entry.name, QuotedText(v.valText) + ": " + problem);
+    if (std::string problem = RValValueProblem(v.value, rv, EntryRangeOf(entry.rval)); !problem.empty()) {
+      r.Fail(entry.symbol, QuotedText(v.valText) + ": " + problem);
       return;
     }
   }
@@ -489,33 +490,32 @@ void CheckRValLine(SizingReader& r, const NamedRVal& entry, RValTextRead read, R
   out = v;
 }
 
-bool IsStored(const NamedDVal& entry) { return entry.stored; }
-bool IsStored(const NamedRVal&) { return true; }
-DValTextRead ReadCDT(const LineFields& fields, DVal dv) { return uDVreadCDT(fields, dv); }
-RValTextRead ReadCDT(const LineFields& fields, RVal rv) { return RVreadCDT(fields, rv); }
-void CheckLine(SizingReader& r, const NamedDVal& e, const DValTextRead& read, DValRecord& out) { CheckDValLine(r, e, read, out); }
-void CheckLine(SizingReader& r, const NamedRVal& e, const RValTextRead& read, RValRecord& out) { CheckRValLine(r, e, read, out); }
+bool IsStored(const JobValueRow& row) { return row.stored; }
+void CheckLine(SizingReader& r, const JobValueRow& row, DValRecord& out) {
+  CheckDValLine(r, row, uDVreadCDT(r.Fields(), Job().*row.dval), out);
+}
+void CheckLine(SizingReader& r, const JobValueRow& row, RValRecord& out) {
+  CheckRValLine(r, row, RVreadCDT(r.Fields(), Job().*row.rval), out);
+}
 
 // The value lines of a section, each matched by its name and checked into out (by the
 // index of its value in table).
-template <typename Entry, std::size_t N, typename Record>
-void ReadValueLines(SizingReader& r, std::string_view section, const std::array<Entry, N>& table,
+template <std::size_t N, typename Record>
+void ReadValueLines(SizingReader& r, std::string_view section, const std::array<JobValueRow, N>& table,
                     std::array<Record, N>& out) {
   if (!r.ScanFor(section)) return;
-  const auto count = static_cast<std::size_t>(
-      std::count_if(table.begin(), table.end(), [](const Entry& e) { return IsStored(e); }));
+  const auto count = static_cast<std::size_t>(std::count_if(table.begin(), table.end(), IsStored));
   std::uint64_t seen = 0;
   for (std::size_t i = 0; i < count && r.Next(section); ++i) {
-    const int k = MatchName(r, table, i, section, seen, static_cast<bool (*)(const Entry&)>(IsStored));
+    const int k = MatchName(r, table, i, section, seen, IsStored);
     if (k < 0) return;
-    const Entry& entry = table[static_cast<std::size_t>(k)];
-    CheckLine(r, entry, ReadCDT(r.Fields(), Job().*entry.value), out[static_cast<std::size_t>(k)]);
+    CheckLine(r, table[static_cast<std::size_t>(k)], out[static_cast<std::size_t>(k)]);
   }
 }
 
 void ReadValues(SizingReader& r, LoadedJob& job) {
-  ReadValueLines(r, "DVALS", JobDVals(), job.dvals);
-  ReadValueLines(r, "RVALS", JobRVals(), job.rvals);
+  ReadValueLines(r, "DVALS", kJobDValRows, job.dvals);
+  ReadValueLines(r, "RVALS", kJobRValRows, job.rvals);
 }
 
 void ReadNotes(SizingReader& r, LoadedJob& job) {
@@ -619,8 +619,8 @@ void CopyMixFields(MixRecord& to, const MixRecord& from) {
 class JobSnapshot {
 public:
   JobSnapshot() : state_(Job()), include_(UPrefs().IncludeMeters) {
-    for (std::size_t i = 0; i < JobDVals().size(); ++i) dvals_[i] = uDVgetRecord(state_.*JobDVals()[i].value);
-    for (std::size_t i = 0; i < JobRVals().size(); ++i) rvals_[i] = RVgetRecord(state_.*JobRVals()[i].value);
+    for (std::size_t i = 0; i < kJobDValRows.size(); ++i) dvals_[i] = uDVgetRecord(state_.*kJobDValRows[i].dval);
+    for (std::size_t i = 0; i < kJobRValRows.size(); ++i) rvals_[i] = RVgetRecord(state_.*kJobRValRows[i].rval);
     CopyMixFields(gasMix_, *MixData(state_.GasMix));
     CopyMixFields(airMix_, *MixData(state_.AirMix));
     genGas_ = *GasData(state_.GenGas);
@@ -629,8 +629,8 @@ public:
   void Restore() const {
     Job() = state_;
     UPrefs().IncludeMeters = include_;
-    for (std::size_t i = 0; i < JobDVals().size(); ++i) uDVrestore(dvals_[i], state_.*JobDVals()[i].value);
-    for (std::size_t i = 0; i < JobRVals().size(); ++i) RVrestore(rvals_[i], state_.*JobRVals()[i].value);
+    for (std::size_t i = 0; i < kJobDValRows.size(); ++i) uDVrestore(dvals_[i], state_.*kJobDValRows[i].dval);
+    for (std::size_t i = 0; i < kJobRValRows.size(); ++i) RVrestore(rvals_[i], state_.*kJobRValRows[i].rval);
     RestoreMix(state_.GasMix, gasMix_);
     RestoreMix(state_.AirMix, airMix_);
     *GasData(state_.GenGas) = genGas_;
@@ -646,8 +646,8 @@ private:
 
   SizingState state_;
   std::uint64_t include_;
-  std::array<DValRecord, 33> dvals_;
-  std::array<RValRecord, 5> rvals_;
+  std::array<DValRecord, kJobDValCount> dvals_;
+  std::array<RValRecord, kJobRValCount> rvals_;
   MixRecord gasMix_, airMix_;
   GGasRecord genGas_;
 };
@@ -670,9 +670,9 @@ void ApplyLoadedJob(const LoadedJob& job) {
   UPrefs().IncludeMeters = job.include;
   bool* flags[] = {&s.Hydro, &s.Xray, &s.HardTest, &s.PWHT, &s.NACE, &s.Fcal, &s.Mcerts};
   for (std::size_t i = 0; i < job.flags.size(); ++i) *flags[i] = job.flags[i];
-  for (std::size_t i = 0; i < JobDVals().size(); ++i)
-    if (JobDVals()[i].stored) uDVrestore(job.dvals[i], s.*JobDVals()[i].value);
-  for (std::size_t i = 0; i < JobRVals().size(); ++i) RVrestore(job.rvals[i], s.*JobRVals()[i].value);
+  for (std::size_t i = 0; i < kJobDValRows.size(); ++i)
+    if (kJobDValRows[i].stored) uDVrestore(job.dvals[i], s.*kJobDValRows[i].dval);
+  for (std::size_t i = 0; i < kJobRValRows.size(); ++i) RVrestore(job.rvals[i], s.*kJobRValRows[i].rval);
   s.Notes = job.notes;
   ApplyMixRecord(job.mix, s.GasMix);
   ApplyGasRecord(job.gas, s.GenGas);

@@ -7,6 +7,7 @@
 #include "files/atomic_write.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
+#include "sizing/job_values.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
 #include "sizing/range_check.h"
@@ -285,16 +286,9 @@ void DetailLines(ReportWriter& w, const SizingState& s, std::string_view picture
   else
     w.Line("             Operating envelope - see next page ");
   w.Line("Conditions at the crosshair:");
-  const std::pair<std::string_view, DVal> rows[] = {
-      {"             Temperature  %s  %s", s.DV_Tf},  {"       Absolute pressure  %s  %s", s.DV_Pf},
-      {"      Standard flow rate  %s  %s", s.DV_Qb},  {"         Flowing density  %s  %s", s.DV_Rhof},
-      {"            Base density  %s  %s", s.DV_Rhob}, {"        Actual flow rate  %s  %s", s.DV_qv},
-      {"          Mass flow rate  %s  %s", s.DV_qm},  {"           Pressure loss  %s  %s", s.DV_ppl},
-      {"            Velocity  %s  %s", s.DV_Vop},
-  };
-  for (const auto& [format, dv] : rows) {
-    const Shown v(dv);
-    w.Line(format, v.value, v.units);
+  for (const JobValueRow* row : ReportResults()) {
+    const ShownValue v = ShowValue(s, *row);
+    w.Line("%s  %s  %s", row->reportLabel, v.value, v.units);
   }
   for (std::string_view line : kLegend) w.Line(line);
   if (IsTurbine(s.meter))

@@ -8,6 +8,7 @@
 #include "gas/mixture.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
+#include "sizing/job_values.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
 #include "sizing/selection.h"
@@ -25,112 +26,6 @@ SizingState& State() {
 
 bool initialised = false;
 
-constexpr std::array<NamedDVal, 33> kDVals{{
-    {"DV_Tbase", &SizingState::DV_Tbase, true},   {"DV_Pbase", &SizingState::DV_Pbase, true},
-    {"DV_Patm", &SizingState::DV_Patm, true},     {"DV_PgMin", &SizingState::DV_PgMin, true},
-    {"DV_PgMax", &SizingState::DV_PgMax, true},   {"DV_Pfmin", &SizingState::DV_Pfmin, true},
-    {"DV_Pfmax", &SizingState::DV_Pfmax, true},   {"DV_Tfmin", &SizingState::DV_Tfmin, true},
-    {"DV_Tfmax", &SizingState::DV_Tfmax, true},   {"DV_Qbmin", &SizingState::DV_Qbmin, true},
-    {"DV_Qbmax", &SizingState::DV_Qbmax, true},   {"DV_qvMin", &SizingState::DV_qvMin, true},
-    {"DV_qvMax", &SizingState::DV_qvMax, true},   {"DV_qmMin", &SizingState::DV_qmMin, true},
-    {"DV_qmMax", &SizingState::DV_qmMax, true},   {"DV_Tc", &SizingState::DV_Tc, true},
-    {"DV_Pc", &SizingState::DV_Pc, true},         {"DV_Pwork", &SizingState::DV_Pwork, false},
-    {"DV_Tf", &SizingState::DV_Tf, true},         {"DV_Pf", &SizingState::DV_Pf, true},
-    {"DV_Qb", &SizingState::DV_Qb, true},         {"DV_TubeID", &SizingState::DV_TubeID, true},
-    {"DV_Rhof", &SizingState::DV_Rhof, true},     {"DV_Rhob", &SizingState::DV_Rhob, true},
-    {"DV_Mr", &SizingState::DV_Mr, true},         {"DV_Md", &SizingState::DV_Md, true},
-    {"DV_qv", &SizingState::DV_qv, true},         {"DV_qm", &SizingState::DV_qm, true},
-    {"DV_ppl", &SizingState::DV_ppl, true},       {"DV_Vmin", &SizingState::DV_Vmin, true},
-    {"DV_Vmax", &SizingState::DV_Vmax, true},     {"DV_Vext", &SizingState::DV_Vext, true},
-    {"DV_Vop", &SizingState::DV_Vop, true},
-}};
-
-constexpr std::array<NamedRVal, 5> kRVals{{
-    {"RV_Gr", &SizingState::RV_Gr},
-    {"RV_pCO2", &SizingState::RV_pCO2},
-    {"RV_pN2", &SizingState::RV_pN2},
-    {"RV_W", &SizingState::RV_W},
-    {"RV_Zf", &SizingState::RV_Zf},
-}};
-
-// One row of the DVal creation table: units and initial value, direction, optional
-// limits (with their own units) and significant digits.
-struct DValSpec {
-  DVal SizingState::*value;
-  const char* units;
-  double initial;
-  IOMode io;
-  const char* minUnits;  // nullptr: no minimum
-  double minValue;
-  const char* maxUnits;  // nullptr: no maximum
-  double maxValue;
-  int digits;
-};
-
-const DValSpec kDValSpecs[] = {
-    {&SizingState::DV_Tbase, "F", 60.0, IOMode::fIN, "C", 0.0, "C", 20.0, 5},
-    {&SizingState::DV_Pbase, "psi", 14.696, IOMode::fIN, "psi", 8.0, "psi", 16.0, 6},
-    {&SizingState::DV_Patm, "psi", 14.696, IOMode::fIN, "psi", 0.0, "psi", 16.0, 5},
-    {&SizingState::DV_PgMin, "psi", 140.0, IOMode::fIN, "psi", 0.0, nullptr, 0, 5},
-    {&SizingState::DV_PgMax, "psi", 340.0, IOMode::fIN, "psi", 0.0, nullptr, 0, 5},
-    {&SizingState::DV_Pfmin, "psi", 0.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_Pfmax, "psi", 0.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_Tfmin, "F", 40.0, IOMode::fIN, "K", 4.215, nullptr, 0, 5},
-    {&SizingState::DV_Tfmax, "F", 100.0, IOMode::fIN, "K", 4.215, nullptr, 0, 5},
-    {&SizingState::DV_Qbmin, "ft3/min", 60.0, IOMode::fINOUT, "ft3/min", 0.0, nullptr, 0, 5},
-    {&SizingState::DV_Qbmax, "ft3/min", 400.0, IOMode::fINOUT, "ft3/min", 0.0, nullptr, 0, 5},
-    {&SizingState::DV_qvMin, "ft3/min", 1.0, IOMode::fINOUT, "ft3/min", 0.0, nullptr, 0, 5},
-    {&SizingState::DV_qvMax, "ft3/min", 1.0, IOMode::fINOUT, "ft3/min", 0.0, nullptr, 0, 5},
-    {&SizingState::DV_qmMin, "lbm/min", 1.0, IOMode::fINOUT, "lbm/min", 0.0, nullptr, 0, 5},
-    {&SizingState::DV_qmMax, "lbm/min", 1.0, IOMode::fINOUT, "lbm/min", 0.0, nullptr, 0, 5},
-    {&SizingState::DV_Tc, "K", 190.56, IOMode::fINOUT, "K", 4.215, nullptr, 0, 5},
-    {&SizingState::DV_Pc, "pa", 4599000.0, IOMode::fINOUT, "pa", 1.0, nullptr, 0, 5},
-    {&SizingState::DV_Pwork, "psi", 0.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    // The crosshair temperature takes the limit of the range it is set from.
-    {&SizingState::DV_Tf, "F", 65.0, IOMode::fINOUT, "K", 4.215, nullptr, 0, 5},
-    {&SizingState::DV_Pf, "psi", 1.0, IOMode::fINOUT, "psi", 0.0, nullptr, 0, 5},
-    {&SizingState::DV_Qb, "ft3/min", 1.0, IOMode::fINOUT, "ft3/min", 0.0, nullptr, 0, 5},
-    {&SizingState::DV_TubeID, "in", 2.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_Rhof, "lbm/ft3", 1.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_Rhob, "lbm/ft3", 0.045, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_Mr, "lbm/lbmole", 16.043, IOMode::fINOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_Md, "lbmole/ft3", 20.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_qv, "ft3/min", 1.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_qm, "lbm/s", 1.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_ppl, "inwc", 1.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 3},
-    {&SizingState::DV_Vmin, "ft/s", 1.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_Vmax, "ft/s", 1.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_Vext, "ft/s", 1.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-    {&SizingState::DV_Vop, "ft/s", 1.0, IOMode::fOUT, nullptr, 0, nullptr, 0, 5},
-};
-
-void CreateValues(SizingState& s) {
-  for (const DValSpec& spec : kDValSpecs) {
-    DVal& dv = s.*spec.value;
-    dv = uDVinit(spec.units, spec.initial, spec.io);
-    if (spec.minUnits) uDVsetMinLimit(spec.minUnits, spec.minValue, dv);
-    if (spec.maxUnits) uDVsetMaxLimit(spec.maxUnits, spec.maxValue, dv);
-    uDVsetPrecision(spec.digits, dv);
-  }
-  s.RV_Gr = RVinit(0.6, IOMode::fINOUT);
-  s.RV_pCO2 = RVinit(0.0, IOMode::fINOUT);
-  s.RV_pN2 = RVinit(0.0, IOMode::fINOUT);
-  s.RV_W = RVinit(0.0, IOMode::fINOUT);
-  s.RV_Zf = RVinit(1.0, IOMode::fOUT);
-  for (RVal* rv : {&s.RV_Gr, &s.RV_pCO2, &s.RV_pN2, &s.RV_W}) RVsetPrecision(5, *rv);
-  RVsetToPercent(s.RV_pCO2);
-  RVsetToPercent(s.RV_pN2);
-  // The Fluids page refuses gravity outside 0.55 to 1.1, CO2 above 30 % and N2 above
-  // 50 %, as its messages state; the values carry those limits so the refusal happens.
-  RVsetMinLimit(0.55, s.RV_Gr);
-  RVsetMaxLimit(1.1, s.RV_Gr);
-  RVsetMinLimit(0.0, s.RV_pCO2);
-  RVsetMinLimit(0.0, s.RV_pN2);
-  RVsetMinLimit(0.011, s.RV_W);
-  RVsetMaxLimit(0.3, s.RV_pCO2);
-  RVsetMaxLimit(0.5, s.RV_pN2);
-}
-
 void SetDVal(DVal dv, const char* text, const char* units) {
   uDVsetValStrTempUnits(units, text, dv);
 }
@@ -139,14 +34,11 @@ void SetDVal(DVal dv, const char* text, const char* units) {
 
 SizingState& Job() { return State(); }
 
-const std::array<NamedDVal, 33>& JobDVals() { return kDVals; }
-const std::array<NamedRVal, 5>& JobRVals() { return kRVals; }
-
 void InitSizing() {
   if (initialised) return;
   initialised = true;
   SizingState& s = State();
-  CreateValues(s);
+  CreateJobValues(s);
   InstallMethods(GergBaseZProc, GergFlowingZProc, ZMethod::GergDetailed);
   s.GasMix = NewMix(ZMethod::GergDetailed, 0, "");
   s.AirMix = NewMix(ZMethod::GergDetailed, 0, "");

@@ -97,20 +97,6 @@ void InitSizing();
 // Resets the job to the defaults of a new job.
 void NewJob();
 
-// The job's DVals by name, in memory order (DV_Pwork between DV_Pc and DV_Tf).
-struct NamedDVal {
-  const char* name;
-  DVal SizingState::*value;
-  bool stored;  // part of the DVALS section of the sizing file (32 values)
-};
-const std::array<NamedDVal, 33>& JobDVals();
-
-struct NamedRVal {
-  const char* name;
-  RVal SizingState::*value;
-};
-const std::array<NamedRVal, 5>& JobRVals();
-
 // --- Accessors ---------------------------------------------------------------
 
 cFluid GetFluid();

@@ -12,6 +12,7 @@
 
 #include "sizing/catalogue.h"
 #include "sizing/entry_ranges.h"
+#include "sizing/job_values.h"
 #include "sizing/operating_point.h"
 #include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
@@ -44,6 +45,10 @@ enum : std::uint32_t {
 // What a result shows while no meter is chosen, and for a value that could not be computed.
 const QString kNoResult = FromJobText(kInvalidValueText);
 
+// A result's caption, as the job's table of values gives it.
+template <typename Member>
+constexpr const char* Caption(Member member) { return CaptionOf(member).data(); }
+
 // The crosshair group: a caption, then an edit (or a value) and its unit, 12 or 13 apart.
 constexpr ControlDesc RowCaption(const char* text, int y) { return Label(kNoId, text, 2, y, 76, 12); }
 constexpr ControlDesc Value(std::uint32_t id, int x, int y, int w, int h = 12) {
@@ -52,13 +57,13 @@ constexpr ControlDesc Value(std::uint32_t id, int x, int y, int w, int h = 12) {
 constexpr ControlDesc Unit(std::uint32_t id, int x, int y, int w, int h = 12) { return Label(id, "", x, y, w, h); }
 
 constexpr ControlDesc kCrosshairControls[] = {
-    RowCaption("Standard flowrate", 2), Edit(kFlow, 80, 2, 50, 12, 16, kAlignRight),  Unit(kFlowUnit, 135, 2, 50),
-    RowCaption("Absolute pressure", 14), Edit(kPressure, 80, 14, 50, 12, 16, kAlignRight),
+    RowCaption(Caption(&SizingState::DV_Qb), 2), Edit(kFlow, 80, 2, 50, 12, 16, kAlignRight),  Unit(kFlowUnit, 135, 2, 50),
+    RowCaption(Caption(&SizingState::DV_Pf), 14), Edit(kPressure, 80, 14, 50, 12, 16, kAlignRight),
     Unit(kPressureUnit, 135, 14, 50),
-    RowCaption("Temperature", 26), Edit(kTemperature, 80, 26, 50, 12, 16, kAlignRight),
+    RowCaption(Caption(&SizingState::DV_Tf), 26), Edit(kTemperature, 80, 26, 50, 12, 16, kAlignRight),
     Unit(kTemperatureUnit, 135, 26, 50),
-    RowCaption("Actual flowrate", 39), Value(kActualFlow, 80, 39, 50), Unit(kActualFlowUnit, 135, 39, 50),
-    RowCaption("Mass flowrate", 52),  Value(kMassFlow, 80, 52, 50),   Unit(kMassFlowUnit, 135, 52, 50),
+    RowCaption(Caption(&SizingState::DV_qv), 39), Value(kActualFlow, 80, 39, 50), Unit(kActualFlowUnit, 135, 39, 50),
+    RowCaption(Caption(&SizingState::DV_qm), 52),  Value(kMassFlow, 80, 52, 50),   Unit(kMassFlowUnit, 135, 52, 50),
 };
 
 // The two alert texts, each wrapped over as many lines as it needs.
@@ -98,16 +103,16 @@ constexpr ControlDesc InfoCaption(std::uint32_t id, const char* text, int row, i
   return Label(id, text, 2, InfoY(row), w, kInfoH);
 }
 constexpr ControlDesc kGasControls[] = {
-    InfoCaption(kNoId, "Flowing density", 0, 70),  InfoValue(kFlowingDensity, 73, 0, 52),
+    InfoCaption(kNoId, Caption(&SizingState::DV_Rhof), 0, 70),  InfoValue(kFlowingDensity, 73, 0, 52),
     InfoUnit(kFlowingDensityUnit, 128, 0, 62),
-    InfoCaption(kNoId, "Standard density", 1, 70), InfoValue(kBaseDensity, 73, 1, 52),
+    InfoCaption(kNoId, Caption(&SizingState::DV_Rhob), 1, 70), InfoValue(kBaseDensity, 73, 1, 52),
     InfoUnit(kBaseDensityUnit, 128, 1, 62),
-    InfoCaption(kNoId, "Molar density", 2, 70),    InfoValue(kMolarDensity, 73, 2, 52),
+    InfoCaption(kNoId, Caption(&SizingState::DV_Md), 2, 70),    InfoValue(kMolarDensity, 73, 2, 52),
     InfoUnit(kMolarDensityUnit, 128, 2, 62),
-    InfoCaption(kNoId, "Molar mass", 3, 70),       InfoValue(kMolarMass, 73, 3, 52),
+    InfoCaption(kNoId, Caption(&SizingState::DV_Mr), 3, 70),       InfoValue(kMolarMass, 73, 3, 52),
     InfoUnit(kMolarMassUnit, 128, 3, 62),
-    InfoCaption(kNoId, "Compressibility", 4, 70),  InfoValue(kCompressibility, 73, 4, 52),
-    InfoCaption(kNoId, "Relative density", 5, 70), InfoValue(kRelativeDensity, 73, 5, 52),
+    InfoCaption(kNoId, Caption(&SizingState::RV_Zf), 4, 70),  InfoValue(kCompressibility, 73, 4, 52),
+    InfoCaption(kNoId, Caption(&SizingState::RV_Gr), 5, 70), InfoValue(kRelativeDensity, 73, 5, 52),
 };
 
 // "Velocity at cross hair" needs a wider caption column than the gas group's; the

@@ -1,4 +1,5 @@
 #include "sizing/sizing_state.h"
+#include "sizing/job_values.h"
 
 #include <gtest/gtest.h>
 
@@ -67,16 +68,36 @@ TEST_F(StateTest, NewJobValuesInTheirUnits) {
 }
 
 TEST_F(StateTest, ValueTableKeepsFileOrderWithWorkingPressureUnstored) {
-  const auto& table = JobDVals();
+  const auto& table = kJobDValRows;
   int stored = 0;
-  for (const NamedDVal& entry : table) stored += entry.stored ? 1 : 0;
+  for (const JobValueRow& entry : table) stored += entry.stored ? 1 : 0;
   EXPECT_EQ(stored, 32);
-  EXPECT_STREQ(table[16].name, "DV_Pc");
-  EXPECT_STREQ(table[17].name, "DV_Pwork");
+  EXPECT_EQ(table[16].symbol, "DV_Pc");
+  EXPECT_EQ(table[17].symbol, "DV_Pwork");
   EXPECT_FALSE(table[17].stored);
-  EXPECT_STREQ(table[18].name, "DV_Tf");
-  EXPECT_STREQ(table.back().name, "DV_Vop");
-  EXPECT_STREQ(JobRVals()[4].name, "RV_Zf");
+  EXPECT_EQ(table[18].symbol, "DV_Tf");
+  EXPECT_EQ(table.back().symbol, "DV_Vop");
+  EXPECT_EQ(kJobRValRows[4].symbol, "RV_Zf");
+  // Every value has one row, and every row its own value.
+  for (std::size_t i = 0; i < table.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(table[i].dval, table[j].dval) << table[i].symbol;
+}
+
+// The results are listed where the views show them, each in its place.
+TEST_F(StateTest, ResultsInTheirGroupsAndTheReportInOrder) {
+  auto symbols = [](std::span<const JobValueRow* const> rows) {
+    std::vector<std::string_view> out;
+    for (const JobValueRow* row : rows) out.push_back(row->symbol);
+    return out;
+  };
+  using V = std::vector<std::string_view>;
+  EXPECT_EQ(symbols(ResultsOf(ResultGroup::Crosshair)), (V{"DV_Qb", "DV_Pf", "DV_Tf", "DV_qv", "DV_qm"}));
+  EXPECT_EQ(symbols(ResultsOf(ResultGroup::Gas)), (V{"DV_Rhof", "DV_Rhob", "DV_Md", "DV_Mr", "RV_Zf", "RV_Gr"}));
+  EXPECT_EQ(symbols(ReportResults()),
+            (V{"DV_Tf", "DV_Pf", "DV_Qb", "DV_Rhof", "DV_Rhob", "DV_qv", "DV_qm", "DV_ppl", "DV_Vop"}));
+  EXPECT_EQ(CaptionOf(&SizingState::DV_Qb), "Standard flowrate");
+  EXPECT_EQ(CaptionOf(&SizingState::RV_Zf), "Compressibility");
+  EXPECT_EQ(CaptionOf(&SizingState::DV_TubeID), "");
 }
 
 TEST_F(StateTest, ScheduleAndFluidMarkGraphOnlyWhenChanged) {

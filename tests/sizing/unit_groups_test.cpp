@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "sizing/job_values.h"
 #include "sizing/unit_groups.h"
 #include "sizing_fixture.h"
 
@@ -15,10 +16,10 @@ class UnitGroupsTest : public SizingTest {
 protected:
   void SetUp() override {
     SizingTest::SetUp();
-    for (const NamedDVal& v : JobDVals()) units_[v.name] = uDVgetUnits(Job().*v.value);
+    for (const JobValueRow& v : kJobDValRows) units_[std::string(v.symbol)] = uDVgetUnits(Job().*v.dval);
   }
   void TearDown() override {
-    for (const NamedDVal& v : JobDVals()) uDVsetUnits(units_[v.name], Job().*v.value);
+    for (const JobValueRow& v : kJobDValRows) uDVsetUnits(units_[std::string(v.symbol)], Job().*v.dval);
   }
   static std::string UnitsOf(JobDVal value) { return uDVgetUnits(Job().*value); }
 

@@ -6,6 +6,7 @@
 
 #include "files/prefs_files.h"
 #include "sizing/prefs.h"
+#include "sizing/job_values.h"
 #include "sizing/unit_groups.h"
 #include "values/evaluator.h"
 #include "values/units.h"
@@ -67,14 +68,14 @@ private:
 private slots:
   void initTestCase() { InitSizing(); }
   void init() {
-    for (const NamedDVal& v : JobDVals()) units_[v.name] = uDVgetUnits(Job().*v.value);
+    for (const JobValueRow& v : kJobDValRows) units_[std::string(v.symbol)] = uDVgetUnits(Job().*v.dval);
     SetDefaultPrefs();
     BeginCase();
     store_.userPrefsFile = dir_.filePath("UPref.QV4config").toStdString();
   }
   void cleanup() {
     EndCase();
-    for (const NamedDVal& v : JobDVals()) uDVsetUnits(units_[v.name], Job().*v.value);
+    for (const JobValueRow& v : kJobDValRows) uDVsetUnits(units_[std::string(v.symbol)], Job().*v.dval);
   }
 
   void unitTypedForAGroup_data() {

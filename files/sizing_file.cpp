@@ -581,75 +581,20 @@ ReadOutcome ReadSizingFile(SizingReader& r, LoadedJob& job) {
 
 // ---- The job as it was before a load ----
 
-// Every field of a mixture record but its equation-of-state work area.
-void CopyMixFields(MixRecord& to, const MixRecord& from) {
-  to.validity = from.validity;
-  to.version = from.version;
-  to.name = from.name;
-  to.raw = from.raw;
-  to.normalised = from.normalised;
-  to.present = from.present;
-  to.dirty = from.dirty;
-  to.flowing_stale = from.flowing_stale;
-  to.wet_basis = from.wet_basis;
-  to.z_rounding = from.z_rounding;
-  to.htc_override = from.htc_override;
-  to.given = from.given;
-  to.data_source = from.data_source;
-  to.h_method = from.h_method;
-  to.ideal = from.ideal;
-  to.air = from.air;
-  to.base = from.base;
-  to.normal = from.normal;
-  to.flowing = from.flowing;
-  to.reference_code = from.reference_code;
-  to.reference = from.reference;
-  to.heat = from.heat;
-  to.gross = from.gross;
-  to.thermo_enable = from.thermo_enable;
-  to.thermo = from.thermo;
-  to.omens = from.omens;
-  to.z_method = from.z_method;
-  to.eos_composition = from.eos_composition;
-  to.species_present = from.species_present;
-}
-
-// The whole job as plain records: taken before a checked file is applied, restored if
-// applying it meets a program fault.
+// The whole job, copied before a checked file is applied and put back if applying it
+// meets a program fault.
 class JobSnapshot {
 public:
-  JobSnapshot() : state_(Job()), include_(UPrefs().IncludeMeters) {
-    for (std::size_t i = 0; i < kJobDValRows.size(); ++i) dvals_[i] = uDVgetRecord(state_.*kJobDValRows[i].dval);
-    for (std::size_t i = 0; i < kJobRValRows.size(); ++i) rvals_[i] = RVgetRecord(state_.*kJobRValRows[i].rval);
-    CopyMixFields(gasMix_, *MixData(state_.GasMix));
-    CopyMixFields(airMix_, *MixData(state_.AirMix));
-    genGas_ = *GasData(state_.GenGas);
-  }
+  JobSnapshot() : state_(Job()), include_(UPrefs().IncludeMeters) {}
 
   void Restore() const {
     Job() = state_;
     UPrefs().IncludeMeters = include_;
-    for (std::size_t i = 0; i < kJobDValRows.size(); ++i) uDVrestore(dvals_[i], state_.*kJobDValRows[i].dval);
-    for (std::size_t i = 0; i < kJobRValRows.size(); ++i) RVrestore(rvals_[i], state_.*kJobRValRows[i].rval);
-    RestoreMix(state_.GasMix, gasMix_);
-    RestoreMix(state_.AirMix, airMix_);
-    *GasData(state_.GenGas) = genGas_;
   }
 
 private:
-  // The work area may hold the failed load's composition: the mixture rebuilds it.
-  static void RestoreMix(Mix mix, const MixRecord& saved) {
-    MixRecord& m = *MixData(mix);
-    CopyMixFields(m, saved);
-    m.dirty = m.flowing_stale = true;
-  }
-
   SizingState state_;
   std::uint64_t include_;
-  std::array<DValRecord, kJobDValCount> dvals_;
-  std::array<RValRecord, kJobRValCount> rvals_;
-  MixRecord gasMix_, airMix_;
-  GGasRecord genGas_;
 };
 
 // Puts a checked file into the job and recomputes what follows from it.

@@ -32,8 +32,10 @@ constexpr Omens kFailedBit = 1u << 0;
 
 // Records live on the heap, so a record's address stays put while the registry grows.
 HandleRegistry<std::unique_ptr<GGasRecord>>& Registry() {
-  static HandleRegistry<std::unique_ptr<GGasRecord>> registry;
-  return registry;
+  // Never destroyed: jobs that live to the end of the program release their handles
+  // into it as they are destroyed.
+  static auto* registry = new HandleRegistry<std::unique_ptr<GGasRecord>>;
+  return *registry;
 }
 
 GGasRecord& Checked(GGas gas, const char* text) {

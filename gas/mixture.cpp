@@ -14,8 +14,10 @@ namespace {
 
 // Records live on the heap, so a record's address stays put while the registry grows.
 HandleRegistry<std::unique_ptr<MixRecord>>& Registry() {
-  static HandleRegistry<std::unique_ptr<MixRecord>> registry;
-  return registry;
+  // Never destroyed: jobs that live to the end of the program release their handles
+  // into it as they are destroyed.
+  static auto* registry = new HandleRegistry<std::unique_ptr<MixRecord>>;
+  return *registry;
 }
 
 [[noreturn]] void Raise(const char* module, int number, const char* text) {

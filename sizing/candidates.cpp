@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "gas/generic_gas.h"
-#include "gas/mixture.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
 #include "sizing/operating_point.h"
@@ -13,34 +11,6 @@
 namespace qv4 {
 
 namespace {
-
-// A copy of the job for the table. The job's gas object keeps the last state it was
-// asked for, and that state is part of a saved job: the copy reads its own copy of the
-// gas. The values (DVals) are shared handles and only read.
-class JobCopy {
-public:
-  explicit JobCopy(const SizingState& job) : state_(job) {
-    if (IsNaturalGasOrAir(job.fluid)) {
-      mix_ = CopyMix0(MixtureOf(job));
-      (job.fluid == cFluid::GasAir ? state_.AirMix : state_.GasMix) = mix_;
-    } else if (job.fluid == cFluid::GasTcPc) {
-      gas_ = GasCopy(job.GenGas);
-      state_.GenGas = gas_;
-    }
-  }
-  ~JobCopy() {
-    if (IsMix(mix_)) KillMix0(mix_);
-    if (GasData(gas_)) GasKill(gas_);
-  }
-  JobCopy(const JobCopy&) = delete;
-  JobCopy& operator=(const JobCopy&) = delete;
-  const SizingState& state() const { return state_; }
-
-private:
-  SizingState state_;
-  Mix mix_{};
-  GGas gas_{};
-};
 
 // What the job gives every row alike.
 struct JobFlows {
@@ -75,8 +45,9 @@ CandidateRow EvaluateMeter(const SizingState& s, const UPrefsRecord& prefs, cMet
 }  // namespace
 
 CandidateTable EvaluateCandidates(const SizingState& job, const UPrefsRecord& prefs) {
-  const JobCopy copy(job);
-  const SizingState& s = copy.state();
+  // A copy of the job: reading the gas fills its caches and moves its last state, and
+  // that state is part of a saved job.
+  const SizingState s = job;
   const double pfMin = uDVgetMKS(s.DV_Pfmin);
   const double tfMax = uDVgetMKS(s.DV_Tfmax);
   JobFlows flows;

@@ -32,6 +32,87 @@ void SetDVal(DVal dv, const char* text, const char* units) {
 
 }  // namespace
 
+namespace {
+
+// A value's member as a member of the job's fields (where every value is declared).
+DVal SizingFields::*Field(DVal SizingState::*member) { return static_cast<DVal SizingFields::*>(member); }
+RVal SizingFields::*Field(RVal SizingState::*member) { return static_cast<RVal SizingFields::*>(member); }
+
+// The handles a job owns.
+template <typename Fn>
+void ForEachValue(SizingFields& s, Fn fn) {
+  for (const JobValueRow& row : kJobDValRows) fn(s.*Field(row.dval));
+  for (const JobValueRow& row : kJobRValRows) fn(s.*Field(row.rval));
+}
+
+DVal Cloned(DVal dv) { return uDVisLive(dv) ? uDVclone(dv) : DVal{}; }
+RVal Cloned(RVal rv) { return RVisLive(rv) ? RVclone(rv) : RVal{}; }
+Mix Cloned(Mix mix) { return IsMix(mix) ? CopyMix0(mix) : Mix{}; }
+GGas Cloned(GGas gas) { return GasData(gas) ? GasCopy(gas) : GGas{}; }
+
+void Release(DVal& dv) { if (uDVisLive(dv)) uDVkill(dv); }
+void Release(RVal& rv) { if (RVisLive(rv)) RVkill(rv); }
+void Release(Mix& mix) { if (IsMix(mix)) KillMix0(mix); mix = {}; }
+void Release(GGas& gas) { if (GasData(gas)) GasKill(gas); gas = {}; }
+
+// Copies the contents of from's handle into to's own.
+void CopyInto(DVal to, DVal from) { uDVrestore(uDVgetRecord(from), to); }
+void CopyInto(RVal to, RVal from) { RVrestore(RVgetRecord(from), to); }
+void CopyInto(Mix to, Mix from) { *MixData(to) = *MixData(from); }
+void CopyInto(GGas to, GGas from) { *GasData(to) = *GasData(from); }
+
+template <typename Fn>
+void ForEachHandle(SizingFields& s, Fn fn) {
+  ForEachValue(s, fn);
+  fn(s.GasMix);
+  fn(s.AirMix);
+  fn(s.GenGas);
+}
+
+// Pairs of a job's handles and another's, member by member.
+template <typename Fn>
+void ForEachHandlePair(SizingFields& to, const SizingFields& from, Fn fn) {
+  for (const JobValueRow& row : kJobDValRows) fn(to.*Field(row.dval), from.*Field(row.dval));
+  for (const JobValueRow& row : kJobRValRows) fn(to.*Field(row.rval), from.*Field(row.rval));
+  fn(to.GasMix, from.GasMix);
+  fn(to.AirMix, from.AirMix);
+  fn(to.GenGas, from.GenGas);
+}
+
+}  // namespace
+
+SizingState::SizingState(const SizingState& other) : SizingFields(other) {
+  ForEachHandle(*this, [](auto& handle) { handle = Cloned(handle); });
+}
+
+SizingState::SizingState(SizingState&& other) noexcept : SizingFields(other) {
+  ForEachHandle(other, [](auto& handle) { handle = {}; });
+}
+
+SizingState& SizingState::operator=(const SizingState& other) {
+  if (this == &other) return *this;
+  SizingFields kept = *this;  // this job's own handles
+  static_cast<SizingFields&>(*this) = other;
+  ForEachHandlePair(*this, kept, [](auto& mine, const auto& own) { mine = own; });
+  ForEachHandlePair(*this, other, [](const auto& mine, const auto& theirs) {
+    if (mine == theirs) return;
+    CopyInto(mine, theirs);
+  });
+  return *this;
+}
+
+SizingState& SizingState::operator=(SizingState&& other) noexcept {
+  if (this == &other) return *this;
+  ForEachHandle(*this, [](auto& handle) { Release(handle); });
+  static_cast<SizingFields&>(*this) = other;
+  ForEachHandle(other, [](auto& handle) { handle = {}; });
+  return *this;
+}
+
+SizingState::~SizingState() {
+  ForEachHandle(*this, [](auto& handle) { Release(handle); });
+}
+
 SizingState& Job() { return State(); }
 
 void InitSizing() {

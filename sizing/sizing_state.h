@@ -48,7 +48,8 @@ inline constexpr std::size_t kResultTextLen = 20;
 // The meter of a new job: Korvel T13, 1 inch.
 inline constexpr cMeter kNewJobMeter{8};
 
-struct SizingState {
+// The fields of a job. SizingState adds what makes a copy of a job a whole job.
+struct SizingFields {
   // Client strings.
   std::string strEndUsr, strlocatn, strEPC, strJobRef, strTagNum, strQuote, strContact;
 
@@ -84,6 +85,20 @@ struct SizingState {
       DV_Vext{}, DV_Vop{};
 
   RVal RV_Gr{}, RV_pCO2{}, RV_pN2{}, RV_W{}, RV_Zf{};
+};
+
+// A sizing job. It owns its values and gases: a copy is a whole, independent job with
+// values and gases of its own (two copies may be computed on two threads), and an
+// assignment copies the contents of the other job's values and gases into this job's
+// own, whose handles stay what they were. A job made with SizingState() has no values
+// yet (CreateJobState gives them).
+struct SizingState : SizingFields {
+  SizingState() = default;
+  SizingState(const SizingState& other);
+  SizingState(SizingState&& other) noexcept;
+  SizingState& operator=(const SizingState& other);
+  SizingState& operator=(SizingState&& other) noexcept;
+  ~SizingState();
 };
 
 // The one job of the program. InitSizing must have run.

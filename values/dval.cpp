@@ -14,8 +14,10 @@ namespace qv4 {
 namespace {
 
 HandleRegistry<DValRecord>& Registry() {
-  static HandleRegistry<DValRecord> registry;
-  return registry;
+  // Never destroyed: jobs that live to the end of the program release their handles
+  // into it as they are destroyed.
+  static auto* registry = new HandleRegistry<DValRecord>;
+  return *registry;
 }
 
 void SilentBeep() {}
@@ -219,6 +221,12 @@ DVal uDVinit(std::string_view units, double value, IOMode io) {
   }
   if (flags != 0) Raise(CutText("FUM.uDVinit() " + UnitErrorText(flags) + r.units, 61));
   const auto key = Registry().Add(std::move(r));
+  return {key.slot, key.generation};
+}
+
+DVal uDVclone(DVal dv) {
+  DValRecord copy = Live(dv, "FUM.uDVclone() UNINITIALIZED DVAL");
+  const auto key = Registry().Add(std::move(copy));
   return {key.slot, key.generation};
 }
 

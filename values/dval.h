@@ -74,6 +74,8 @@ void ValueBeep();
 // Creates a DVal of value in units (an empty text is the blank null unit). Units that
 // do not parse raise "FUM.uDVinit() " + UnitErrorText + units (cut at 61 characters).
 DVal uDVinit(std::string_view units, double value, IOMode io);
+// A new DVal holding a copy of dv's record (a copied job's own value).
+DVal uDVclone(DVal dv);
 // Frees the record and makes dv NIL; "FUM.uDVkill() INVALID DVal" for a dead handle.
 void uDVkill(DVal& dv);
 // True while dv names a live record.

@@ -14,8 +14,10 @@ namespace qv4 {
 namespace {
 
 HandleRegistry<RValRecord>& Registry() {
-  static HandleRegistry<RValRecord> registry;
-  return registry;
+  // Never destroyed: jobs that live to the end of the program release their handles
+  // into it as they are destroyed.
+  static auto* registry = new HandleRegistry<RValRecord>;
+  return *registry;
 }
 
 [[noreturn]] void Raise(const std::string& text) { throw InternalError(text); }
@@ -113,6 +115,12 @@ RVal RVinit(double value, IOMode io) {
   r.io = io;
   r.valText = CutText(LRtoStr(6, 12, value), kRValTextCapacity);
   const auto key = Registry().Add(std::move(r));
+  return {key.slot, key.generation};
+}
+
+RVal RVclone(RVal rv) {
+  RValRecord copy = Live(rv, "FI.RVclone() UNINITIALIZED RVAL");
+  const auto key = Registry().Add(std::move(copy));
   return {key.slot, key.generation};
 }
 

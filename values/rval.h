@@ -49,6 +49,8 @@ struct RValRecord {
 };
 
 RVal RVinit(double value, IOMode io);
+// A new RVal holding a copy of rv's record (a copied job's own value).
+RVal RVclone(RVal rv);
 // Clears and frees the record and makes rv NIL; "FI.RVkill() INVALID RVal" when dead.
 void RVkill(RVal& rv);
 bool RVisLive(RVal rv);

@@ -232,5 +232,41 @@ TEST_F(StateTest, NaturalGasEntriesRefusedOutsideTheirStatedRanges) {
   EXPECT_DOUBLE_EQ(RVgetLReal(s.RV_pN2), 0.5);
 }
 
+// A copy of a job is a whole job of its own: its values and gases change without the
+// original's; an assignment copies contents into the job's own values, whose handles
+// stay; a moved-from job holds nothing.
+TEST_F(StateTest, ACopiedJobIsAWholeIndependentJob) {
+  SizingState& s = job();
+  const DVal ownQb = s.DV_Qb;
+  const Mix ownMix = s.GasMix;
+  SizingState copy = s;
+  EXPECT_NE(copy.DV_Qb, s.DV_Qb);
+  EXPECT_NE(copy.GasMix, s.GasMix);
+  EXPECT_NE(copy.GenGas, s.GenGas);
+  Enter(copy.DV_Qbmax, "900", "ft3/min");
+  MixSetComponent(0.5, Component::CO2, copy.GasMix);
+  EXPECT_NEAR(uDVgetMKS(s.DV_Qbmax), 400 * kAcfm, 1e-9);
+  EXPECT_EQ(MixGetComponent(Component::CO2, FractionKind::raw, s.GasMix),
+            MixGetComponent(Component::CO2, FractionKind::raw, SizingState(job()).GasMix));
+  EXPECT_NE(MixGetComponent(Component::CO2, FractionKind::raw, copy.GasMix),
+            MixGetComponent(Component::CO2, FractionKind::raw, s.GasMix));
+
+  s = copy;
+  EXPECT_EQ(s.DV_Qb, ownQb);
+  EXPECT_EQ(s.GasMix, ownMix);
+  EXPECT_NEAR(uDVgetMKS(s.DV_Qbmax), 900 * kAcfm, 1e-9);
+  EXPECT_EQ(MixGetComponent(Component::CO2, FractionKind::raw, s.GasMix), 0.5);
+
+  const DVal copied = copy.DV_Qb;
+  SizingState moved = std::move(copy);
+  EXPECT_EQ(moved.DV_Qb, copied);
+  EXPECT_FALSE(uDVisLive(copy.DV_Qb));  // NOLINT(bugprone-use-after-move): a moved-from job holds nothing
+  {
+    const SizingState gone = moved;
+    EXPECT_TRUE(uDVisLive(gone.DV_Tf));
+  }
+  EXPECT_TRUE(uDVisLive(moved.DV_Tf));
+}
+
 }  // namespace
 }  // namespace qv4::testing

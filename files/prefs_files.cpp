@@ -93,34 +93,34 @@ bool SetReference(double mks, std::string_view units, DVal dv) {
 
 // Empty when the stored reference value is a finite number within its field's range
 // (a NaN, infinite or zero pressure would be taken as 0), else what is wrong.
-std::string ReferenceProblem(double mks, std::string_view units, std::string_view field, DVal SizingState::*member) {
-  const DVal dv = Job().*member;
+std::string ReferenceProblem(const SizingState& s, double mks, std::string_view units, std::string_view field,
+                             DVal SizingState::*member) {
+  const DVal dv = s.*member;
   const std::string problem = DValValueProblem(mks, units, dv, EntryRangeOf(member));
   return problem.empty() ? problem : std::string(field) + " " + LONGREALtoStr(15, mks) + " " + std::string(units) + ": " + problem;
 }
 
 // Empty when the record's three reference values may be applied.
-std::string ReferenceValuesProblem(const UPrefsRecord& p) {
+std::string ReferenceValuesProblem(const SizingState& s, const UPrefsRecord& p) {
   const std::string refused[] = {
-      ReferenceProblem(p.baseTemperatureK, "K", "base temperature", &SizingState::DV_Tbase),
-      ReferenceProblem(p.basePressurePa, "pa", "base pressure", &SizingState::DV_Pbase),
-      ReferenceProblem(p.atmosphericPressurePa, "pa", "atmospheric pressure", &SizingState::DV_Patm)};
+      ReferenceProblem(s, p.baseTemperatureK, "K", "base temperature", &SizingState::DV_Tbase),
+      ReferenceProblem(s, p.basePressurePa, "pa", "base pressure", &SizingState::DV_Pbase),
+      ReferenceProblem(s, p.atmosphericPressurePa, "pa", "atmospheric pressure", &SizingState::DV_Patm)};
   for (const std::string& problem : refused)
     if (!problem.empty()) return problem;
   return {};
 }
 
 // The chain of settings; empty when all were accepted, else what was refused.
-std::string ApplyChain() {
+std::string ApplyChain(SizingState& s) {
   const UPrefsRecord& p = UPrefs();
-  SizingState& s = Job();
-  if (std::string problem = ReferenceValuesProblem(p); !problem.empty()) return problem;
+  if (std::string problem = ReferenceValuesProblem(s, p); !problem.empty()) return problem;
   if (!SetReference(p.baseTemperatureK, "K", s.DV_Tbase) || !SetReference(p.basePressurePa, "pa", s.DV_Pbase) ||
       !SetReference(p.atmosphericPressurePa, "pa", s.DV_Patm))
     return "a reference value was refused";
   for (UnitGroup group : UnitGroupsInApplyOrder()) {
     const UnitGroupSpec& spec = UnitGroupOf(group);
-    if (!SetGroupUnits(group, p.*spec.prefsUnit))
+    if (!SetGroupUnits(s, group, p.*spec.prefsUnit))
       return std::string(spec.name) + " unit " + QuotedText(p.*spec.prefsUnit) + " is not accepted";
   }
   return {};
@@ -209,19 +209,19 @@ WindowPrefs DecodeWindowPrefs(std::span<const std::uint8_t, kWindowFileSize> b) 
 std::string UserPrefsPath() { return MakeAppDataFspec("QV4config", "UPref"); }
 std::string WindowPrefsPath() { return MakeAppDataFspec("QV4config", "WPref"); }
 
-bool LoadUserPrefs() { return LoadUserPrefsFile(UserPrefsPath()).ok; }
+bool LoadUserPrefs(SizingState& s) { return LoadUserPrefsFile(s, UserPrefsPath()).ok; }
 
-LoadResult LoadUserPrefsFile(std::string_view path) {
+LoadResult LoadUserPrefsFile(SizingState& s, std::string_view path) {
   if (const std::string problem = NotAFileProblem(path); !problem.empty())
     return {false, false, QuotedText(path, kWholeText) + ": " + problem};
   std::ifstream in{std::string(path), std::ios::binary};
   if (!in) return {false, false, QuotedText(path, kWholeText) + ": cannot be opened: " + std::strerror(errno)};
   UPrefsBytes bytes{};
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return LoadUserPrefsImage(std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(in.gcount())), path);
+  return LoadUserPrefsImage(s, std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(in.gcount())), path);
 }
 
-LoadResult LoadUserPrefsImage(std::span<const std::uint8_t> bytes, std::string_view fileName) {
+LoadResult LoadUserPrefsImage(SizingState& s, std::span<const std::uint8_t> bytes, std::string_view fileName) {
   const std::string file = fileName.empty() ? std::string("the file") : QuotedText(fileName, kWholeText);
   // A foreign file is recognised by its first byte before anything is taken from it.
   if (bytes.empty() || bytes[0] != 'a')
@@ -230,18 +230,17 @@ LoadResult LoadUserPrefsImage(std::span<const std::uint8_t> bytes, std::string_v
     return {false, false, file + ": holds " + std::to_string(bytes.size()) + " bytes, not the " + std::to_string(kUPrefsFileSize) + " of the record"};
   const UPrefsRecord record = DecodeUPrefs(bytes.first<kUPrefsFileSize>());
   // A record whose reference values are refused changes nothing at all.
-  if (std::string problem = ReferenceValuesProblem(record); !problem.empty())
+  if (std::string problem = ReferenceValuesProblem(s, record); !problem.empty())
     return {false, false, file + ": " + problem};
   UPrefs() = record;
-  const std::string problem = ApplyChain();
+  const std::string problem = ApplyChain(s);
   if (problem.empty()) return {};
   return {false, false, file + ": " + problem};
 }
 
-bool ApplyUPrefs() { return ApplyChain().empty(); }
+bool ApplyUPrefs(SizingState& s) { return ApplyChain(s).empty(); }
 
-void CopyReferenceValuesToPrefs() {
-  SizingState& s = Job();
+void CopyReferenceValuesToPrefs(const SizingState& s) {
   UPrefs().baseTemperatureK = uDVgetMKS(s.DV_Tbase);
   UPrefs().basePressurePa = uDVgetMKS(s.DV_Pbase);
   UPrefs().atmosphericPressurePa = uDVgetMKS(s.DV_Patm);

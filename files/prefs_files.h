@@ -5,6 +5,8 @@
 // NUL-terminated within their width (a text filling its width has no NUL).
 #pragma once
 
+#include "sizing/sizing_state.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,16 +63,16 @@ std::string WindowPrefsPath();  // <application data>/WPref.QV4config
 // exists, begins with "a", holds the whole record and every setting was accepted. A
 // missing, foreign or short file, and one whose reference values are not finite numbers
 // within the fields' ranges, changes nothing.
-bool LoadUserPrefs();
-LoadResult LoadUserPrefsFile(std::string_view path);
+bool LoadUserPrefs(SizingState& s);
+LoadResult LoadUserPrefsFile(SizingState& s, std::string_view path);
 // The same from the bytes of a file (at least the 920 of the record); messages name the
 // file fileName ("the file" when none is given).
-LoadResult LoadUserPrefsImage(std::span<const std::uint8_t> bytes, std::string_view fileName = {});
+LoadResult LoadUserPrefsImage(SizingState& s, std::span<const std::uint8_t> bytes, std::string_view fileName = {});
 // Applies UPrefs to the job's DVals (the chain above); true when all were accepted.
-bool ApplyUPrefs();
+bool ApplyUPrefs(SizingState& s);
 // Copies the job's base temperature, base pressure and atmospheric pressure into UPrefs
 // (kelvin and pascal), as the Prefs and Units pages do before saving.
-void CopyReferenceValuesToPrefs();
+void CopyReferenceValuesToPrefs(const SizingState& s);
 // Sets the bits of the placeholders ("No meter", "No sonic") in IncludeMeters and
 // writes UPrefs.
 // The result says why the file could not be written (the previous file then stays as

@@ -108,44 +108,80 @@ void WriteKeyed(std::ostream& out, std::string_view key, std::string_view text) 
   FmtWriteFile(out, "\r\n");
 }
 
+// The texts of the STRINGS section, each with its key and capacity (then the lines
+// Revision and Class).
+struct TextKey {
+  std::string_view key;
+  std::string SizingFields::*member;
+  std::size_t capacity;
+};
+constexpr TextKey kTextKeys[] = {
+    {"strEndUsr", &SizingFields::strEndUsr, kClientTextLen},   {"strlocatn", &SizingFields::strlocatn, kClientTextLen},
+    {"strEPC", &SizingFields::strEPC, kClientTextLen},         {"strJobRef", &SizingFields::strJobRef, kClientTextLen},
+    {"strTagNum", &SizingFields::strTagNum, kClientTextLen},   {"strQuote", &SizingFields::strQuote, kClientTextLen},
+    {"strContact", &SizingFields::strContact, kClientTextLen},
+    {"cPipeMaterialStr", &SizingFields::cPipeMaterialStr, kFreeTextLen},
+    {"cEndConnectionStr", &SizingFields::cEndConnectionStr, kFreeTextLen},
+    {"FreqStr", &SizingFields::FreqStr, kResultTextLen},       {"RPMstr", &SizingFields::RPMstr, kResultTextLen},
+};
+constexpr std::string_view kRevisionKey = "Revision", kClassKey = "Class";
+
+// The test flags of the BOOLEANS section, in the order of its Test_flags line.
+struct FlagKey {
+  std::string_view key;
+  bool SizingFields::*member;
+};
+constexpr FlagKey kFlagKeys[] = {{"Hydro", &SizingFields::Hydro}, {"Xray", &SizingFields::Xray},
+                                 {"HardTest", &SizingFields::HardTest}, {"PWHT", &SizingFields::PWHT},
+                                 {"NACE", &SizingFields::NACE}, {"Fcal", &SizingFields::Fcal},
+                                 {"Mcerts", &SizingFields::Mcerts}};
+
+// The enumerations of the ENUMERATIONS section, in the order of its lines' fields: the
+// name of the field, the value names and the job's value (FlowRegime, written from the
+// operating point, is not read back).
+struct EnumKey {
+  std::string_view key;
+  std::span<const std::string_view> names;
+  int (*get)(const SizingFields&);
+  void (*set)(SizingFields&, int);  // nullptr: not read back
+};
+template <auto Member>
+int Get(const SizingFields& s) { return static_cast<int>(s.*Member); }
+template <auto Member>
+void Set(SizingFields& s, int value) { s.*Member = static_cast<std::remove_cvref_t<decltype(s.*Member)>>(value); }
+int NoValue(const SizingFields&) { return -1; }
+const EnumKey kEnumKeys[] = {
+    {"cFluid", kFluidNames, Get<&SizingFields::fluid>, Set<&SizingFields::fluid>},
+    {"cChoice", kChoiceNames, Get<&SizingFields::choice>, Set<&SizingFields::choice>},
+    {"cMeter", kMeterFileNames, Get<&SizingFields::meter>, Set<&SizingFields::meter>},
+    {"cEndConnections", kEndConnectionFileNames, Get<&SizingFields::endConnection>, Set<&SizingFields::endConnection>},
+    {"CRN", kCrnNames, Get<&SizingFields::crn>, Set<&SizingFields::crn>},
+    {"cPipeMaterial", kPipeMaterialNames, Get<&SizingFields::material>, Set<&SizingFields::material>},
+    {"cPipeSchedule", kPipeScheduleNames, Get<&SizingFields::schedule>, Set<&SizingFields::schedule>},
+    {"FlowRegime", kFlowRegimeNames, NoValue, nullptr},
+    {"FlangeRating", kFlangeRatingTexts, Get<&SizingFields::flange>, Set<&SizingFields::flange>},
+};
+
 void WriteStrings(std::ostream& out, const SizingState& s) {
   FmtToFile(out, "STRINGS\\n");
-  WriteKeyed(out, "strEndUsr", s.strEndUsr);
-  WriteKeyed(out, "strlocatn", s.strlocatn);
-  WriteKeyed(out, "strEPC", s.strEPC);
-  WriteKeyed(out, "strJobRef", s.strJobRef);
-  WriteKeyed(out, "strTagNum", s.strTagNum);
-  WriteKeyed(out, "strQuote", s.strQuote);
-  WriteKeyed(out, "strContact", s.strContact);
-  WriteKeyed(out, "cPipeMaterialStr", s.cPipeMaterialStr);
-  WriteKeyed(out, "cEndConnectionStr", s.cEndConnectionStr);
-  WriteKeyed(out, "FreqStr", s.FreqStr);
-  WriteKeyed(out, "RPMstr", s.RPMstr);
+  for (const TextKey& text : kTextKeys) WriteKeyed(out, text.key, s.*text.member);
   FmtToFile(out, "Revision,%u\\n", s.Revision);
-  WriteKeyed(out, "Class", NameOf(kFlangeRatingTexts, static_cast<int>(s.flange)));
+  WriteKeyed(out, kClassKey, NameOf(kFlangeRatingTexts, static_cast<int>(s.flange)));
 }
 
 void WriteEnumerations(std::ostream& out, const SizingState& s) {
-  const FlowRegime regime = ClassifyPoint(s.meter, uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf),
-                                          uDVgetMKS(s.DV_Tf));
+  const FlowRegime regime = ClassifyPoint(s, s.meter, uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf));
   FmtToFile(out, "ENUMERATIONS\\n");
-  FmtToFile(out,
-            "enum_flag_ID,cFluid,cChoice,cMeter,cEndConnections,CRN,cPipeMaterial,cPipeSchedule,"
-            "FlowRegime,FlangeRating\\n");
-  const std::string_view names[] = {
-      NameOf(kFluidNames, static_cast<int>(s.fluid)),
-      NameOf(kChoiceNames, static_cast<int>(s.choice)),
-      NameOf(kMeterFileNames, static_cast<int>(s.meter)),
-      NameOf(kEndConnectionFileNames, static_cast<int>(s.endConnection)),
-      NameOf(kCrnNames, static_cast<int>(s.crn)),
-      NameOf(kPipeMaterialNames, static_cast<int>(s.material)),
-      NameOf(kPipeScheduleNames, static_cast<int>(s.schedule)),
-      NameOf(kFlowRegimeNames, static_cast<int>(regime)),
-      NameOf(kFlangeRatingTexts, static_cast<int>(s.flange)),
-  };
-  FmtWriteFile(out, "enum_val,");
-  for (std::string_view name : names) {
-    FmtWriteFile(out, name);
+  FmtWriteFile(out, "enum_flag_ID");
+  for (const EnumKey& e : kEnumKeys) {
+    FmtWriteFile(out, ",");
+    FmtWriteFile(out, e.key);
+  }
+  FmtWriteFile(out, "\r\nenum_val,");
+  for (const EnumKey& e : kEnumKeys) {
+    const int value = e.set ? e.get(s) : static_cast<int>(regime);
+    FmtWriteFile(out, value >= 0 && static_cast<std::size_t>(value) < e.names.size() ? e.names[std::size_t(value)]
+                                                                                     : std::string_view());
     FmtWriteFile(out, ",");
   }
   FmtWriteFile(out, "\r\n");
@@ -166,9 +202,14 @@ void WriteSets(std::ostream& out) {
 
 void WriteBooleans(std::ostream& out, const SizingState& s) {
   FmtToFile(out, "BOOLEANS\\n");
-  FmtToFile(out, "test_flag_ID,Hydro,Xray,HardTest,PWHT,NACE,Fcal,Mcerts\\n");
-  FmtToFile(out, "Test_flags,%b,%b,%b,%b,%b,", s.Hydro, s.Xray, s.HardTest, s.PWHT, s.NACE);
-  FmtToFile(out, "%b,%b\\n", s.Fcal, s.Mcerts);
+  FmtWriteFile(out, "test_flag_ID");
+  for (const FlagKey& flag : kFlagKeys) {
+    FmtWriteFile(out, ",");
+    FmtWriteFile(out, flag.key);
+  }
+  FmtWriteFile(out, "\r\nTest_flags");
+  for (const FlagKey& flag : kFlagKeys) FmtToFile(out, ",%b", s.*flag.member);
+  FmtWriteFile(out, "\r\n");
 }
 
 void WriteValues(std::ostream& out, const SizingState& s) {
@@ -187,35 +228,13 @@ void WriteValues(std::ostream& out, const SizingState& s) {
 
 // ---- Reading ----
 
-// Everything a sizing file gives, read and checked before the job changes.
+// What a sizing file gives: read and checked into a copy of the job, which replaces
+// the job only when the whole file has been read and what follows from it computed.
 struct LoadedJob {
-  std::array<std::string, 11> texts;  // in the order of kTextKeys
-  std::uint32_t revision = 0;
-  cFluid fluid{};
-  cChoice choice{};
-  cMeter meter{};
-  cEndConnections endConnection{};
-  CRN crn{};
-  cPipeMaterial material{};
-  cPipeSchedule schedule{};
-  FlangeRating flange{};
-  std::uint64_t include = 0;
-  std::array<bool, 7> flags{};
-  std::array<DValRecord, kJobDValCount> dvals;  // by row of the table (the unstored one unused)
-  std::array<RValRecord, kJobRValCount> rvals;
-  std::string notes;
-  MixInputs mix;
-  GasInputs gas;
+  SizingState job;
+  std::uint64_t include = 0;  // the meters the selection may use
 };
 
-// Keys of the STRINGS section: the texts, then Revision and Class.
-constexpr std::string_view kStringKeys[] = {"strEndUsr", "strlocatn", "strEPC", "strJobRef", "strTagNum",
-                                            "strQuote", "strContact", "cPipeMaterialStr", "cEndConnectionStr",
-                                            "FreqStr", "RPMstr", "Revision", "Class"};
-constexpr std::size_t kTextCount = 11;
-constexpr std::size_t kTextCapacity[kTextCount] = {kClientTextLen, kClientTextLen, kClientTextLen, kClientTextLen,
-                                                   kClientTextLen, kClientTextLen, kClientTextLen, kFreeTextLen,
-                                                   kFreeTextLen,   kResultTextLen, kResultTextLen};
 // Display settings the program uses; larger ones would make texts that do not fit.
 constexpr int kMaxDisplayWidth = 32;
 constexpr int kMaxSignificantDigits = 17;
@@ -305,70 +324,67 @@ bool ReadUnsigned(std::string_view text, std::uint32_t& value) {
 
 bool StartsWithY(std::string_view field) { return !field.empty() && field[0] == 'Y'; }
 
-void ReadStrings(SizingReader& r, LoadedJob& job) {
+void ReadStrings(SizingReader& r, SizingState& job) {
   if (!r.ScanFor("STRINGS")) return;
-  std::array<bool, std::size(kStringKeys)> seen{};
-  for (std::size_t i = 0; i < std::size(kStringKeys) && r.Next("STRINGS"); ++i) {
+  constexpr std::size_t kKeys = std::size(kTextKeys) + 2;  // and Revision, Class
+  std::array<bool, kKeys> seen{};
+  for (std::size_t i = 0; i < kKeys && r.Next("STRINGS"); ++i) {
     const std::string_view key = r.Field(0);
-    const auto* found = std::find(std::begin(kStringKeys), std::end(kStringKeys), key);
-    if (found == std::end(kStringKeys)) {
+    const auto* text = std::find_if(std::begin(kTextKeys), std::end(kTextKeys), [&](const TextKey& t) { return t.key == key; });
+    const std::size_t k = text != std::end(kTextKeys) ? static_cast<std::size_t>(text - std::begin(kTextKeys))
+                          : key == kRevisionKey       ? kKeys - 2
+                          : key == kClassKey          ? kKeys - 1
+                                                      : kKeys;
+    if (k == kKeys) {
       r.Fail("STRINGS", QuotedText(key) + " is not a line of this section");
       return;
     }
-    const std::size_t k = static_cast<std::size_t>(found - std::begin(kStringKeys));
     if (seen[k]) {
       r.Fail(key, "the line appears twice");
       return;
     }
     seen[k] = true;
     const std::size_t comma = r.Line().find(',');
-    const std::string_view text =
+    const std::string_view value =
         comma == std::string::npos ? std::string_view() : std::string_view(r.Line()).substr(comma + 1);
-    if (!r.Text(text, key)) return;
-    if (k < kTextCount) {
-      job.texts[k] = CutText(text, kTextCapacity[k]);
-    } else if (kStringKeys[k] == "Revision" && !ReadUnsigned(r.Field(1), job.revision)) {
+    if (!r.Text(value, key)) return;
+    if (text != std::end(kTextKeys)) {
+      job.*text->member = CutText(value, text->capacity);
+    } else if (key == kRevisionKey && !ReadUnsigned(r.Field(1), job.Revision)) {
       r.Fail(key, QuotedText(r.Field(1)) + " is not a whole number");
     }
   }
 }
 
-template <typename E, std::size_t N>
-void LookUp(SizingReader& r, const std::array<std::string_view, N>& names, std::size_t field, std::string_view what,
-            E& value) {
+// The value of an enumeration by its name in field `field` of the line.
+void LookUp(SizingReader& r, const EnumKey& e, std::size_t field, SizingState& job) {
   if (r.Failed()) return;
   const std::string_view name = r.Field(field);
-  for (std::size_t i = 0; i < N; ++i) {
-    if (names[i] == name) {
-      value = static_cast<E>(i);
+  for (std::size_t i = 0; i < e.names.size(); ++i) {
+    if (e.names[i] == name) {
+      e.set(job, static_cast<int>(i));
       return;
     }
   }
-  r.Fail(what, QuotedText(name) + " is not one of its names");
+  r.Fail(e.key, QuotedText(name) + " is not one of its names");
 }
 
-void ReadEnumerations(SizingReader& r, LoadedJob& job) {
+void ReadEnumerations(SizingReader& r, SizingState& job) {
   if (!r.ScanFor("ENUMERATIONS") || !r.Next("ENUMERATIONS") || !r.NextKeyed("enum_val")) return;
-  LookUp(r, kFluidNames, 1, "cFluid", job.fluid);
-  LookUp(r, kChoiceNames, 2, "cChoice", job.choice);
-  LookUp(r, kMeterFileNames, 3, "cMeter", job.meter);
-  LookUp(r, kEndConnectionFileNames, 4, "cEndConnections", job.endConnection);
-  LookUp(r, kCrnNames, 5, "CRN", job.crn);
-  LookUp(r, kPipeMaterialNames, 6, "cPipeMaterial", job.material);
-  LookUp(r, kPipeScheduleNames, 7, "cPipeSchedule", job.schedule);
-  LookUp(r, kFlangeRatingTexts, 9, "FlangeRating", job.flange);
+  for (std::size_t i = 0; i < std::size(kEnumKeys); ++i)
+    if (kEnumKeys[i].set) LookUp(r, kEnumKeys[i], i + 1, job);
   // Only the gases have properties this program computes.
   if (!r.Failed() && job.fluid > cFluid::GasTcPc)
     r.Fail("cFluid", QuotedText(r.Field(1)) + " is not a gas this program sizes for");
 }
 
-void ReadSetsAndBooleans(SizingReader& r, LoadedJob& job) {
+void ReadSetsAndBooleans(SizingReader& r, LoadedJob& loaded) {
   if (r.ScanFor("SETS") && r.Next("SETS") && r.NextKeyed("UPrefs.IncludeMeters")) {
     for (int m = 0; m < kMeterCount; ++m)
-      if (StartsWithY(r.Field(static_cast<std::size_t>(m) + 1))) job.include |= std::uint64_t{1} << m;
+      if (StartsWithY(r.Field(static_cast<std::size_t>(m) + 1))) loaded.include |= std::uint64_t{1} << m;
   }
   if (r.ScanFor("BOOLEANS") && r.Next("BOOLEANS") && r.NextKeyed("Test_flags")) {
-    for (std::size_t i = 0; i < job.flags.size(); ++i) job.flags[i] = StartsWithY(r.Field(i + 1));
+    for (std::size_t i = 0; i < std::size(kFlagKeys); ++i) loaded.job.*kFlagKeys[i].member = StartsWithY(r.Field(i + 1));
   }
 }
 
@@ -405,8 +421,9 @@ std::string FieldText(const LineFields& fields, int n) {
 }
 
 // Checks one DVal line read for entry and settles what follows from its units.
-void CheckDValLine(SizingReader& r, const JobValueRow& entry, DValTextRead read, DValRecord& out) {
-  const DVal dv = Job().*entry.dval;
+void CheckDValLine(SizingReader& r, const SizingState& job, const JobValueRow& entry, DValTextRead read,
+                   DValRecord& out) {
+  const DVal dv = job.*entry.dval;
   const std::string_view name = entry.symbol;
   switch (read.fault) {
     case DValTextFault::none: break;
@@ -464,8 +481,9 @@ void CheckDValLine(SizingReader& r, const JobValueRow& entry, DValTextRead read,
   out = v;
 }
 
-void CheckRValLine(SizingReader& r, const JobValueRow& entry, RValTextRead read, RValRecord& out) {
-  const RVal rv = Job().*entry.rval;
+void CheckRValLine(SizingReader& r, const SizingState& job, const JobValueRow& entry, RValTextRead read,
+                   RValRecord& out) {
+  const RVal rv = job.*entry.rval;
   if (!read.ok) {
     r.Fail(entry.symbol, FieldText(r.Fields(), read.field) + " is not a number as this field needs");
     return;
@@ -491,58 +509,58 @@ void CheckRValLine(SizingReader& r, const JobValueRow& entry, RValTextRead read,
 }
 
 bool IsStored(const JobValueRow& row) { return row.stored; }
-void CheckLine(SizingReader& r, const JobValueRow& row, DValRecord& out) {
-  CheckDValLine(r, row, uDVreadCDT(r.Fields(), Job().*row.dval), out);
-}
-void CheckLine(SizingReader& r, const JobValueRow& row, RValRecord& out) {
-  CheckRValLine(r, row, RVreadCDT(r.Fields(), Job().*row.rval), out);
+
+// Checks a value line and, when it passes, puts its record into the job's value.
+void ReadValueLine(SizingReader& r, SizingState& job, const JobValueRow& row) {
+  if (row.dval) {
+    DValRecord record;
+    CheckDValLine(r, job, row, uDVreadCDT(r.Fields(), job.*row.dval), record);
+    if (!r.Failed()) uDVrestore(record, job.*row.dval);
+  } else {
+    RValRecord record;
+    CheckRValLine(r, job, row, RVreadCDT(r.Fields(), job.*row.rval), record);
+    if (!r.Failed()) RVrestore(record, job.*row.rval);
+  }
 }
 
-// The value lines of a section, each matched by its name and checked into out (by the
-// index of its value in table).
-template <std::size_t N, typename Record>
-void ReadValueLines(SizingReader& r, std::string_view section, const std::array<JobValueRow, N>& table,
-                    std::array<Record, N>& out) {
+// The value lines of a section, each matched by its name.
+template <std::size_t N>
+void ReadValueLines(SizingReader& r, SizingState& job, std::string_view section, const std::array<JobValueRow, N>& table) {
   if (!r.ScanFor(section)) return;
   const auto count = static_cast<std::size_t>(std::count_if(table.begin(), table.end(), IsStored));
   std::uint64_t seen = 0;
   for (std::size_t i = 0; i < count && r.Next(section); ++i) {
     const int k = MatchName(r, table, i, section, seen, IsStored);
     if (k < 0) return;
-    CheckLine(r, table[static_cast<std::size_t>(k)], out[static_cast<std::size_t>(k)]);
+    ReadValueLine(r, job, table[static_cast<std::size_t>(k)]);
   }
 }
 
-void ReadValues(SizingReader& r, LoadedJob& job) {
-  ReadValueLines(r, "DVALS", kJobDValRows, job.dvals);
-  ReadValueLines(r, "RVALS", kJobRValRows, job.rvals);
-}
-
-void ReadNotes(SizingReader& r, LoadedJob& job) {
+void ReadNotes(SizingReader& r, SizingState& job) {
   if (!r.ScanFor("NOTES") || !r.Next("NOTES", kNotesLineMax)) return;
   if (!r.Text(r.Line(), "NOTES")) return;
-  job.notes = CutText(DecodeNotes(r.Line()), kNotesLen);
+  job.Notes = CutText(DecodeNotes(r.Line()), kNotesLen);
 }
 
 // A check of a gas record's value against the range of the job value it stands for,
 // in that value's display units.
-RecordChecks::Check DValCheck(DVal SizingState::*member) {
-  return [member](double mks) {
-    const DVal dv = Job().*member;
+RecordChecks::Check DValCheck(const SizingState& job, DVal SizingState::*member) {
+  return [&job, member](double mks) {
+    const DVal dv = job.*member;
     const std::string problem = DValValueProblem(mks, uDVgetUnits(dv), dv, EntryRangeOf(member));
     return problem.empty() ? problem : "the value " + FullForm(mks, 6) + " (MKS): " + problem;
   };
 }
 
-RecordChecks GasRecordChecks() {
+RecordChecks GasRecordChecks(const SizingState& job) {
   RecordChecks checks;
-  checks.baseTemperature = DValCheck(&SizingState::DV_Tbase);
-  checks.basePressure = DValCheck(&SizingState::DV_Pbase);
-  checks.criticalTemperature = DValCheck(&SizingState::DV_Tc);
-  checks.criticalPressure = DValCheck(&SizingState::DV_Pc);
-  checks.molarMass = DValCheck(&SizingState::DV_Mr);
-  checks.acentricFactor = [](double w) {
-    return RValValueProblem(w, Job().RV_W, EntryRangeOf(&SizingState::RV_W));
+  checks.baseTemperature = DValCheck(job, &SizingState::DV_Tbase);
+  checks.basePressure = DValCheck(job, &SizingState::DV_Pbase);
+  checks.criticalTemperature = DValCheck(job, &SizingState::DV_Tc);
+  checks.criticalPressure = DValCheck(job, &SizingState::DV_Pc);
+  checks.molarMass = DValCheck(job, &SizingState::DV_Mr);
+  checks.acentricFactor = [&job](double w) {
+    return RValValueProblem(w, job.RV_W, EntryRangeOf(&SizingState::RV_W));
   };
   checks.fraction = [](double x) {
     const EntryRange range = MoleFractionRange();
@@ -551,8 +569,21 @@ RecordChecks GasRecordChecks() {
   return checks;
 }
 
-// Reads the whole file into job; the outcome says where it stopped.
-ReadOutcome ReadSizingFile(SizingReader& r, LoadedJob& job) {
+// Reads the gas records into the job's natural gas and generic gas.
+void ReadGases(SizingReader& r, SizingState& job) {
+  if (!r.ScanFor("GAS")) return;
+  const RecordChecks checks = GasRecordChecks(job);
+  MixInputs mix;
+  GasInputs gas;
+  r.Take(ParseMixRecord(r.Lines(), mix, checks));
+  if (!r.Failed()) r.Take(ParseGasRecord(r.Lines(), gas, checks));
+  if (r.Failed()) return;
+  ApplyMixRecord(mix, job.GasMix);
+  ApplyGasRecord(gas, job.GenGas);
+}
+
+// Reads the whole file into a copy of the job; the outcome says where it stopped.
+ReadOutcome ReadSizingFile(SizingReader& r, LoadedJob& loaded) {
   std::string_view first;
   if (r.Next("format letter")) {
     first = r.Line();
@@ -565,70 +596,27 @@ ReadOutcome ReadSizingFile(SizingReader& r, LoadedJob& job) {
       r.Fail("format letter", "this is not a sizing file (its first line is " + QuotedText(first) + ", not the format letter \"a\")");
     return r.Outcome();
   }
+  SizingState& job = loaded.job;
   ReadStrings(r, job);
-  if (r.ScanFor("GAS")) {
-    const RecordChecks checks = GasRecordChecks();
-    r.Take(ParseMixRecord(r.Lines(), job.mix, checks));
-    if (!r.Failed()) r.Take(ParseGasRecord(r.Lines(), job.gas, checks));
-  }
+  ReadGases(r, job);
   ReadEnumerations(r, job);
-  ReadSetsAndBooleans(r, job);
-  ReadValues(r, job);
+  ReadSetsAndBooleans(r, loaded);
+  ReadValueLines(r, job, "DVALS", kJobDValRows);
+  ReadValueLines(r, job, "RVALS", kJobRValRows);
   ReadNotes(r, job);
   r.ScanFor("END");
   return r.Outcome();
 }
 
-// ---- The job as it was before a load ----
-
-// The whole job, copied before a checked file is applied and put back if applying it
-// meets a program fault.
-class JobSnapshot {
-public:
-  JobSnapshot() : state_(Job()), include_(UPrefs().IncludeMeters) {}
-
-  void Restore() const {
-    Job() = state_;
-    UPrefs().IncludeMeters = include_;
-  }
-
-private:
-  SizingState state_;
-  std::uint64_t include_;
-};
-
-// Puts a checked file into the job and recomputes what follows from it.
-void ApplyLoadedJob(const LoadedJob& job) {
-  SizingState& s = Job();
-  std::string* texts[kTextCount] = {&s.strEndUsr, &s.strlocatn, &s.strEPC, &s.strJobRef, &s.strTagNum, &s.strQuote,
-                                    &s.strContact, &s.cPipeMaterialStr, &s.cEndConnectionStr, &s.FreqStr, &s.RPMstr};
-  for (std::size_t i = 0; i < kTextCount; ++i) *texts[i] = job.texts[i];
-  s.Revision = job.revision;
-  s.fluid = job.fluid;
-  s.choice = job.choice;
-  s.meter = job.meter;
-  s.endConnection = job.endConnection;
-  s.crn = job.crn;
-  s.material = job.material;
-  s.schedule = job.schedule;
-  s.flange = job.flange;
-  UPrefs().IncludeMeters = job.include;
-  bool* flags[] = {&s.Hydro, &s.Xray, &s.HardTest, &s.PWHT, &s.NACE, &s.Fcal, &s.Mcerts};
-  for (std::size_t i = 0; i < job.flags.size(); ++i) *flags[i] = job.flags[i];
-  for (std::size_t i = 0; i < kJobDValRows.size(); ++i)
-    if (kJobDValRows[i].stored) uDVrestore(job.dvals[i], s.*kJobDValRows[i].dval);
-  for (std::size_t i = 0; i < kJobRValRows.size(); ++i) RVrestore(job.rvals[i], s.*kJobRValRows[i].rval);
-  s.Notes = job.notes;
-  ApplyMixRecord(job.mix, s.GasMix);
-  ApplyGasRecord(job.gas, s.GenGas);
-
-  s.GraphStale = true;
-  BaseUpdate();
-  GaugeToAbsolute();
-  // The working pressure is not stored: the meter's follow-up gives it (with the
-  // inside diameter) as a selection does.
-  MeterFollowUp();
-  PointCalc();
+// What follows from a file: the base conditions, the absolute pressures, the meter's
+// inside diameter and working pressure (not stored: the meter's follow-up gives them,
+// as a selection does) and the operating point.
+void FinishLoadedJob(SizingState& job) {
+  job.GraphStale = true;
+  BaseUpdate(job);
+  GaugeToAbsolute(job);
+  MeterFollowUp(job);
+  PointCalc(job);
 }
 
 std::string Message(std::string_view fileName, const ReadProblem& p) {
@@ -639,8 +627,7 @@ std::string Message(std::string_view fileName, const ReadProblem& p) {
 }
 }  // namespace
 
-bool WriteSizingFile(std::ostream& out) {
-  const SizingState& s = Job();
+bool WriteSizingFile(const SizingState& s, std::ostream& out) {
   // The gas records' computed blocks describe the gases at their base conditions and at
   // the job's operating point, however they were evaluated last: a job saved twice, or
   // loaded and saved again, gives the same bytes.
@@ -664,41 +651,38 @@ bool WriteSizingFile(std::ostream& out) {
   return static_cast<bool>(out);
 }
 
-WriteResult SaveSizingFile(std::string_view path) {
-  const WriteResult result = WriteFileAtomically(path, WriteSizingFile);
-  if (result) ++Job().Revision;
+WriteResult SaveSizingFile(SizingState& s, std::string_view path) {
+  const WriteResult result = WriteFileAtomically(path, [&s](std::ostream& out) { return WriteSizingFile(s, out); });
+  if (result) ++s.Revision;
   return result;
 }
 
-LoadResult LoadSizingStream(std::istream& in, std::string_view fileName) {
+LoadResult LoadSizingStream(SizingState& s, std::istream& in, std::string_view fileName) {
   SizingReader reader(in);
   if (reader.Lines().Oversized())
     return {false, false, QuotedText(fileName, kWholeText) + ": the file is larger than any sizing file (over 16 MiB)"};
   if (reader.Lines().Unreadable()) return {false, false, QuotedText(fileName, kWholeText) + ": the file cannot be read"};
-  LoadedJob job;
-  const ReadOutcome outcome = ReadSizingFile(reader, job);
+  // The file is read into a copy of the job and what follows from it computed there: a
+  // file refused (or a program fault on the way) leaves the job exactly as it was.
+  LoadedJob loaded{s};
+  const ReadOutcome outcome = ReadSizingFile(reader, loaded);
   if (!outcome) return {false, reader.NamesAnotherVersion(), Message(fileName, outcome.problem)};
-  const JobSnapshot before;
-  try {
-    ApplyLoadedJob(job);
-  } catch (...) {
-    before.Restore();
-    throw;
-  }
+  FinishLoadedJob(loaded.job);
+  s = loaded.job;
+  UPrefs().IncludeMeters = loaded.include;
   return {};
 }
 
-LoadResult LoadQV4file(std::string_view path) {
+LoadResult LoadQV4file(SizingState& s, std::string_view path) {
   const std::string file(path);
   const std::string named = QuotedText(file, kWholeText);
   if (const std::string problem = NotAFileProblem(file); !problem.empty()) return {false, false, named + ": " + problem};
   std::ifstream in{file, std::ios::binary};
   if (!in) return {false, false, named + ": cannot be opened: " + std::strerror(errno)};
-  return LoadSizingStream(in, path);
+  return LoadSizingStream(s, in, path);
 }
 
-void GenerateFileName(bool withDate, std::string& name) {
-  const SizingState& s = Job();
+void GenerateFileName(const SizingState& s, bool withDate, std::string& name) {
   auto cleaned = [](std::string_view text, std::size_t length) {
     std::string t(text);
     RemoveChars(std::string_view("\t\n\r !\"#$&*,./:;<>?\\^`|~"), t);

@@ -12,6 +12,7 @@
 
 #include "files/atomic_write.h"
 #include "files/load_result.h"
+#include "sizing/sizing_state.h"
 #include "sizing/sizing_types.h"
 #include "values/version.h"
 
@@ -29,11 +30,11 @@ extern const std::array<std::string_view, 5> kEndConnectionFileNames;
 // Writes the job (lines 1 to END) to a stream; Revision is not changed. The gas objects
 // are evaluated first at their base conditions and the job's operating point (see
 // SettleMix), so that the same job always gives the same bytes.
-bool WriteSizingFile(std::ostream& out);
+bool WriteSizingFile(const SizingState& s, std::ostream& out);
 
 // Writes the job to path (see WriteFileAtomically), then increases Revision (the file
 // holds the value before). On failure Revision and any previous file stay as they were.
-WriteResult SaveSizingFile(std::string_view path);
+WriteResult SaveSizingFile(SizingState& s, std::string_view path);
 
 // Reads a sizing file into the job (otherVersion: the file's first line is another
 // format letter or its Version line another version), then recomputes the base conditions, absolute
@@ -42,13 +43,13 @@ WriteResult SaveSizingFile(std::string_view path);
 // of the value's dimension, its number within the field's limits and physical range);
 // a file that fails any check is refused and the job (with the meter-inclusion
 // preferences) stays exactly as it was. A UTF-8 byte-order mark is skipped.
-LoadResult LoadQV4file(std::string_view path);
+LoadResult LoadQV4file(SizingState& s, std::string_view path);
 // The same from an open stream; fileName is used in the messages.
-LoadResult LoadSizingStream(std::istream& in, std::string_view fileName = "the file");
+LoadResult LoadSizingStream(SizingState& s, std::istream& in, std::string_view fileName = "the file");
 
 // Proposed base name of a new file (no folder, no extension): "TM_" or "UFM_", the
 // cleaned end user, location, quote and tag number (the last two when not left at
 // "0-0-0"), each followed by "_", and with a date the stamp after one more "_".
-void GenerateFileName(bool withDate, std::string& name);
+void GenerateFileName(const SizingState& s, bool withDate, std::string& name);
 
 }  // namespace qv4

@@ -54,7 +54,7 @@ std::string_view PrintHeaderText(int deviceType) {
   }
 }
 
-std::string_view PrintHeaderText() { return PrintHeaderText(GetMeterSpec(GetMeter()).IsSonic); }
+std::string_view PrintHeaderText(const SizingState& s) { return PrintHeaderText(GetMeterSpec(s.meter).IsSonic); }
 
 std::optional<std::string> WriteTempFile(std::string_view folder, std::string_view extension,
                                          std::string_view contents) {

@@ -2,6 +2,8 @@
 // and the temporary files that carry the report and its picture to the print program.
 #pragma once
 
+#include "sizing/sizing_state.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,7 @@ namespace qv4 {
 // "Sonic meter " for 1, "INVALID METER " for 2, "Turbine meter " for any other.
 std::string_view PrintHeaderText(int deviceType);
 // The page header of the job's current meter (placeholders included).
-std::string_view PrintHeaderText();
+std::string_view PrintHeaderText(const SizingState& s);
 
 // Writes contents to a new file in folder (the temporary folder when empty) named "~",
 // the thread number modulo 10000, "-", a counter and extension, e.g. "~4711-0.TMP": the

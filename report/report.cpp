@@ -97,8 +97,8 @@ constexpr int kPercentPlaces = 6;
 constexpr std::size_t kFindingIndent = 26;
 constexpr std::size_t kFindingWidth = 72;
 
-std::string PercentText(int component) {
-  return NumberInWidth(ComponentPercentage(component), kPercentWidth, kPercentPlaces);
+std::string PercentText(const SizingState& s, int component) {
+  return NumberInWidth(ComponentPercentage(s, component), kPercentWidth, kPercentPlaces);
 }
 
 // Value and unit texts of a DVal.
@@ -150,7 +150,7 @@ void FluidLines(ReportWriter& w, const SizingState& s, const std::string& gas) {
     case cFluid::GasMF:
       w.Line("                 Composition - mole percent");
       for (const ComponentRow& row : kComponentRows)
-        w.Line(row.format, PercentText(row.left), PercentText(row.right));
+        w.Line(row.format, PercentText(s, row.left), PercentText(s, row.right));
       break;
     case cFluid::GasAir:
       w.Line("          Base density  %s  %s", rhob.value, rhob.units);
@@ -170,8 +170,8 @@ void FluidLines(ReportWriter& w, const SizingState& s, const std::string& gas) {
 void CapacityLines(ReportWriter& w, const SizingState& s) {
   const std::string flowUnit = uDVgetUnits(s.DV_Qb);
   // Kinds and selectors of the cells, minimum, maximum and extended, row by row.
-  auto cell = [](int kind, int selector) {
-    const std::optional<double> limit = FlowLimit(kind, selector);
+  auto cell = [&s](int kind, int selector) {
+    const std::optional<double> limit = FlowLimit(s, kind, selector);
     return limit ? NumberInWidth(*limit, kCapacityCellWidth, kCapacityCellPlaces) : std::string(kInvalidValueText);
   };
   auto cellText = [&cell](int row) {
@@ -195,8 +195,8 @@ void CapacityLines(ReportWriter& w, const SizingState& s) {
 }
 
 // The verdict of the range check, then each finding below it, wrapped to the page.
-void RangeCheckLines(ReportWriter& w) {
-  const RangeVerdict verdict = JobVerdict();
+void RangeCheckLines(ReportWriter& w, const SizingState& s) {
+  const RangeVerdict verdict = JobVerdict(s);
   w.Line("             Range check  %s", verdict.Summary());
   for (const RangeFinding& finding : verdict.findings) {
     const std::string text = (finding.fails ? "" : "Caution: ") + finding.text;
@@ -212,16 +212,16 @@ void MeterLines(ReportWriter& w, const SizingState& s) {
   w.Separator();
   w.Line("Meter specifications ");
   w.Line("             Meter model  %s", spec.name);
-  w.Line("         Meter selection  %s", ChoiceText());
-  const double rho = FlowingDensity(s.fluid, uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax));
+  w.Line("         Meter selection  %s", ChoiceText(s));
+  const double rho = FlowingDensity(s, s.fluid, uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax));
   w.Line("      Nominal flow range  %s", FlowRangeText(rho, s.meter, s.schedule, s.material));
   w.Line("\\n");
   CapacityLines(w, s);
 
-  w.Line("                Material  %s", MaterialText(false));
+  w.Line("                Material  %s", MaterialText(s, false));
   w.Line("       Nominal pipe size  %s", spec.size);
-  if (spec.IsSonic == 1) w.Line("           Pipe schedule  %s", ScheduleText());
-  w.Line("             Connections  %s", EndConnectionText(false));
+  if (spec.IsSonic == 1) w.Line("           Pipe schedule  %s", ScheduleText(s));
+  w.Line("             Connections  %s", EndConnectionText(s, false));
   if (s.endConnection == cEndConnections::other)
     w.Line("                   Class  n/a");
   else
@@ -247,7 +247,7 @@ void MeterLines(ReportWriter& w, const SizingState& s) {
   }
   const Shown pwork(s.DV_Pwork);
   w.Line("        Working pressure  %s  %s", pwork.value, pwork.units);
-  RangeCheckLines(w);
+  RangeCheckLines(w, s);
 
   auto flag = [](bool on, std::string_view text) { return std::string(on ? text : ""); };
   if (s.Hydro || s.Xray || s.HardTest || s.PWHT || s.NACE || s.Fcal || s.Mcerts) {
@@ -257,7 +257,7 @@ void MeterLines(ReportWriter& w, const SizingState& s) {
     w.Line("                          %s  %s ", flag(s.Fcal, " flow lab calibration"),
            flag(s.Mcerts, " positive material identification"));
   }
-  if (s.crn != CRN::ASMEnone) w.Line("            Construction  %s", CRNText());
+  if (s.crn != CRN::ASMEnone) w.Line("            Construction  %s", CRNText(s));
 }
 
 void ClosingLines(ReportWriter& w, const SizingState& s) {
@@ -299,10 +299,9 @@ void DetailLines(ReportWriter& w, const SizingState& s, std::string_view picture
 
 }  // namespace
 
-void WriteReport(ReportMode mode, std::string_view pictureName, std::ostream& out) {
-  const SizingState& s = Job();
+void WriteReport(const SizingState& s, ReportMode mode, std::string_view pictureName, std::ostream& out) {
   ReportWriter w(mode, out);
-  const std::string gas = GasName();
+  const std::string gas = GasName(s);
   ClientLines(w, s);
   OperatingLines(w, s, gas);
   FluidLines(w, s, gas);
@@ -312,9 +311,9 @@ void WriteReport(ReportMode mode, std::string_view pictureName, std::ostream& ou
   DetailLines(w, s, pictureName);
 }
 
-WriteResult SaveReport(ReportMode mode, std::string_view pictureName, std::string_view path) {
+WriteResult SaveReport(const SizingState& s, ReportMode mode, std::string_view pictureName, std::string_view path) {
   return WriteFileAtomically(path, [&](std::ostream& out) {
-    WriteReport(mode, pictureName, out);
+    WriteReport(s, mode, pictureName, out);
     return static_cast<bool>(out);
   });
 }

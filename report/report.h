@@ -5,6 +5,8 @@
 // a comma. Values are the display texts of the job's DVals and RVals.
 #pragma once
 
+#include "sizing/sizing_state.h"
+
 #include <iosfwd>
 #include <string_view>
 
@@ -21,10 +23,10 @@ inline constexpr std::size_t kReportLineMax = 600;
 // Writes the report lines to a stream. pictureName is the file name of the graph
 // picture or empty. Raises InternalError "QVreport.SaveReport() invalid fluid" or
 // "QVreport.SaveReport() invalid meter type" for a job outside the report's cases.
-void WriteReport(ReportMode mode, std::string_view pictureName, std::ostream& out);
+void WriteReport(const SizingState& s, ReportMode mode, std::string_view pictureName, std::ostream& out);
 
 // Creates or replaces the file at path with the report (the previous file stays until
 // the new one is complete); the result says why a file could not be written.
-WriteResult SaveReport(ReportMode mode, std::string_view pictureName, std::string_view path);
+WriteResult SaveReport(const SizingState& s, ReportMode mode, std::string_view pictureName, std::string_view path);
 
 }  // namespace qv4

@@ -43,8 +43,7 @@ bool IsNaturalGasOrAir(cFluid fluid) {
 Mix& MixtureOf(SizingState& s) { return s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix; }
 Mix MixtureOf(const SizingState& s) { return s.fluid == cFluid::GasAir ? s.AirMix : s.GasMix; }
 
-void UpdateFluidProperties() {
-  SizingState& s = Job();
+void UpdateFluidProperties(SizingState& s) {
   if (IsNaturalGasOrAir(s.fluid)) {
     MixUpdate(MixtureOf(s));
   } else if (s.fluid == cFluid::GasTcPc) {
@@ -54,8 +53,6 @@ void UpdateFluidProperties() {
   }
   s.GraphStale = true;
 }
-
-FluidState FlowingState(double pressure, double temperature) { return FlowingState(Job(), pressure, temperature); }
 
 FluidState FlowingState(const SizingState& s, double pressure, double temperature) {
   FluidState state;
@@ -96,8 +93,6 @@ GasPhase PhaseAt(const SizingState& s, double pressure, double temperature, cons
   return phase;
 }
 
-double BaseDensity(cFluid fluid) { return BaseDensity(Job(), fluid); }
-
 double BaseDensity(const SizingState& s, cFluid fluid) {
   switch (fluid) {
     case cFluid::GasGCN:
@@ -110,10 +105,6 @@ double BaseDensity(const SizingState& s, cFluid fluid) {
     default:
       throw InternalError("BaseDensity() invalid fluid");
   }
-}
-
-double FlowingDensity(cFluid fluid, double pressure, double temperature) {
-  return FlowingDensity(Job(), fluid, pressure, temperature);
 }
 
 double FlowingDensity(const SizingState& s, cFluid fluid, double pressure, double temperature) {
@@ -131,23 +122,17 @@ double FlowingDensity(const SizingState& s, cFluid fluid, double pressure, doubl
   }
 }
 
-double ActualFlow(double baseFlow, double pressure, double temperature) {
-  return ActualFlow(Job(), baseFlow, pressure, temperature);
-}
-
 double ActualFlow(const SizingState& s, double baseFlow, double pressure, double temperature) {
   const double baseDensity = BaseDensity(s, s.fluid);
   return baseFlow * baseDensity / FlowingDensity(s, s.fluid, pressure, temperature);
 }
 
-double BaseFlow(double actualFlow, double pressure, double temperature) {
-  const cFluid fluid = Job().fluid;
-  const double baseDensity = BaseDensity(fluid);
-  return actualFlow * FlowingDensity(fluid, pressure, temperature) / baseDensity;
+double BaseFlow(const SizingState& s, double actualFlow, double pressure, double temperature) {
+  const double baseDensity = BaseDensity(s, s.fluid);
+  return actualFlow * FlowingDensity(s, s.fluid, pressure, temperature) / baseDensity;
 }
 
-bool SizeEnabled() {
-  SizingState& s = Job();
+bool SizeEnabled(const SizingState& s) {
   bool gasOkay = false;
   switch (s.fluid) {
     case cFluid::GasGCN:
@@ -171,8 +156,7 @@ bool SizeEnabled() {
          qbMin >= 0.0 && qbMax > qbMin;
 }
 
-void SetCurrentGasName(std::string_view text) {
-  SizingState& s = Job();
+void SetCurrentGasName(SizingState& s, std::string_view text) {
   const std::string name(text);
   switch (s.fluid) {
     case cFluid::GasGCN:
@@ -190,8 +174,7 @@ void SetCurrentGasName(std::string_view text) {
   }
 }
 
-void BaseUpdate() {
-  SizingState& s = Job();
+void BaseUpdate(SizingState& s) {
   const double tBase = uDVgetMKS(s.DV_Tbase);
   const double pBase = uDVgetMKS(s.DV_Pbase);
   if (IsNaturalGasOrAir(s.fluid)) {
@@ -209,16 +192,14 @@ void BaseUpdate() {
   s.GraphStale = true;
 }
 
-void GaugeToAbsolute() {
-  SizingState& s = Job();
+void GaugeToAbsolute(SizingState& s) {
   const double pAtm = uDVgetMKS(s.DV_Patm);
   uDVsetMKS(uDVgetMKS(s.DV_PgMin) + pAtm, s.DV_Pfmin);
   uDVsetMKS(uDVgetMKS(s.DV_PgMax) + pAtm, s.DV_Pfmax);
   s.GraphStale = true;
 }
 
-bool UpdateGCN(bool apply) {
-  SizingState& s = Job();
+bool UpdateGCN(SizingState& s, bool apply) {
   const double gravity = RVgetLReal(s.RV_Gr);
   const double xCO2 = RVgetLReal(s.RV_pCO2);
   const double xN2 = RVgetLReal(s.RV_pN2);

@@ -18,15 +18,16 @@ bool IsNaturalGasOrAir(cFluid fluid);
 Mix& MixtureOf(SizingState& s);
 Mix MixtureOf(const SizingState& s);
 
-void UpdateFluidProperties();
-// The current fluid at (P, T): density (kg/m3), compressibility and the gas warnings.
+// Brings the job's gas up to its inputs (the mixture of its fluid, or the generic gas
+// with the job's critical data) and marks the envelope stale.
+void UpdateFluidProperties(SizingState& s);
+// The job's fluid at (P, T): density (kg/m3), compressibility and the gas warnings.
 struct FluidState {
   double density = 0.0;
   double z = 1.0;
   Omens omens = 0;
   bool physical = false;  // a density and Z above zero (PhysicalState)
 };
-FluidState FlowingState(double pressure, double temperature);
 // Whether the fluid in state `state` at (P, T) is a gas, or a liquid or two-phase: the
 // generic gas at or above its Peng-Robinson vapour pressure (below its critical
 // temperature); a GERG-2008 mixture whose density root is denser than the mixture's
@@ -36,22 +37,19 @@ struct GasPhase {
   std::optional<double> vapourPressure;  // Pa, for the generic gas below its critical temperature
 };
 GasPhase PhaseAt(const SizingState& s, double pressure, double temperature, const FluidState& state);
-double BaseDensity(cFluid fluid);
-double FlowingDensity(cFluid fluid, double pressure, double temperature);
-// Base flow to actual flow at (P, T) and back, for the current fluid.
-double ActualFlow(double baseFlow, double pressure, double temperature);
-// The same readings of a given job. The gas objects are shared handles: their property
-// caches may fill (and a generic gas takes the job's critical data), the job itself
-// does not change.
+// Readings of the job's fluid. A job's gas objects keep caches of their last states:
+// reading fills them (and a generic gas takes the job's critical data); the job's
+// inputs do not change.
 FluidState FlowingState(const SizingState& s, double pressure, double temperature);
 double BaseDensity(const SizingState& s, cFluid fluid);
 double FlowingDensity(const SizingState& s, cFluid fluid, double pressure, double temperature);
+// Base flow to actual flow at (P, T) and back, for the job's fluid.
 double ActualFlow(const SizingState& s, double baseFlow, double pressure, double temperature);
-double BaseFlow(double actualFlow, double pressure, double temperature);
-bool SizeEnabled();
-void SetCurrentGasName(std::string_view text);
-void BaseUpdate();
-void GaugeToAbsolute();
-bool UpdateGCN(bool apply);
+double BaseFlow(const SizingState& s, double actualFlow, double pressure, double temperature);
+bool SizeEnabled(const SizingState& s);
+void SetCurrentGasName(SizingState& s, std::string_view text);
+void BaseUpdate(SizingState& s);
+void GaugeToAbsolute(SizingState& s);
+bool UpdateGCN(SizingState& s, bool apply);
 
 }  // namespace qv4

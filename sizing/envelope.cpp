@@ -7,10 +7,9 @@
 
 namespace qv4 {
 
-EnvelopeClassifier::EnvelopeClassifier(cMeter m, double t) : meter_(m), temperature_(t) {
+EnvelopeClassifier::EnvelopeClassifier(const SizingState& s, cMeter m, double t) : job_(s), meter_(m), temperature_(t) {
   common_.placeholder_ = IsPlaceholder(m);
   if (common_.placeholder_) return;
-  const SizingState& s = Job();
   const MeterSpec row = GetMeterSpec(m);
   common_.turbine_ = IsTurbine(m);
   common_.ulmar_ = IsUlmar(m);
@@ -23,12 +22,12 @@ EnvelopeClassifier::EnvelopeClassifier(cMeter m, double t) : meter_(m), temperat
 EnvelopeClassifier::Row EnvelopeClassifier::RowAt(double p) const {
   Row row = common_;
   if (row.placeholder_) return row;
-  const SizingState& s = Job();
+  const SizingState& s = job_;
   // In the order ClassifyPoint asks: the flowing density first, then the base density
   // that the actual flow is converted with.
-  row.density_ = FlowingDensity(s.fluid, p, temperature_);
+  row.density_ = FlowingDensity(s, s.fluid, p, temperature_);
   row.lowDensity_ = minDensity_ > row.density_;
-  row.baseDensity_ = BaseDensity(s.fluid);
+  row.baseDensity_ = BaseDensity(s, s.fluid);
   row.minFlow_ = MinActualFlow(row.density_, meter_, s.schedule, s.material);
   return row;
 }

@@ -36,9 +36,10 @@ int FirstIndexWhere(int count, Pred pred) {
 
 class EnvelopeClassifier {
 public:
-  // The regimes of meter m at temperature t (K) for the job's current fluid, pipe
-  // schedule and material. Reads the job when built and when a row is made.
-  EnvelopeClassifier(cMeter m, double t);
+  // The regimes of meter m at temperature t (K) for the fluid, pipe schedule and
+  // material of job s. Reads the job when built and when a row is made: the job must
+  // outlive the classifier.
+  EnvelopeClassifier(const SizingState& s, cMeter m, double t);
 
   class Row;
   // The regimes of one row at the base flows GridPoint(origin, step, i), i = 0 ... count - 1.
@@ -106,6 +107,7 @@ public:
   Row RowAt(double p) const;
 
 private:
+  const SizingState& job_;
   cMeter meter_;
   double temperature_;
   Row common_;  // the parts every row shares

@@ -59,7 +59,7 @@ FluidPoint FluidAt(SizingState& s, double p, double t) {
   } else if (s.fluid == cFluid::GasTcPc) {
     // The generic gas gets the user's properties first (as every flowing density
     // does), so Z and molar density belong to the same gas as the density.
-    UpdateFluidProperties();
+    UpdateFluidProperties(s);
     f.baseDensity = GasGetBase(kTagDensity, s.GenGas);
     f.molarMass = GasGetIdeal(kTagMr, s.GenGas);
     f.molarDensity = GetGasFlowing(kTagMolarDensity, p, t, s.GenGas);
@@ -79,8 +79,7 @@ double TurbinePressureLoss(cMeter m, double rho, double qv) {
   return rho >= LossDensityLimit(m) && qv >= row.r2 ? row.Kp * rho * qv * qv : 0.0;
 }
 
-void PointCalc() {
-  SizingState& s = Job();
+void PointCalc(SizingState& s) {
   const double tf = uDVgetMKS(s.DV_Tf);
   const double pf = uDVgetMKS(s.DV_Pf);
   const double qb = uDVgetMKS(s.DV_Qb);
@@ -88,8 +87,8 @@ void PointCalc() {
   const MeterSpec row = GetMeterSpec(m);
 
   const FluidPoint fluid = FluidAt(s, pf, tf);
-  const double rhoF = FlowingDensity(s.fluid, pf, tf);
-  const double qv = ActualFlow(qb, pf, tf);
+  const double rhoF = FlowingDensity(s, s.fluid, pf, tf);
+  const double qv = ActualFlow(s, qb, pf, tf);
   double v = MeterVelocity(qv, m, s.schedule, s.material);
 
   double vMin = 0.0, vMax = 0.0, vExt = 0.0;
@@ -136,8 +135,8 @@ void PointCalc() {
 
   double frequency = 0.0;
   if (!IsUlmar(m)) {
-    const double rho2 = FlowingDensity(s.fluid, pf, tf);
-    const double qv2 = ActualFlow(qb, pf, tf);
+    const double rho2 = FlowingDensity(s, s.fluid, pf, tf);
+    const double qv2 = ActualFlow(s, qb, pf, tf);
     if (rho2 >= rhoLimit && qv2 >= row.r2) frequency = row.K * qv2;
   }
   s.FreqStr = CutText(LRtoStr(1, 10, frequency), kResultTextLen);
@@ -146,8 +145,6 @@ void PointCalc() {
   if (IsTurbine(m) && row.PPR > 0 && qv >= row.r2) rpm = 60.0 * frequency / row.PPR;
   s.RPMstr = CutText(LONGREALtoStr(5, rpm), kResultTextLen);
 }
-
-FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t) { return ClassifyPoint(Job(), m, qb, p, t); }
 
 FlowRegime ClassifyPoint(const SizingState& s, cMeter m, double qb, double p, double t) {
   if (IsPlaceholder(m)) return FlowRegime::NoVelocity;
@@ -188,8 +185,7 @@ std::string RegimeText(FlowRegime regime, bool turbine) {
   return "";
 }
 
-void PointTexts(std::string& regimeText, std::string& positionText, std::size_t capacity) {
-  SizingState& s = Job();
+void PointTexts(const SizingState& s, std::string& regimeText, std::string& positionText, std::size_t capacity) {
   const double qbMin = uDVgetMKS(s.DV_Qbmin);
   const double qbMax = uDVgetMKS(s.DV_Qbmax);
   const double pfMin = uDVgetMKS(s.DV_Pfmin);
@@ -197,7 +193,7 @@ void PointTexts(std::string& regimeText, std::string& positionText, std::size_t 
   const double tf = uDVgetMKS(s.DV_Tf);
   const double pf = uDVgetMKS(s.DV_Pf);
   const double qb = uDVgetMKS(s.DV_Qb);
-  const FlowRegime regime = ClassifyPoint(s.meter, qb, pf, tf);
+  const FlowRegime regime = ClassifyPoint(s, s.meter, qb, pf, tf);
 
   std::string position;
   if (qbMin > qb) {
@@ -222,8 +218,7 @@ void PointTexts(std::string& regimeText, std::string& positionText, std::size_t 
   regimeText = CutText(regimeText + (gas ? RegimeText(regime, IsTurbine(s.meter)) : std::string(kNotGasText)), capacity);
 }
 
-std::optional<double> FlowLimit(int kind, int selector) {
-  SizingState& s = Job();
+std::optional<double> FlowLimit(const SizingState& s, int kind, int selector) {
   const cMeter m = s.meter;
   if (kind < 0 || kind > 5) return 0.0;
   // The base-flow rows are each at their own pressure (and the crosshair temperature):
@@ -242,7 +237,7 @@ std::optional<double> FlowLimit(int kind, int selector) {
       default: break;  // no pressure selected: atmospheric
     }
     p = gauge + pAtm;
-    const FluidState state = FlowingState(p, t);
+    const FluidState state = FlowingState(s, p, t);
     if (!state.physical) return std::nullopt;
     rho = state.density;
   } else if (kind == 4 && !uDVgetRecord(s.DV_Rhof).valid) {
@@ -256,7 +251,7 @@ std::optional<double> FlowLimit(int kind, int selector) {
     case 1: q = MinActualFlow(rho, m, s.schedule, s.material); break;
     default: q = ExtActualFlow(m, s.schedule, s.material); break;
   }
-  if (base) q = BaseFlow(q, p, t);
+  if (base) q = BaseFlow(s, q, p, t);
   if (!std::isfinite(q)) return std::nullopt;
   UnitFlags flags = 0;
   double shown = q;
@@ -264,18 +259,18 @@ std::optional<double> FlowLimit(int kind, int selector) {
   return shown;
 }
 
-std::string FlowLimitText(int kind, int selector) {
+std::string FlowLimitText(const SizingState& s, int kind, int selector) {
   if (kind < 0 || kind > 5) return "";
-  const std::optional<double> limit = FlowLimit(kind, selector);
+  const std::optional<double> limit = FlowLimit(s, kind, selector);
   return limit ? LRtoStr(2, 10, *limit) : std::string(kInvalidValueText);
 }
 
-CapacityTable CapacityCells() {
+CapacityTable CapacityCells(const SizingState& s) {
   CapacityTable cells;
   for (int r = 1; r <= 3; ++r) {
-    cells[r - 1] = {FlowLimitText(1, r), FlowLimitText(0, r), FlowLimitText(2, r)};
+    cells[r - 1] = {FlowLimitText(s, 1, r), FlowLimitText(s, 0, r), FlowLimitText(s, 2, r)};
   }
-  cells[3] = {FlowLimitText(4, 0), FlowLimitText(3, 0), FlowLimitText(5, 0)};
+  cells[3] = {FlowLimitText(s, 4, 0), FlowLimitText(s, 3, 0), FlowLimitText(s, 5, 0)};
   return cells;
 }
 

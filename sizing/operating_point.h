@@ -14,7 +14,8 @@
 
 namespace qv4 {
 
-void PointCalc();
+// Computes the results at the job's operating point into the job.
+void PointCalc(SizingState& s);
 
 // Pressure loss (Pa) of a turbine meter m passing actual flow qv (m3/s) of gas at
 // density rho (kg/m3); 0 for other meters, below the meter's minimum flow and for a
@@ -22,8 +23,7 @@ void PointCalc();
 double TurbinePressureLoss(cMeter m, double rho, double qv);
 
 // Flow regime of base flow qb (m3/s) at absolute pressure p (Pa) and temperature
-// t (K) for meter m and the current fluid, of the current job or of job s.
-FlowRegime ClassifyPoint(cMeter m, double qb, double p, double t);
+// t (K) for meter m and the fluid of job s.
 FlowRegime ClassifyPoint(const SizingState& s, cMeter m, double qb, double p, double t);
 // The same for an actual flow qv (m3/s) in gas of density rho (kg/m3): what
 // ClassifyPoint decides once it has the density and the actual flow of its point.
@@ -35,7 +35,7 @@ inline constexpr const char* kNotGasText =
 
 // Replaces positionText and appends the regime's wording to regimeText, each kept
 // within capacity characters.
-void PointTexts(std::string& regimeText, std::string& positionText, std::size_t capacity = 500);
+void PointTexts(const SizingState& s, std::string& regimeText, std::string& positionText, std::size_t capacity = 500);
 
 // The wording of a regime for a turbine or another meter (the part PointTexts appends).
 std::string RegimeText(FlowRegime regime, bool turbine);
@@ -45,17 +45,17 @@ std::string RegimeText(FlowRegime regime, bool turbine);
 // unit of DV_Qb, 2 decimals in 10 characters. Selector 1 maximum gauge pressure,
 // 2 minimum gauge pressure, 3 base pressure; kinds 3 to 5 ignore it. A limit that
 // cannot be computed is shown as "--".
-std::string FlowLimitText(int kind, int selector);
+std::string FlowLimitText(const SizingState& s, int kind, int selector);
 // The same limit as a number in the display unit of DV_Qb; nothing where the gas has
 // no physical density at the limit's point. A row's density-corrected minimum is taken
 // at the row's own pressure and the crosshair temperature (the actual row: at the
 // crosshair).
-std::optional<double> FlowLimit(int kind, int selector);
+std::optional<double> FlowLimit(const SizingState& s, int kind, int selector);
 
 
 // The 4 x 3 capacity table of the Details page: rows at maximum gauge, minimum
 // gauge and base pressure, then actual flow; columns minimum, maximum, extended.
 using CapacityTable = std::array<std::array<std::string, 3>, 4>;
-CapacityTable CapacityCells();
+CapacityTable CapacityCells(const SizingState& s);
 
 }  // namespace qv4

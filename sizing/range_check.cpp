@@ -372,11 +372,11 @@ RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter
   return verdict;
 }
 
-RangeVerdict JobVerdict() { return CheckRanges(Job(), UPrefs(), Job().meter); }
+RangeVerdict JobVerdict(const SizingState& s) { return CheckRanges(s, UPrefs(), s.meter); }
 
-bool InputRangesOkay(std::string& text, std::size_t capacity) {
+bool InputRangesOkay(const SizingState& s, std::string& text, std::size_t capacity) {
   text.clear();
-  const RangeVerdict verdict = JobVerdict();
+  const RangeVerdict verdict = JobVerdict(s);
   for (const RangeFinding& finding : verdict.findings) {
     const std::string line = finding.text + "\r\n";
     if (text.size() + line.size() <= capacity) text += line;

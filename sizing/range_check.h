@@ -59,13 +59,13 @@ RangeStates ReadRangeStates(const SizingState& s);
 // The states, when given, are those ReadRangeStates gives for s.
 RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m);
 RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const RangeStates& states);
-// The check of the current job and its meter.
-RangeVerdict JobVerdict();
+// The check of job s with its own meter and the user's preferences.
+RangeVerdict JobVerdict(const SizingState& s);
 
-// The check of the current job as the Meter page shows it: text receives each finding
-// followed by CR LF while there is room within capacity; true when no finding fails
-// (a finding that did not fit still counts).
-bool InputRangesOkay(std::string& text, std::size_t capacity = 3000);
+// The check of job s as the Meter page shows it: text receives each finding followed by
+// CR LF while there is room within capacity; true when no finding fails (a finding that
+// did not fit still counts).
+bool InputRangesOkay(const SizingState& s, std::string& text, std::size_t capacity = 3000);
 
 // The short word of a finding's message ("pressure rating", "too slow", ...).
 std::string FindingWord(const std::string& finding);

@@ -30,8 +30,7 @@ WorkingPressure WorkingPressureOf(const SizingState& s, cMeter m, int sonic) {
 
 // Inside diameter and working pressure of a newly chosen meter m; `sonic` is the
 // IsSonic column of the meter the selection started from.
-void SizeFollowUp(int sonic, cMeter m, const char* caller) {
-  SizingState& s = Job();
+void SizeFollowUp(SizingState& s, int sonic, cMeter m, const char* caller) {
   if (sonic != 0 && sonic != 1) throw InternalError(std::string(caller) + " invalid MeterType");
   const WorkingPressure work = WorkingPressureOf(s, m, sonic);
   uDVsetMKS(sonic == 0 ? GetMeterSpec(m).r1 : PipeID(s.schedule, s.material, GetMeterSpec(m).SonicPipeSize).metres,
@@ -51,9 +50,8 @@ int StepToIncluded(int from, int end, int step) {
   }
 }
 
-void StepSize(bool bigger, const char* caller) {
-  UpdateFluidProperties();
-  SizingState& s = Job();
+void StepSize(SizingState& s, bool bigger, const char* caller) {
+  UpdateFluidProperties(s);
   const int sonic = GetMeterSpec(s.meter).IsSonic;
   const int end = MeterValue(bigger ? (sonic ? kLastSonic : kLastTurbine) : (sonic ? kFirstSonic : kNoMeter));
   const int current = MeterValue(s.meter);
@@ -67,36 +65,32 @@ void StepSize(bool bigger, const char* caller) {
   }
   s.meter = static_cast<cMeter>(found);
   s.choice = cChoice::manualSelected;
-  SizeFollowUp(sonic, s.meter, caller);
+  SizeFollowUp(s, sonic, s.meter, caller);
 }
 
 }  // namespace
 
-void SelectMeter(cMeter m) {
-  SizingState& s = Job();
+void SelectMeter(SizingState& s, cMeter m) {
   s.meter = m;
   s.choice = cChoice::manualSelected;
-  SizeFollowUp(GetMeterSpec(m).IsSonic, m, "SelectMeter()");
+  SizeFollowUp(s, GetMeterSpec(m).IsSonic, m, "SelectMeter()");
 }
 
-void MeterFollowUp() {
-  const cMeter m = Job().meter;
-  SizeFollowUp(GetMeterSpec(m).IsSonic, m, "MeterFollowUp()");
+void MeterFollowUp(SizingState& s) {
+  const cMeter m = s.meter;
+  SizeFollowUp(s, GetMeterSpec(m).IsSonic, m, "MeterFollowUp()");
 }
 
-void BiggerSize() { StepSize(true, "BiggerSize()"); }
-void SmallerSize() { StepSize(false, "SmallerSize()"); }
-
-double WorstCaseActualFlow() { return WorstCaseActualFlow(Job()); }
+void BiggerSize(SizingState& s) { StepSize(s, true, "BiggerSize()"); }
+void SmallerSize(SizingState& s) { StepSize(s, false, "SmallerSize()"); }
 
 double WorstCaseActualFlow(const SizingState& s) {
   return ActualFlow(s, uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax));
 }
 
-bool AutoSize() {
-  UpdateFluidProperties();
-  SizingState& s = Job();
-  const double qMax = WorstCaseActualFlow();
+bool AutoSize(SizingState& s) {
+  UpdateFluidProperties(s);
+  const double qMax = WorstCaseActualFlow(s);
   const int sonic = GetMeterSpec(s.meter).IsSonic;
   const int first = MeterValue(sonic ? kFirstSonic : kNoMeter);
   const int last = MeterValue(sonic ? kLastSonic : kLastTurbine);
@@ -112,23 +106,21 @@ bool AutoSize() {
   if (chosen < 0) {
     // No meter qualifies: the family's placeholder, not its largest meter passed off as
     // a choice.
-    SetMeterFamily(sonic != 0);
-    SizeFollowUp(sonic, s.meter, "AutoSize()");
+    SetMeterFamily(s, sonic != 0);
+    SizeFollowUp(s, sonic, s.meter, "AutoSize()");
     uDVsetValid(false, s.DV_Pwork);
     s.choice = cChoice::notSelected;
     return false;
   }
   s.meter = static_cast<cMeter>(chosen);
-  SizeFollowUp(sonic, s.meter, "AutoSize()");
+  SizeFollowUp(s, sonic, s.meter, "AutoSize()");
   uDVsetMKS(uDVgetMKS(s.DV_Tfmax), s.DV_Tf);
   uDVsetMKS(uDVgetMKS(s.DV_Pfmin), s.DV_Pf);
   uDVsetMKS(uDVgetMKS(s.DV_Qbmax), s.DV_Qb);
-  PointCalc();
+  PointCalc(s);
   s.choice = cChoice::autoSelected;
   return true;
 }
-
-double MeterWorkingPressure(cMeter m) { return MeterWorkingPressure(Job(), m); }
 
 double MeterWorkingPressure(const SizingState& s, cMeter m) { return TurbineWorkingPressure(s, m).pressure; }
 
@@ -168,10 +160,6 @@ WorkingPressure TurbineWorkingPressure(const SizingState& s, cMeter m) {
     return {*limit, true, thread ? PressureLimit::Thread : PressureLimit::Flange};
   }
   return {body, true, PressureLimit::Body};
-}
-
-SpoolPressure UlmarSWP(cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m) {
-  return UlmarSWP(Job(), material, schedule, size, m);
 }
 
 WorkingPressure WorkingPressureOf(const SizingState& s, cMeter m) {

@@ -16,17 +16,17 @@
 
 namespace qv4 {
 
-void BiggerSize();
-void SmallerSize();
+void BiggerSize(SizingState& s);
+void SmallerSize(SizingState& s);
 // False when no included meter of the family covers the worst-case flow: the meter is
 // then the family's placeholder ("No meter" or "No sonic"), without a working pressure.
-bool AutoSize();
+bool AutoSize(SizingState& s);
 // A meter chosen by hand: the meter and a manual choice, then the follow-up of every
 // selection (inside diameter and working pressure).
-void SelectMeter(cMeter m);
+void SelectMeter(SizingState& s, cMeter m);
 // The follow-up alone for the current meter (a new job's meter gets its inside
 // diameter and working pressure this way).
-void MeterFollowUp();
+void MeterFollowUp(SizingState& s);
 
 // What sets a meter's working pressure: its body rating, its spool by the
 // pressure-piping code, its flanges or its pipe thread.
@@ -38,7 +38,6 @@ struct WorkingPressure {
 };
 
 // The turbine meter's maximum working pressure (Pa) at the maximum temperature.
-double MeterWorkingPressure(cMeter m);
 double MeterWorkingPressure(const SizingState& s, cMeter m);
 // The same with what sets it: the body rating, or a lower rating of the end connection.
 WorkingPressure TurbineWorkingPressure(const SizingState& s, cMeter m);
@@ -53,7 +52,6 @@ struct SpoolPressure {
   bool valid = false;
 };
 // Safe working pressure of an ultrasonic spool by the job's pressure code.
-SpoolPressure UlmarSWP(cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m);
 SpoolPressure UlmarSWP(const SizingState& s, cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m);
 // The working pressure a selection of meter m gives the job: the turbine rule, or the
 // spool rule with the job's material and schedule, limited by the flange class's rating
@@ -62,7 +60,6 @@ WorkingPressure WorkingPressureOf(const SizingState& s, cMeter m);
 
 // Worst-case actual flow (m3/s): the largest base flow at the lowest pressure and the
 // highest temperature.
-double WorstCaseActualFlow();
 double WorstCaseActualFlow(const SizingState& s);
 
 }  // namespace qv4

@@ -118,19 +118,27 @@ SizingState& Job() { return State(); }
 void InitSizing() {
   if (initialised) return;
   initialised = true;
-  SizingState& s = State();
-  CreateJobValues(s);
   InstallMethods(GergBaseZProc, GergFlowingZProc, ZMethod::GergDetailed);
+  SetDefaultPrefs();
+  CreateJob(State());
+}
+
+void CreateJob(SizingState& s) {
+  CreateJobValues(s);
   s.GasMix = NewMix(ZMethod::GergDetailed, 0, "");
   s.AirMix = NewMix(ZMethod::GergDetailed, 0, "");
   MixSetSlate(kAirSlate, s.AirMix);
   s.GenGas = GasNew(GasZMethod::ZPengR, 0, "");
-  SetDefaultPrefs();
-  NewJob();
+  NewJob(s);
 }
 
-void NewJob() {
-  SizingState& s = State();
+SizingState NewSizingJob() {
+  SizingState s;
+  CreateJob(s);
+  return s;
+}
+
+void NewJob(SizingState& s) {
   s.FreqStr.clear();
   s.RPMstr.clear();
   s.Revision = 0;
@@ -175,46 +183,43 @@ void NewJob() {
   RVsetValStr("0.0", s.RV_pCO2);
   RVsetValStr("0.0", s.RV_pN2);
   RVsetValStr("0.011", s.RV_W);
-  BaseUpdate();
-  GaugeToAbsolute();
-  UpdateFluidProperties();
+  BaseUpdate(s);
+  GaugeToAbsolute(s);
+  UpdateFluidProperties(s);
   // The new job's meter gets its inside diameter and working pressure, as a selected
   // meter does; otherwise the working pressure would read 0 until the first selection.
-  MeterFollowUp();
-  PointCalc();
+  MeterFollowUp(s);
+  PointCalc(s);
 }
 
 // --- Accessors ---------------------------------------------------------------
 
-cFluid GetFluid() { return State().fluid; }
+cFluid GetFluid(const SizingState& s) { return s.fluid; }
 
-void SetFluid(cFluid fluid) {
-  SizingState& s = State();
+void SetFluid(SizingState& s, cFluid fluid) {
   if (s.fluid == fluid) return;
   s.GraphStale = true;
   s.fluid = fluid;
   // Only the current fluid's object follows the base conditions: the one switched to
   // takes them now, or its base densities would belong to other base conditions.
-  if (fluid <= cFluid::GasTcPc) BaseUpdate();
+  if (fluid <= cFluid::GasTcPc) BaseUpdate(s);
 }
 
-cMeter GetMeter() { return State().meter; }
-void SetMeter(cMeter meter) { State().meter = meter; }
+cMeter GetMeter(const SizingState& s) { return s.meter; }
+void SetMeter(SizingState& s, cMeter meter) { s.meter = meter; }
 
-void SetMeterFamily(bool ultrasonic) {
-  State().meter = ultrasonic ? kNoSonic : kNoMeter;
+void SetMeterFamily(SizingState& s, bool ultrasonic) {
+  s.meter = ultrasonic ? kNoSonic : kNoMeter;
 }
 
-bool MeterIsSonic() { return IsSonic(State().meter); }
+bool MeterIsSonic(const SizingState& s) { return IsSonic(s.meter); }
 
-void SetMaterial(cPipeMaterial material, std::string_view text) {
-  SizingState& s = State();
+void SetMaterial(SizingState& s, cPipeMaterial material, std::string_view text) {
   s.material = material;
   s.cPipeMaterialStr = CutText(text, kFreeTextLen);
 }
 
-std::string MaterialText(bool qualified) {
-  const SizingState& s = State();
+std::string MaterialText(const SizingState& s, bool qualified) {
   switch (s.material) {
     case cPipeMaterial::CbSteel:
       return qualified ? "Carbon steel (ultrasonic only)" : "Carbon steel";
@@ -229,10 +234,9 @@ std::string MaterialText(bool qualified) {
   }
 }
 
-cPipeSchedule GetSchedule() { return State().schedule; }
+cPipeSchedule GetSchedule(const SizingState& s) { return s.schedule; }
 
-void SetSchedule(cPipeSchedule schedule) {
-  SizingState& s = State();
+void SetSchedule(SizingState& s, cPipeSchedule schedule) {
   if (s.schedule != schedule) s.GraphStale = true;
   s.schedule = schedule;
 }
@@ -246,16 +250,14 @@ std::string ScheduleText(int schedule) {
   return kTexts[schedule];
 }
 
-std::string ScheduleText() { return ScheduleText(static_cast<int>(State().schedule)); }
+std::string ScheduleText(const SizingState& s) { return ScheduleText(static_cast<int>(s.schedule)); }
 
-void SetEndConnection(cEndConnections value, std::string_view text) {
-  SizingState& s = State();
+void SetEndConnection(SizingState& s, cEndConnections value, std::string_view text) {
   s.endConnection = value;
   if (value == cEndConnections::other) s.cEndConnectionStr = CutText(text, kFreeTextLen);
 }
 
-std::string EndConnectionText(bool qualified) {
-  const SizingState& s = State();
+std::string EndConnectionText(const SizingState& s, bool qualified) {
   switch (s.endConnection) {
     case cEndConnections::raisedFace:
       return "Raised face";
@@ -270,16 +272,16 @@ std::string EndConnectionText(bool qualified) {
   }
 }
 
-FlangeRating GetFlange() { return State().flange; }
-void SetFlange(FlangeRating rating) { State().flange = rating; }
+FlangeRating GetFlange(const SizingState& s) { return s.flange; }
+void SetFlange(SizingState& s, FlangeRating rating) { s.flange = rating; }
 
 std::string FlangeText(int rating) {
   if (rating < 0 || rating >= static_cast<int>(kFlangeRatingTexts.size())) return "";
   return std::string(kFlangeRatingTexts[rating]);
 }
 
-std::string CRNText() {
-  switch (State().crn) {
+std::string CRNText(const SizingState& s) {
+  switch (s.crn) {
     case CRN::ASMEb311:
       return "ASME B31.1";
     case CRN::ASMEb313:
@@ -302,7 +304,7 @@ std::string ChoiceText(cChoice choice) {
   }
 }
 
-std::string ChoiceText() { return ChoiceText(State().choice); }
+std::string ChoiceText(const SizingState& s) { return ChoiceText(s.choice); }
 
 void IncludeMeter(int meter) {
   if (meter >= 0 && meter < 64) UPrefs().IncludeMeters |= std::uint64_t{1} << meter;
@@ -318,8 +320,7 @@ bool MeterIncluded(const UPrefsRecord& prefs, int meter) {
   return meter >= 0 && meter < 64 && ((prefs.IncludeMeters >> meter) & 1u) != 0;
 }
 
-std::string GasName() {
-  const SizingState& s = State();
+std::string GasName(const SizingState& s) {
   switch (s.fluid) {
     case cFluid::GasGCN:
     case cFluid::GasMF:
@@ -333,18 +334,17 @@ std::string GasName() {
   }
 }
 
-ComponentPercentText ComponentPercentageText(int component) {
-  const SizingState& s = State();
+ComponentPercentText ComponentPercentageText(const SizingState& s, int component) {
   double sum = MixSumFractions(FractionKind::raw, s.GasMix);
   double x = MixGetComponent(static_cast<Component>(component), FractionKind::raw, s.GasMix);
   return {LRtoStr(6, 10, x * 100.0), LRtoStr(6, 10, sum * 100.0)};
 }
 
-double ComponentPercentage(int component) {
-  return 100.0 * MixGetComponent(static_cast<Component>(component), FractionKind::raw, State().GasMix);
+double ComponentPercentage(const SizingState& s, int component) {
+  return 100.0 * MixGetComponent(static_cast<Component>(component), FractionKind::raw, s.GasMix);
 }
 
-bool ParseComponentPercentage(int component, std::string_view text) {
+bool ParseComponentPercentage(SizingState& s, int component, std::string_view text) {
   // A text without a digit is not a number (tidying alone would read it as 0).
   if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return false;
@@ -353,7 +353,6 @@ bool ParseComponentPercentage(int component, std::string_view text) {
   std::string tidy(text);
   TidyNumStr(false, tidy);
   if (!StrToReal(tidy, value)) return false;
-  SizingState& s = State();
   Slate slate = MixGetSlate(s.GasMix);
   slate[static_cast<std::size_t>(component)] = value / 100.0;
   if (SlateIsAllZero(slate)) return false;  // no gas is left
@@ -363,7 +362,7 @@ bool ParseComponentPercentage(int component, std::string_view text) {
 }
 
 void SetClientText(std::string& field, std::string_view text) { field = CutText(text, kClientTextLen); }
-void SetNotes(std::string_view text) { State().Notes = CutText(text, kNotesLen); }
+void SetNotes(SizingState& s, std::string_view text) { s.Notes = CutText(text, kNotesLen); }
 
 namespace {
 
@@ -377,8 +376,7 @@ std::size_t VisibleLength(const std::string& text) {
 
 }  // namespace
 
-bool ClientDataOkay() {
-  const SizingState& s = State();
+bool ClientDataOkay(const SizingState& s) {
   const std::string& user = UPrefs().UserName;
   if (s.strEndUsr == "name of company") return false;
   if (s.strlocatn == "where the device will be installed") return false;

@@ -104,43 +104,48 @@ struct SizingState : SizingFields {
 // The one job of the program. InitSizing must have run.
 SizingState& Job();
 
-// Start-up of the job's state: creates every DVal and RVal with its units, limits
-// and digits, installs GERG-2008, creates the two mixtures and the generic gas,
-// fills UPrefs with its defaults and runs NewJob. Runs once; later calls do nothing.
+// Start-up of the program's job: installs GERG-2008, fills UPrefs with its defaults and
+// creates the job (CreateJob). Runs once; later calls do nothing.
 void InitSizing();
 
+// Gives a job made with SizingState() its values (with their units, limits and digits),
+// its two mixtures and its generic gas, and makes it a new job. InitSizing must have run.
+void CreateJob(SizingState& s);
+// A new job of its own (InitSizing must have run).
+SizingState NewSizingJob();
+
 // Resets the job to the defaults of a new job.
-void NewJob();
+void NewJob(SizingState& s);
 
 // --- Accessors ---------------------------------------------------------------
 
-cFluid GetFluid();
-void SetFluid(cFluid fluid);  // a different value sets GraphStale
+cFluid GetFluid(const SizingState& s);
+void SetFluid(SizingState& s, cFluid fluid);  // a different value sets GraphStale
 
-cMeter GetMeter();
-void SetMeter(cMeter meter);
+cMeter GetMeter(const SizingState& s);
+void SetMeter(SizingState& s, cMeter meter);
 // The meter becomes the family's placeholder: "No sonic" when ultrasonic, else
 // "No meter".
-void SetMeterFamily(bool ultrasonic);
-bool MeterIsSonic();
+void SetMeterFamily(SizingState& s, bool ultrasonic);
+bool MeterIsSonic(const SizingState& s);
 
-void SetMaterial(cPipeMaterial material, std::string_view text);
-std::string MaterialText(bool qualified);
+void SetMaterial(SizingState& s, cPipeMaterial material, std::string_view text);
+std::string MaterialText(const SizingState& s, bool qualified);
 
-cPipeSchedule GetSchedule();
-void SetSchedule(cPipeSchedule schedule);  // a different value sets GraphStale
+cPipeSchedule GetSchedule(const SizingState& s);
+void SetSchedule(SizingState& s, cPipeSchedule schedule);  // a different value sets GraphStale
 std::string ScheduleText(int schedule);
-std::string ScheduleText();
+std::string ScheduleText(const SizingState& s);
 
-void SetEndConnection(cEndConnections value, std::string_view text);
-std::string EndConnectionText(bool qualified);
+void SetEndConnection(SizingState& s, cEndConnections value, std::string_view text);
+std::string EndConnectionText(const SizingState& s, bool qualified);
 
-FlangeRating GetFlange();
-void SetFlange(FlangeRating rating);
+FlangeRating GetFlange(const SizingState& s);
+void SetFlange(SizingState& s, FlangeRating rating);
 std::string FlangeText(int rating);
 
-std::string CRNText();
-std::string ChoiceText();
+std::string CRNText(const SizingState& s);
+std::string ChoiceText(const SizingState& s);
 std::string ChoiceText(cChoice choice);
 
 void IncludeMeter(int meter);
@@ -148,7 +153,7 @@ void ExcludeMeter(int meter);
 bool MeterIncluded(int meter);
 bool MeterIncluded(const UPrefsRecord& prefs, int meter);  // in prefs rather than the user's
 
-std::string GasName();
+std::string GasName(const SizingState& s);
 
 // Component percentages of GasMix: mole fraction of component i times 100 and the
 // sum of all fractions times 100, each 6 decimals in 10 characters.
@@ -156,18 +161,18 @@ struct ComponentPercentText {
   std::string value;
   std::string sum;
 };
-ComponentPercentText ComponentPercentageText(int component);
+ComponentPercentText ComponentPercentageText(const SizingState& s, int component);
 // The mole fraction of component i of GasMix times 100.
-double ComponentPercentage(int component);
+double ComponentPercentage(const SizingState& s, int component);
 // Reads the text as a percentage of component i; false (nothing changed) when the
 // text does not read as a number, or when it would leave every fraction 0.
-bool ParseComponentPercentage(int component, std::string_view text);
+bool ParseComponentPercentage(SizingState& s, int component, std::string_view text);
 
 // Stores a text into a job field, cut to the capacity.
 void SetClientText(std::string& field, std::string_view text);
-void SetNotes(std::string_view text);
+void SetNotes(SizingState& s, std::string_view text);
 
-bool ClientDataOkay();
+bool ClientDataOkay(const SizingState& s);
 bool UserNameSet();
 
 }  // namespace qv4

@@ -63,16 +63,16 @@ constexpr UnitSystemSpec kSystems[kUnitSystemCount] = {
      "kmole/m3"},
 };
 
-bool SetOthers(const UnitGroupSpec& spec, std::string_view units) {
+bool SetOthers(SizingState& s, const UnitGroupSpec& spec, std::string_view units) {
   for (std::size_t i = 1; i < spec.members.size(); ++i)
-    if (!uDVsetUnits(units, Job().*spec.members[i])) return false;
+    if (!uDVsetUnits(units, s.*spec.members[i])) return false;
   return true;
 }
 
 // UPrefs keeps the group's unit, then every value of the group takes it.
-bool KeepAndSet(UnitGroup group, std::string_view units) {
+bool KeepAndSet(SizingState& s, UnitGroup group, std::string_view units) {
   UPrefs().*UnitGroupOf(group).prefsUnit = std::string(units);
-  return SetGroupUnits(group, units);
+  return SetGroupUnits(s, group, units);
 }
 
 }  // namespace
@@ -83,34 +83,33 @@ std::span<const UnitGroup> UnitGroupsInListOrder() { return kListOrder; }
 std::span<const UnitGroup> UnitGroupsInApplyOrder() { return kApplyOrder; }
 std::span<const UnitSystemSpec> UnitSystems() { return kSystems; }
 
-bool SetGroupUnits(UnitGroup group, std::string_view units) {
+bool SetGroupUnits(SizingState& s, UnitGroup group, std::string_view units) {
   const UnitGroupSpec& spec = UnitGroupOf(group);
-  return uDVsetUnits(units, Job().*spec.members[0]) && SetOthers(spec, units);
+  return uDVsetUnits(units, s.*spec.members[0]) && SetOthers(s, spec, units);
 }
 
-bool ChooseGroupUnit(UnitGroup group, std::string_view units) {
+bool ChooseGroupUnit(SizingState& s, UnitGroup group, std::string_view units) {
   const UnitGroupSpec& spec = UnitGroupOf(group);
-  if (!uDVsetUnits(units, Job().*spec.members[0])) return false;
+  if (!uDVsetUnits(units, s.*spec.members[0])) return false;
   UPrefs().*spec.prefsUnit = std::string(units);
-  return SetOthers(spec, units);
+  return SetOthers(s, spec, units);
 }
 
-bool ApplyPrefsUnits() {
+bool ApplyPrefsUnits(SizingState& s) {
   for (UnitGroup group : kApplyOrder)
-    if (!SetGroupUnits(group, UPrefs().*UnitGroupOf(group).prefsUnit)) return false;
+    if (!SetGroupUnits(s, group, UPrefs().*UnitGroupOf(group).prefsUnit)) return false;
   return true;
 }
 
-bool ApplyUnitSystem(int system) {
+bool ApplyUnitSystem(SizingState& s, int system) {
   if (system < 0 || system >= kUnitSystemCount) return false;
   const UnitSystemSpec& spec = kSystems[system];
-  SizingState& s = Job();
   UPrefs().unitSystem = static_cast<std::uint32_t>(system);
   if (!uDVsetUnits(spec.criticalTemperature, s.DV_Tc) || !uDVsetUnits(spec.criticalPressure, s.DV_Pc) ||
       !uDVsetUnits(spec.molarMass, s.DV_Mr) || !uDVsetUnits(spec.molarDensity, s.DV_Md))
     return false;
   for (UnitGroup group : kApplyOrder)
-    if (!KeepAndSet(group, spec.groupUnit[static_cast<std::size_t>(group)])) return false;
+    if (!KeepAndSet(s, group, spec.groupUnit[static_cast<std::size_t>(group)])) return false;
   return true;
 }
 

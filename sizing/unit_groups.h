@@ -51,22 +51,22 @@ std::span<const UnitSystemSpec> UnitSystems();
 
 // Sets units on every value of the group in turn; false at the first refusal (the
 // values after it keep their units). UPrefs is not touched.
-bool SetGroupUnits(UnitGroup group, std::string_view units);
+bool SetGroupUnits(SizingState& s, UnitGroup group, std::string_view units);
 
 // A unit chosen for a group: the first value of the group must take it, else nothing
 // changes and the result is false; otherwise UPrefs keeps it and every other value of
 // the group takes it too.
-bool ChooseGroupUnit(UnitGroup group, std::string_view units);
+bool ChooseGroupUnit(SizingState& s, UnitGroup group, std::string_view units);
 
 // The units of each group as UPrefs keeps them, set on the job's values group by group
 // in apply order; false at the first refusal (nothing after it changes).
-bool ApplyPrefsUnits();
+bool ApplyPrefsUnits(SizingState& s);
 
 // Unit system n (0 to 3) becomes the stored system and is applied as one chain: the
 // critical temperature and pressure, molar mass and molar density take the system's
 // units, then group by group in apply order UPrefs keeps the group's unit and every
 // value of the group takes it. False at the first refusal, after which nothing changes;
 // a system number outside 0 to 3 changes nothing.
-bool ApplyUnitSystem(int system);
+bool ApplyUnitSystem(SizingState& s, int system);
 
 }  // namespace qv4

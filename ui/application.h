@@ -23,7 +23,8 @@ inline constexpr std::size_t kMaxArgumentLength = 260;
 void KeepCommandLineArgument(const std::string& argument);
 // The sizing file named on the command line, given once: the first call returns it when
 // the kept argument is longer than 4 characters and, with every double quote removed,
-// names a file whose extension is exactly "QV4size"; every later call returns nothing.
+// names a file whose extension is "QV4size" in any letter case; every later call
+// returns nothing.
 std::optional<std::string> TakeStartupSizingFile();
 
 // Whether a window system can be reached: a platform was chosen (QT_QPA_PLATFORM) or a

@@ -35,9 +35,10 @@ public:
   GraphPageTest() : PageTestFixture(3) {}
 
 private:
-  // The Graph page opened and past its title (painted once).
+  // The Graph page opened and past its title (painted once, then put away by the next painting).
   GraphPage* Graph() {
     auto* page = static_cast<GraphPage*>(OpenPage());
+    page->grab();
     page->grab();
     return page;
   }
@@ -133,7 +134,7 @@ private slots:
     WideJob();
     GraphPage* page = Graph();
     const QImage before = page->mapPicture();
-    ClickAt(page, GraphZoneRect(GraphZone(zone)).center());
+    ClickAt(page, GraphZoneRect(GraphZone(zone), page->size()).center());
     page->grab();
     const SizingState& s = Job();
     QCOMPARE(page->selector(), TemperatureChoice(choice));
@@ -222,12 +223,12 @@ private slots:
 
   void zonesNavigate() {
     GraphPage* page = Graph();
-    ClickAt(page, GraphZoneRect(GraphZone::Help).center());
+    ClickAt(page, GraphZoneRect(GraphZone::Help, page->size()).center());
     QCOMPARE(CurrentHelpTopic(), kHelpGraph);
-    ClickAt(page, GraphZoneRect(GraphZone::Next).center());
+    ClickAt(page, GraphZoneRect(GraphZone::Next, page->size()).center());
     QCOMPARE(window_->tabs()->currentIndex(), 4);
     window_->tabs()->setCurrentIndex(3);
-    ClickAt(page, GraphZoneRect(GraphZone::Back).center());
+    ClickAt(page, GraphZoneRect(GraphZone::Back, page->size()).center());
     QCOMPARE(window_->tabs()->currentIndex(), 2);
     QVERIFY(messages_.empty());
   }

@@ -420,7 +420,9 @@ private slots:
     QTest::addColumn<QString>("file");  // empty: nothing to load
     QTest::newRow("plain") << "/jobs/a.QV4size" << "/jobs/a.QV4size";
     QTest::newRow("quoted") << "\"/my jobs/a.QV4size\"" << "/my jobs/a.QV4size";
-    QTest::newRow("other letter case") << "/jobs/a.qv4size" << "";
+    QTest::newRow("other letter case") << "/jobs/a.qv4size" << "/jobs/a.qv4size";
+    QTest::newRow("mixed letter case") << "/jobs/a.Qv4SiZe" << "/jobs/a.Qv4SiZe";
+    QTest::newRow("another extension") << "/jobs/a.qv4sizes" << "";
     QTest::newRow("no extension") << "/jobs.QV4size/a" << "";
     QTest::newRow("four characters") << "a.QV" << "";
     QTest::newRow("five characters, wrong extension") << "a.QV4" << "";

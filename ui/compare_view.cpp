@@ -195,6 +195,7 @@ CompareView::CompareView(QWidget* parent, Chooser choose) : QWidget(parent, Qt::
   view_->setMinimumSize(width, height);
   adjustSize();
   view_->setMinimumSize(0, 0);
+  layout->activate();  // the window's least size no longer holds the whole table
   resize(size().boundedTo(ScreenRoom(*this).size()));
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -57,12 +58,15 @@ QString SavedJob(const QString& folder, const QString& name, const std::string& 
 
 // Answers the next file dialog with path (absolute), or cancels it when path is empty;
 // a question whether to replace a file is answered yes. It waits for the dialog (a busy
-// box may come first) as long as context lives.
+// box may come first) as long as context lives, and answers it from within the dialog's
+// own event loop, typing the path: a file the dialog's folder view has not listed yet
+// cannot be selected there.
 void AnswerFileDialog(QObject* context, const QString& path, bool* shown = nullptr) {
   auto* poll = new QTimer(context);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, path, shown] {
+  const int level = QThread::currentThread()->loopLevel();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, path, shown, level] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
+    if (!dialog || QThread::currentThread()->loopLevel() <= level) return;
     poll->deleteLater();
     poll->stop();
     if (shown) *shown = true;
@@ -73,7 +77,7 @@ void AnswerFileDialog(QObject* context, const QString& path, bool* shown = nullp
     QTimer::singleShot(0, [] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::Yes)->click();
     });
-    dialog->selectFile(path);
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
     QMetaObject::invokeMethod(dialog, "accept");
   });
   poll->start(10);

@@ -8,10 +8,12 @@
 #include "ui/page.h"
 
 #include "sizing/sizing_state.h"
+#include "sizing/unit_groups.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -229,6 +231,48 @@ private slots:
     QCOMPARE(fluids->Control(301)->mapTo(fluids, QPoint(0, 0)), centred + fluidList);
     w->resize(640, 480);
     QTRY_COMPARE(start->Control(155)->pos(), start->origin() + open);
+  }
+
+  // Every control lies inside the frame of its group, below its caption.
+  void everyControlLiesInsideItsGroup() {
+    MainWindow* w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    for (int i = 0; i < kPageCount; ++i) {
+      w->tabs()->setCurrentIndex(i);
+      for (const QGroupBox* group : w->PageAt(i)->findChildren<QGroupBox*>()) {
+        const QRect inside = group->rect().adjusted(1, group->fontMetrics().height() / 2 + 1, -1, -1);
+        for (const QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+          QVERIFY2(inside.contains(child->geometry()),
+                   qPrintable(QString("%1: control %2 in \"%3\"").arg(kTabCaptions[std::size_t(i)], child->objectName(),
+                                                                     group->title())));
+      }
+    }
+  }
+
+  // Every control of the Meter and Details pages says what it is, and where it shows a
+  // value, its unit; the units follow the Units page.
+  void controlsOfTheMeterAndDetailsPagesHaveTips() {
+    MainWindow* w = Open();
+    for (const int tab : {2, 4}) {
+      w->tabs()->setCurrentIndex(tab);
+      for (const QWidget* control : w->PageAt(tab)->findChildren<QWidget*>()) {
+        bool numbered = false;
+        control->objectName().toUInt(&numbered);
+        if (!numbered || qobject_cast<const QGroupBox*>(control)) continue;  // Qt's own parts; group frames
+        QVERIFY2(!control->toolTip().isEmpty(),
+                 qPrintable(QString("%1: control %2").arg(kTabCaptions[std::size_t(tab)], control->objectName())));
+      }
+    }
+    for (const int system : {0, 2}) {
+      QVERIFY(qv4::ApplyUnitSystem(system));
+      w->tabs()->setCurrentIndex(2);
+      const QString flow = QString::fromStdString(qv4::uDVgetUnits(qv4::Job().DV_Qbmin));
+      QVERIFY2(w->PageAt(2)->Control(501)->toolTip().endsWith(", in " + flow), qPrintable(flow));
+      w->tabs()->setCurrentIndex(4);
+      const QString pressure = QString::fromStdString(qv4::uDVgetUnits(qv4::Job().DV_Pf));
+      QVERIFY(w->PageAt(4)->Control(702)->toolTip().endsWith(", in " + pressure));
+    }
+    QVERIFY(qv4::ApplyUnitSystem(0));
   }
 
   void navigationButtons_data() {

@@ -11,6 +11,8 @@
 
 #include "files/sizing_file.h"
 #include "sizing/catalogue.h"
+#include "sizing/operating_point.h"
+#include "sizing/selection.h"
 #include "sizing/sizing_state.h"
 #include "values/internal_error.h"
 
@@ -178,6 +180,11 @@ bool JobHasUnsavedChanges() {
 void MarkJobUnchanged(const QString& path) {
   TheDocument().path = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
   try {
+    // What the pages work out from the job when they are shown (the meter's rating, the
+    // results at the operating point) is brought up to date first, so that showing a
+    // page never counts as a change: preferences applied to a new job leave them stale.
+    if (!IsPlaceholder(Job().meter)) MeterFollowUp();
+    PointCalc();
     TheDocument().baseline = JobSavedForm();
   } catch (const InternalError&) {
     TheDocument().baseline.clear();

@@ -22,6 +22,7 @@ std::string JobSavedForm();
 QString JobFilePath();
 bool JobHasUnsavedChanges();
 // From now on the job as it is counts as unchanged, kept in path (empty: in no file).
+// The values the pages work out from the job are brought up to date first.
 void MarkJobUnchanged(const QString& path);
 
 // Whether a path names a sizing file: its extension is "QV4size" in any letter case.

@@ -9,6 +9,7 @@
 #include "ui/job_document.h"
 #include "ui/recent_files.h"
 
+#include "files/prefs_files.h"
 #include "files/sizing_file.h"
 #include "sizing/prefs.h"
 #include "sizing/selection.h"
@@ -167,6 +168,38 @@ private slots:
     QTest::mouseClick(window_->PageAt(3), Qt::LeftButton, {}, QPoint(200, 150));
     QCOMPARE(window_->windowTitle(), QString("Qarvel 4 - site 1.QV4size *"));
     QVERIFY(questions_.empty());
+  }
+
+  // The values the pages work out when shown (the results at the operating point, the
+  // meter's rating) are no change: also after preferences that move the reference
+  // conditions were applied to the new job, at start-up and on New.
+  void showingAPageIsNoChangeAfterThePreferences() {
+    QTemporaryDir config;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    const UPrefsRecord prefs = UPrefs();
+    const auto restore = qScopeGuard([&] {
+      qputenv("XDG_CONFIG_HOME", before);
+      UPrefs() = prefs;
+      NewJob();
+    });
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QVERIFY(uDVsetValStrTempUnits("K", "278.15", Job().DV_Tbase));
+    QVERIFY(uDVsetValStrTempUnits("kpa", "95", Job().DV_Patm));
+    CopyReferenceValuesToPrefs();
+    QVERIFY(SaveUserPrefs());
+    NewJob();
+    FilePreferenceStore files;
+    window_ = OpenMainWindow(files, 4);  // the Details page works out the results
+    QCOMPARE(uDVgetMKS(Job().DV_Tbase), 278.15);
+    QCOMPARE(window_->windowTitle(), QString("Qarvel 4"));
+    QTest::keySequence(window_->PageAt(4), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(window_->windowTitle(), QString("Qarvel 4"));
+    for (int tab = 0; tab < kPageCount; ++tab) {
+      window_->tabs()->setCurrentIndex(tab);
+      window_->PageAt(tab)->grab();
+    }
+    QVERIFY(!JobHasUnsavedChanges());
+    QCOMPARE(window_->windowTitle(), QString("Qarvel 4"));
   }
 
   void titleOfANewJob() {

@@ -62,11 +62,14 @@ protected:
 
   void OnShown() override {
     SetText(kNotes, NotesForEdit(Job().Notes));
+    Notes()->document()->setModified(false);
     ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), JobVerdict());
   }
 
+  // Only notes typed since the edit last showed the job's are stored: the edit of a
+  // page not shown since another job was opened holds that job's notes.
   bool OnClose() override {
-    StoreNotes();
+    if (Notes()->document()->isModified()) StoreNotes();
     return true;
   }
 
@@ -88,7 +91,12 @@ protected:
   }
 
 private:
-  void StoreNotes() { SetNotes(NotesForJob(Text(kNotes))); }
+  QPlainTextEdit* Notes() const { return static_cast<QPlainTextEdit*>(Control(kNotes)); }
+
+  void StoreNotes() {
+    SetNotes(NotesForJob(Text(kNotes)));
+    Notes()->document()->setModified(false);
+  }
 };
 
 }  // namespace

@@ -47,9 +47,10 @@ QByteArray Contents(const QString& path) {
 }
 
 // A sizing file of a job for the end user `client`, in folder.
-QString SavedJob(const QString& folder, const QString& name, const std::string& client) {
+QString SavedJob(const QString& folder, const QString& name, const std::string& client, const std::string& notes = "") {
   NewJob();
   Job().strEndUsr = client;
+  Job().Notes = notes;
   Job().strlocatn = "Plant";
   const QString path = QDir(folder).filePath(name);
   if (!SaveSizingFile(path.toStdString())) return {};
@@ -262,6 +263,21 @@ private slots:
     }
     if (!goesOn) QCOMPARE(window_->windowTitle(), QString("Qarvel 4 - first.QV4size *"));
     QVERIFY(messages_.empty());
+  }
+
+  // Closing never carries the notes of one job into another: the Finish page's edit,
+  // last shown with the first job's notes, is stored only when typed in.
+  void notesOfAnotherJobAreNotStoredOnClosing() {
+    const QString first = SavedJob(Folder(), "first.QV4size", "First Utility", "Notes of the first job");
+    const QString second = SavedJob(Folder(), "second.QV4size", "Second Utility", "Notes of the second job");
+    OpenWith(first);
+    window_->tabs()->setCurrentIndex(5);
+    window_->tabs()->setCurrentIndex(0);
+    QVERIFY(OpenJobFileAction(window_, second));
+    window_->close();
+    QTRY_VERIFY(window_.isNull());
+    QVERIFY(questions_.empty());
+    QCOMPARE(Job().Notes, std::string("Notes of the second job"));
   }
 
   // A job without a file: Save asks where, and a cancelled save dialog keeps the window.

@@ -330,15 +330,15 @@ QString GraphPage::TipAt(QPoint at) const {
   if (const auto zone = GraphZoneAt(at, PageSize())) return ZoneTip(*zone);
   if (titleShown_) return QStringLiteral("Click to show the graph");
   if (!MeterChosen())
-    return QStringLiteral("No meter is chosen: a picture to explore. Control-click zooms in, Shift-Control-click "
-                          "zooms out, Shift-click pans; \"r\" starts again.");
+    return QStringLiteral("No meter is chosen: a picture to explore.\n"
+                          "Control-click: zoom in; Shift-Control-click: zoom out; Shift-click: pan; \"r\": start again.");
   const SizingState& s = Job();
   const PlotValue value = PixelToValue(envelopeView_, size(), at);
   const auto shown = [](double si, DVal dv) {
     return FromJobText(uDVshowMKS(si, dv, 2)).trimmed() + " " + FromJobText(uDVgetUnits(dv));
   };
-  return QStringLiteral("Standard flow %1, absolute pressure %2.\nClick to put the crosshair (the operating point) "
-                        "here; Control-click also zooms in, Shift-Control-click out, Shift-click pans.")
+  return QStringLiteral("Standard flow %1, absolute pressure %2.\nClick: the crosshair (the operating point) here.\n"
+                        "Control-click: zoom in; Shift-Control-click: zoom out; Shift-click: pan.")
       .arg(shown(std::max(0.0, value.x), s.DV_Qb), shown(std::max(0.0, value.y), s.DV_Pf));
 }
 

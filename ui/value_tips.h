@@ -19,10 +19,10 @@ struct ValueTip {
   DVal SizingState::*unit = nullptr;  // the job value whose display unit the control shows
 };
 
-// The text, then ", in <unit>" with the display unit of unit where it names a value.
+// The text with ", in <unit>" (the display unit of unit, where it names a value) after
+// its first part, what the control is: before a "; ..." that says how to type into it.
 QString TipText(const char* text, DVal SizingState::*unit = nullptr);
-// Sets each control's tooltip (and its caption's): the text, then ", in <unit>" where
-// it names a value.
+// Sets each control's tooltip (and its caption's) to its TipText.
 void ShowValueTips(Page& page, std::span<const ValueTip> tips);
 
 }  // namespace qv4::ui

@@ -267,10 +267,13 @@ private slots:
       QVERIFY(qv4::ApplyUnitSystem(system));
       w->tabs()->setCurrentIndex(2);
       const QString flow = QString::fromStdString(qv4::uDVgetUnits(qv4::Job().DV_Qbmin));
-      QVERIFY2(w->PageAt(2)->Control(501)->toolTip().endsWith(", in " + flow), qPrintable(flow));
+      QCOMPARE(w->PageAt(2)->Control(501)->toolTip(),
+               "Least standard flow rate, in " + flow + "; a number, or a number and a unit");
       w->tabs()->setCurrentIndex(4);
       const QString pressure = QString::fromStdString(qv4::uDVgetUnits(qv4::Job().DV_Pf));
-      QVERIFY(w->PageAt(4)->Control(702)->toolTip().endsWith(", in " + pressure));
+      QCOMPARE(w->PageAt(4)->Control(702)->toolTip(),
+               "Absolute pressure at the crosshair, in " + pressure + "; a number, or a number and a unit");
+      QCOMPARE(w->PageAt(4)->Control(706)->toolTip(), "Unit of the absolute pressure, in " + pressure);
     }
     QVERIFY(qv4::ApplyUnitSystem(0));
   }

@@ -87,7 +87,7 @@ for part in '^\.TH QV4CLI "1"' '^\.SH SYNOPSIS' '^\.SH SUBCOMMANDS' '^\.SS size$
 done
 
 # ---- The installed programs run ----
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 [ "$("$usr/bin/qv4cli" --version)" = "qv4cli $version" ] || problem "qv4cli --version does not say $version"
 job=(size --set "Qbmax=400 ft3/min" --set "PgMax=50 bar" --auto --json)
 if installed=$("$usr/bin/qv4cli" "${job[@]}" --save "$work/job.QV4size"); then

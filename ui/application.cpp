@@ -109,6 +109,8 @@ void CloseOnTerminationSignal(QWidget* window) {
   QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
     char byte;
     [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
+    static int received = 0;
+    if (++received > 1) SetSaveQuestionHook([](const QString&) { return SaveChoice::Discard; });
     CloseWhenNoBoxIsOpen(target);
   });
   struct sigaction action {};

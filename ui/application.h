@@ -32,7 +32,9 @@ std::optional<std::string> TakeStartupSizingFile();
 bool DisplayAvailable();
 
 // After this, SIGTERM and SIGINT close the widget as its close box does (so the window
-// file is written and the program ends as after any close).
+// file is written and the program ends as after any close). The first signal asks about
+// unsaved changes as the close box does; a second one ends the program without asking
+// (a sender that insists must not wait for a question nobody answers).
 void CloseOnTerminationSignal(QWidget* window);
 
 }  // namespace qv4::ui

@@ -24,6 +24,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -92,11 +93,13 @@ private slots:
     messages_.clear();
     store_ = FakeStore();
     SetMessageHook([this](const MessageRecord& m) { messages_.push_back(m); });
+    SetSaveQuestionHook([](const QString&) { return SaveChoice::Discard; });
   }
   void cleanup() {
     delete window_.data();
     CloseHelp();
     SetMessageHook({});
+    SetSaveQuestionHook({});
   }
 
   void windowSizeFollowsTheResolution_data() {
@@ -350,6 +353,28 @@ private slots:
     QCOMPARE(store_.saved.size(), std::size_t(1));
     QCOMPARE(QPoint(store_.saved[0].left, store_.saved[0].top), QPoint(12, 34));
     QVERIFY(store_.saved[0].height >= 480);
+  }
+
+  // A termination signal closes the window as its close box does, asking about unsaved
+  // changes; a second one ends the program without asking.
+  void terminationSignalAsksOnceThenEnds() {
+    int asked = 0;
+    SetSaveQuestionHook([&](const QString&) {
+      ++asked;
+      return SaveChoice::Cancel;
+    });
+    MainWindow* w = Open();
+    CloseOnTerminationSignal(w);
+    qv4::Job().strEndUsr = "Changed Co";  // a change the saved form holds
+    ::raise(SIGTERM);
+    QTRY_COMPARE(asked, 1);
+    QTest::qWait(50);
+    QVERIFY(!window_.isNull());
+    ::raise(SIGTERM);
+    QTRY_VERIFY(window_.isNull());
+    QCOMPARE(asked, 1);
+    QCOMPARE(store_.saved.size(), std::size_t(1));
+    qv4::NewJob();
   }
 
   void screenshotsArePngsNamedByCaption() {

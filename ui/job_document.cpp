@@ -82,9 +82,11 @@ void WriteWithBusyBox(const QString& text, const QString& path, const Writer& wr
   busy->Linger();
 }
 
-template <typename Writer>
-void WritePlain(const QString& path, const Writer& write, std::vector<FailedWrite>& failed) {
-  if (const WriteOutcome written = write(path); !written) failed.push_back({path, written});
+// Writes a picture file; a failure joins the others.
+bool WritePicture(const QString& path, const QImage& picture, std::vector<FailedWrite>& failed) {
+  const WriteOutcome written = WritePictureFile(path, picture);
+  if (!written) failed.push_back({path, written});
+  return bool(written);
 }
 
 // Writes the job into the sizing file at path with the CSV report beside it, and the
@@ -103,13 +105,10 @@ bool WriteJobInto(const QString& path) {
   QString pictureName;
   if (meter) {
     pictureName = name + kPictureExtension;
-    WritePlain(folder.filePath(pictureName), [](const QString& p) { return WritePictureFile(p, GraphReportPicture()); },
-               failed);
+    WritePicture(folder.filePath(pictureName), GraphReportPicture(), failed);
   } else {
-    const QString fractal = folder.filePath(QStringLiteral("Mandel_%1.bmp").arg(TheDocument().pictures));
-    const std::size_t before = failed.size();
-    WritePlain(fractal, [](const QString& p) { return WritePictureFile(p, GraphFractalPicture()); }, failed);
-    if (failed.size() == before) ++TheDocument().pictures;
+    const QString fractal = QStringLiteral("Mandel_%1.bmp").arg(TheDocument().pictures);
+    if (WritePicture(folder.filePath(fractal), GraphFractalPicture(), failed)) ++TheDocument().pictures;
   }
   WriteWithBusyBox(QStringLiteral("Saving CSV file..."), folder.filePath(name + kCsvExtension),
                    [&](const QString& p) { return WriteCsvFile(p, pictureName); }, failed);

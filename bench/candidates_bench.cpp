@@ -15,8 +15,8 @@ using namespace qv4;
 
 void Table(benchmark::State& state, bool ultrasonic) {
   InitSizing();
-  NewJob();
-  if (ultrasonic) SetMeterFamily(true);
+  NewJob(Job());
+  if (ultrasonic) SetMeterFamily(Job(), true);
   for (auto _ : state) {
     const CandidateTable table = EvaluateCandidates(Job(), UPrefs());
     benchmark::DoNotOptimize(table.rows.data());

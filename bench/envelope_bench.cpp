@@ -38,9 +38,9 @@ constexpr int kHeight = 480;
 // The default job with a Korvel T16; the envelope's base view.
 ui::PlotView DefaultJobView() {
   InitSizing();
-  NewJob();
-  SelectMeter(static_cast<cMeter>(13));
-  UpdateFluidProperties();
+  NewJob(Job());
+  SelectMeter(Job(), static_cast<cMeter>(13));
+  UpdateFluidProperties(Job());
   const SizingState& s = Job();
   return ui::EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
 }
@@ -54,7 +54,7 @@ double RootSeconds(int roots) {
   const double p0 = uDVgetMKS(Job().DV_Pfmin);
   double sink = 0.0;
   const double start = ThreadSeconds();
-  for (int k = 0; k < roots; ++k) sink += FlowingDensity(Job().fluid, p0 * (1.0 + 1e-3 * (k % 997)), t);
+  for (int k = 0; k < roots; ++k) sink += FlowingDensity(Job(), Job().fluid, p0 * (1.0 + 1e-3 * (k % 997)), t);
   const double elapsed = ThreadSeconds() - start;
   benchmark::DoNotOptimize(sink);
   return elapsed / roots;
@@ -102,7 +102,7 @@ void BM_EnvelopeByPoint(benchmark::State& state) {
       for (int j = 0; j < kHeight; j += step)
         for (int i = 0; i < kWidth; i += step) {
           if (step < 16 && i % (2 * step) == 0 && j % (2 * step) == 0) continue;  // done earlier
-          map[std::size_t(j * kWidth + i)] = ClassifyPoint(meter, grid.X(i), grid.Y(j), t);
+          map[std::size_t(j * kWidth + i)] = ClassifyPoint(Job(), meter, grid.X(i), grid.Y(j), t);
         }
     benchmark::DoNotOptimize(map.data());
   }
@@ -115,7 +115,7 @@ void BM_DensityRoot(benchmark::State& state) {
   const double p0 = uDVgetMKS(Job().DV_Pfmin);
   int k = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FlowingDensity(Job().fluid, p0 * (1.0 + 1e-3 * (k % 997)), t));
+    benchmark::DoNotOptimize(FlowingDensity(Job(), Job().fluid, p0 * (1.0 + 1e-3 * (k % 997)), t));
     ++k;
   }
 }

@@ -26,7 +26,7 @@ void OnNewJobs(benchmark::State& state, const Body& body) {
   InitSizing();
   const int64_t before = GergWorkOf(Job().GasMix)->cache.densityRoots;
   for (auto _ : state) {
-    NewJob();
+    NewJob(Job());
     body();
   }
   state.counters["density_roots"] =
@@ -41,13 +41,13 @@ void BM_NewJob(benchmark::State& state) {
 // The calls of `qv4cli size --auto` after the options are read.
 void BM_SizeAuto(benchmark::State& state) {
   OnNewJobs(state, [] {
-    AutoSize();
+    AutoSize(Job());
     std::string warnings, regimeText, positionText;
-    benchmark::DoNotOptimize(InputRangesOkay(warnings));
-    PointCalc();
-    PointTexts(regimeText, positionText);
+    benchmark::DoNotOptimize(InputRangesOkay(Job(), warnings));
+    PointCalc(Job());
+    PointTexts(Job(), regimeText, positionText);
     const SizingState& s = Job();
-    benchmark::DoNotOptimize(ClassifyPoint(s.meter, uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)));
+    benchmark::DoNotOptimize(ClassifyPoint(Job(), s.meter, uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)));
   });
 }
 
@@ -55,7 +55,7 @@ void BM_SizeAuto(benchmark::State& state) {
 // default job's family checked against a copy of the job.
 void BM_Candidates(benchmark::State& state) {
   OnNewJobs(state, [] {
-    UpdateFluidProperties();
+    UpdateFluidProperties(Job());
     const CandidateTable table = EvaluateCandidates(Job(), UPrefs());
     benchmark::DoNotOptimize(table.rows.data());
   });
@@ -70,12 +70,12 @@ void BM_SizeAutoGuideJob(benchmark::State& state) {
                                                    {s.DV_PgMin, "140 psi"},    {s.DV_PgMax, "340 psi"},
                                                    {s.DV_Tfmin, "40 F"},       {s.DV_Tfmax, "100 F"}};
     for (const auto& [dv, text] : ranges) uDVsetValStr(text, dv);
-    GaugeToAbsolute();
-    AutoSize();
+    GaugeToAbsolute(Job());
+    AutoSize(Job());
     std::string warnings, regimeText, positionText;
-    benchmark::DoNotOptimize(InputRangesOkay(warnings));
-    PointCalc();
-    PointTexts(regimeText, positionText);
+    benchmark::DoNotOptimize(InputRangesOkay(Job(), warnings));
+    PointCalc(Job());
+    PointTexts(Job(), regimeText, positionText);
   });
 }
 

@@ -19,10 +19,10 @@ namespace {
 const std::string& TypicalFile() {
   static const std::string text = [] {
     qv4::InitSizing();
-    qv4::NewJob();
-    qv4::AutoSize();
+    qv4::NewJob(qv4::Job());
+    qv4::AutoSize(qv4::Job());
     std::ostringstream out;
-    qv4::WriteSizingFile(out);
+    qv4::WriteSizingFile(qv4::Job(), out);
     return out.str();
   }();
   return text;
@@ -32,7 +32,7 @@ void BM_LoadTypicalFile(benchmark::State& state) {
   const std::string& text = TypicalFile();
   for (auto _ : state) {
     std::istringstream in(text);
-    benchmark::DoNotOptimize(static_cast<bool>(qv4::LoadSizingStream(in)));
+    benchmark::DoNotOptimize(static_cast<bool>(qv4::LoadSizingStream(qv4::Job(), in)));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -42,7 +42,7 @@ void BM_RefuseAtTheEnd(benchmark::State& state) {
   const std::string text = TypicalFile().substr(0, TypicalFile().find("\r\nEND\r\n"));
   for (auto _ : state) {
     std::istringstream in(text);
-    benchmark::DoNotOptimize(static_cast<bool>(qv4::LoadSizingStream(in)));
+    benchmark::DoNotOptimize(static_cast<bool>(qv4::LoadSizingStream(qv4::Job(), in)));
   }
 }
 BENCHMARK(BM_RefuseAtTheEnd)->Unit(benchmark::kMicrosecond);
@@ -51,7 +51,7 @@ void BM_WriteFile(benchmark::State& state) {
   TypicalFile();
   for (auto _ : state) {
     std::ostringstream out;
-    benchmark::DoNotOptimize(qv4::WriteSizingFile(out));
+    benchmark::DoNotOptimize(qv4::WriteSizingFile(qv4::Job(), out));
   }
 }
 BENCHMARK(BM_WriteFile)->Unit(benchmark::kMicrosecond);

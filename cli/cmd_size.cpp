@@ -81,8 +81,8 @@ void SetByName(const std::string& assignment) {
     const DVal dv = s.*dvEntry->dval;
     if (uDVgetRecord(dv).io == IOMode::fOUT) throw BadInput(symbol + " is not an input");
     EnterDVal(symbol.c_str(), dvEntry->dval, text);
-    if (symbol == "DV_PgMin" || symbol == "DV_PgMax" || symbol == "DV_Patm") GaugeToAbsolute();
-    if (symbol == "DV_Tbase" || symbol == "DV_Pbase" || symbol == "DV_Patm") BaseUpdate();
+    if (symbol == "DV_PgMin" || symbol == "DV_PgMax" || symbol == "DV_Patm") GaugeToAbsolute(Job());
+    if (symbol == "DV_Tbase" || symbol == "DV_Pbase" || symbol == "DV_Patm") BaseUpdate(Job());
     return;
   }
   for (bool exact : {true, false}) {
@@ -105,7 +105,7 @@ void SetFluidByName(const std::string& text) {
   if (fluid < 0 || fluid > static_cast<int>(cFluid::GasTcPc)) {
     throw BadInput("--fluid: " + QuotedText(text) + " is not one of GasGCN, GasMF, GasAir, GasTcPc");
   }
-  SetFluid(static_cast<cFluid>(fluid));
+  SetFluid(Job(), static_cast<cFluid>(fluid));
 }
 
 // The slate given here replaces the whole composition, as the Fluids page stores it:
@@ -122,7 +122,7 @@ std::vector<int> MeterList(const std::string& text, const std::string& option) {
 }
 
 void SelectMeterByNumber(const std::string& text) {
-  SelectMeter(static_cast<cMeter>(ReadWholeNumber(text, 0, MeterValue(kLastMeter), "--meter")));
+  SelectMeter(Job(), static_cast<cMeter>(ReadWholeNumber(text, 0, MeterValue(kLastMeter), "--meter")));
 }
 
 void ExcludeMeters(const std::string& text) {
@@ -144,9 +144,9 @@ struct Request {
 void SetFamily(const std::string& value) {
   const std::string family = Trim(value);
   if (SameIgnoringCase(family, "turbine")) {
-    SetMeterFamily(false);
+    SetMeterFamily(Job(), false);
   } else if (SameIgnoringCase(family, "ultrasonic")) {
-    SetMeterFamily(true);
+    SetMeterFamily(Job(), true);
   } else {
     throw BadInput("--family: " + QuotedText(value) + " is not turbine or ultrasonic");
   }
@@ -155,19 +155,19 @@ void SetFamily(const std::string& value) {
 void SetMaterialByName(const std::string& value) {
   const int material = IndexInNameList(kPipeMaterialNames, Trim(value));
   if (material < 0) throw BadInput("--material: unknown material " + QuotedText(value));
-  SetMaterial(static_cast<cPipeMaterial>(material), Trim(value));
+  SetMaterial(Job(), static_cast<cPipeMaterial>(material), Trim(value));
 }
 
 void SetScheduleByName(const std::string& value) {
   const int schedule = IndexInNameList(kPipeScheduleNames, Trim(value));
   if (schedule < 0) throw BadInput("--schedule: unknown schedule " + QuotedText(value));
-  SetSchedule(static_cast<cPipeSchedule>(schedule));
+  SetSchedule(Job(), static_cast<cPipeSchedule>(schedule));
 }
 
 void SetFlangeByName(const std::string& value) {
   for (int i = 0; i < 10; ++i) {
     if (SameIgnoringCase(FlangeText(i), Trim(value))) {
-      SetFlange(static_cast<FlangeRating>(i));
+      SetFlange(Job(), static_cast<FlangeRating>(i));
       return;
     }
   }
@@ -206,7 +206,7 @@ void ValueOnly(const std::string& value, const Request&) {
 }
 
 void SetEndConnectionByNumber(const std::string& value, const Request& request) {
-  SetEndConnection(static_cast<cEndConnections>(ReadWholeNumber(value, 1, 4, "--end-connection")),
+  SetEndConnection(Job(), static_cast<cEndConnections>(ReadWholeNumber(value, 1, 4, "--end-connection")),
                    request.endConnectionText);
 }
 
@@ -336,7 +336,7 @@ Json SizeJson(const SizeResult& r) {
     rvals[std::string(entry.symbol)] = Json{{"value", RVgetLReal(rv)}, {"text", RVgetValStr(rv)}, {"valid", RVgetRecord(rv).valid}};
   }
   Json capacity = Json::array();
-  for (const auto& row : CapacityCells()) capacity.push_back(Json{row[0], row[1], row[2]});
+  for (const auto& row : CapacityCells(Job())) capacity.push_back(Json{row[0], row[1], row[2]});
   const int regime = static_cast<int>(r.regime);
   std::string regimeName;
   regimeName = std::string(kFlowRegimeNames[regime]);
@@ -344,7 +344,7 @@ Json SizeJson(const SizeResult& r) {
             {"auto_found", r.autoFound},
             {"meter_name", NameText(s.meter)},
             {"meter_size", SizeText(s.meter)},
-            {"choice", ChoiceText()},
+            {"choice", ChoiceText(Job())},
             {"regime", regimeName},
               {"position_text", r.positionText},
               {"regime_text", r.regimeText},
@@ -374,7 +374,7 @@ void WriteSizeText(std::ostream& out, const SizeResult& r) {
   SizingState& s = Job();
   out << "Meter:    " << static_cast<int>(s.meter) << "  " << NameText(s.meter) << SizeText(s.meter)
       << "\n";
-  out << "Choice:   " << ChoiceText() << "\n";
+  out << "Choice:   " << ChoiceText(Job()) << "\n";
   if (!r.autoFound) out << "Auto select: no included meter of this family covers the worst-case flow\n";
   WriteVerdictText(out, r.verdict);
   auto row = [&out](const std::string& label, const std::string& value) {
@@ -416,7 +416,7 @@ void WriteSizeText(std::ostream& out, const SizeResult& r) {
           " absolute",
       "actual " + flowUnit};
   out << "Meter specifications:     Minimum    Maximum    Extended\n";
-  const CapacityTable cells = CapacityCells();
+  const CapacityTable cells = CapacityCells(Job());
   for (int r2 = 0; r2 < 4; ++r2) {
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, "  %10s %10s %10s  %s\n", Trim(cells[r2][0]).c_str(),
@@ -427,21 +427,21 @@ void WriteSizeText(std::ostream& out, const SizeResult& r) {
 
 void RunSize(const CLI::App& sub, const Request& request, int action) {
   StartJob(sub, request);
-  if (action != 0 && !SizeEnabled()) {
+  if (action != 0 && !SizeEnabled(Job())) {
     throw BadInput("sizing is not possible with these inputs (check the fluid and the ranges)");
   }
   SizeResult r;
-  if (action == 1) r.autoFound = AutoSize();
-  if (action == 2) BiggerSize();
-  if (action == 3) SmallerSize();
+  if (action == 1) r.autoFound = AutoSize(Job());
+  if (action == 2) BiggerSize(Job());
+  if (action == 3) SmallerSize(Job());
   // Without a selection, the meter's inside diameter and working pressure follow the
   // options given after it (a flange class, a temperature).
-  if (action == 0) MeterFollowUp();
+  if (action == 0) MeterFollowUp(Job());
   // As the Details page shows it: the point is computed for the current meter.
-  PointCalc();
-  r.verdict = JobVerdict();
-  PointTexts(r.regimeText, r.positionText);
-  r.regime = ClassifyPoint(Job().meter, uDVgetMKS(Job().DV_Qb), uDVgetMKS(Job().DV_Pf),
+  PointCalc(Job());
+  r.verdict = JobVerdict(Job());
+  PointTexts(Job(), r.regimeText, r.positionText);
+  r.regime = ClassifyPoint(Job(), Job().meter, uDVgetMKS(Job().DV_Qb), uDVgetMKS(Job().DV_Pf),
                            uDVgetMKS(Job().DV_Tf));
   if (request.json) {
     WriteJson(std::cout, SizeJson(r));
@@ -478,7 +478,7 @@ std::string CandidateVerdictText(const CandidateRow& row) {
 
 void WriteCandidatesText(std::ostream& out, const CandidateTable& table) {
   const SizingState& s = Job();
-  const bool sonic = MeterIsSonic();
+  const bool sonic = MeterIsSonic(Job());
   out << "Maximum actual flow: " << uDVshowMKS(table.worstFlow, s.DV_qv, 2) << " " << uDVgetUnits(s.DV_qv) << "\n";
   out << "Minimum actual flow: " << uDVshowMKS(table.leastFlow, s.DV_qv, 2) << " " << uDVgetUnits(s.DV_qv) << "\n";
   char buffer[320];
@@ -505,11 +505,11 @@ void WriteCandidatesText(std::ostream& out, const CandidateTable& table) {
 
 void RunCandidates(const CLI::App& sub, const Request& request) {
   StartJob(sub, request);
-  UpdateFluidProperties();
+  UpdateFluidProperties(Job());
   const CandidateTable table = EvaluateCandidates(Job(), UPrefs());
   // The files asked for describe the job with its meter's follow-up and point computed.
-  MeterFollowUp();
-  PointCalc();
+  MeterFollowUp(Job());
+  PointCalc(Job());
   if (request.json) {
     Json rows = Json::array();
     for (const CandidateRow& row : table.rows) rows.push_back(CandidateJson(row, table.worstFlow));

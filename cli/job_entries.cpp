@@ -39,7 +39,7 @@ const char* FluidsPageWarning(const char* name) {
 }
 
 void AfterNaturalGasEntry() {
-  if (UpdateGCN(false)) UpdateGCN(true);
+  if (UpdateGCN(Job(), false)) UpdateGCN(Job(), true);
 }
 
 Slate ReadSlateOption(const std::string& text) {

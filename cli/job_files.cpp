@@ -52,19 +52,19 @@ void ReadJobFiles(const FileOptions& files) {
     if (*option) FileName(*option, name);
   const bool ownPrefs = !files.prefs && std::filesystem::exists(UserPrefsPath());
   if (files.prefs) {
-    const LoadResult prefs = LoadUserPrefsFile(*files.prefs);
+    const LoadResult prefs = LoadUserPrefsFile(Job(), *files.prefs);
     if (!prefs) throw BadInput("--prefs: " + prefs.message);
   } else if (ownPrefs) {
-    LoadUserPrefs();  // as the program does: an unreadable file leaves the defaults
+    LoadUserPrefs(Job());  // as the program does: an unreadable file leaves the defaults
   }
   if (files.prefs || ownPrefs) {
     // The reference values of the preferences reach the gas objects and absolute pressures.
-    BaseUpdate();
-    GaugeToAbsolute();
-    PointCalc();
+    BaseUpdate(Job());
+    GaugeToAbsolute(Job());
+    PointCalc(Job());
   }
   if (files.load) {
-    const LoadResult loaded = LoadQV4file(*files.load);
+    const LoadResult loaded = LoadQV4file(Job(), *files.load);
     if (!loaded) throw BadInput(LoadFailure(loaded));
   }
 }
@@ -77,18 +77,18 @@ void WriteJobFiles(const FileOptions& files) {
   };
   if (files.csv) {
     std::string picture;
-    GenerateFileName(true, picture);
-    if (const WriteResult r = SaveReport(ReportMode::Csv, picture + ".bmp", *files.csv); !r) failed(*files.csv, r);
+    GenerateFileName(Job(), true, picture);
+    if (const WriteResult r = SaveReport(Job(), ReportMode::Csv, picture + ".bmp", *files.csv); !r) failed(*files.csv, r);
   }
   if (files.report) {
-    if (const WriteResult r = SaveReport(ReportMode::Text, "", *files.report); !r) failed(*files.report, r);
+    if (const WriteResult r = SaveReport(Job(), ReportMode::Text, "", *files.report); !r) failed(*files.report, r);
   }
   if (files.save) {
-    if (const WriteResult r = SaveSizingFile(*files.save); !r) failed(*files.save, r);
+    if (const WriteResult r = SaveSizingFile(Job(), *files.save); !r) failed(*files.save, r);
   }
   if (files.name) {
     std::string name;
-    GenerateFileName(false, name);
+    GenerateFileName(Job(), false, name);
     std::cout << name << "\n";
   }
   if (!failures.empty()) throw BadInput(failures);
@@ -104,7 +104,7 @@ CommandRegistrar new_registrar([](CLI::App& app) {
     if (path->empty()) throw BadInput("new: the file name is empty");
     InitSizing();
     ReadJobFiles(FileOptions{});
-    if (const WriteResult r = SaveSizingFile(*path); !r) throw BadInput(WriteFailure(*path, r));
+    if (const WriteResult r = SaveSizingFile(Job(), *path); !r) throw BadInput(WriteFailure(*path, r));
   });
 });
 

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = (qv4::InitSizing(), true);
   (void)ready;
   try {
-    const qv4::LoadResult result = qv4::LoadUserPrefsImage(std::span<const std::uint8_t>(data, size));
+    const qv4::LoadResult result = qv4::LoadUserPrefsImage(qv4::Job(), std::span<const std::uint8_t>(data, size));
     qv4::fuzz::Check(result.ok || !result.message.empty());
   } catch (const qv4::InternalError&) {
     qv4::fuzz::Check(false);

@@ -16,7 +16,7 @@ using qv4::fuzz::Check;
 
 std::string Saved() {
   std::ostringstream out;
-  Check(qv4::WriteSizingFile(out));
+  Check(qv4::WriteSizingFile(qv4::Job(), out));
   return out.str();
 }
 
@@ -27,14 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)ready;
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   try {
-    const qv4::LoadResult result = qv4::LoadSizingStream(in, "fuzz");
+    const qv4::LoadResult result = qv4::LoadSizingStream(qv4::Job(), in, "fuzz");
     if (!result) {
       Check(!result.message.empty());
       return 0;
     }
     const std::string first = Saved();
     std::istringstream again(first);
-    Check(static_cast<bool>(qv4::LoadSizingStream(again, "again")));
+    Check(static_cast<bool>(qv4::LoadSizingStream(qv4::Job(), again, "again")));
     Check(Saved() == first);
   } catch (const qv4::InternalError&) {
     Check(false);

@@ -314,7 +314,7 @@ protected:
     }
     for (const ResultRow& row : kResultRows) SetText(row.unit, ShownOf(s.*row.value).unit);
     ShowValueTips(*this, kTips);
-    PointCalc();
+    PointCalc(Job());
     SetText(kModel, FromJobText(GetMeterSpec(s.meter).name));
     RefreshResults();
   }
@@ -333,7 +333,7 @@ private:
   void CommitCrosshair(const CrosshairEntry& entry) {
     SizingState& s = Job();
     if (!CommitDValEntry(*this, entry.id, FieldName(entry.id), s.*entry.value, EntryRangeOf(entry.value))) return;
-    PointCalc();
+    PointCalc(Job());
     RefreshResults();
     if (entry.redrawsMap)
       FollowCrosshairTemperature();
@@ -348,7 +348,7 @@ private:
     SetText(kCompressibility, meter ? FromJobText(RVgetValStr(s.RV_Zf)).trimmed() : kNoResult);
     SetText(kRelativeDensity, meter ? FromJobText(RVgetValStr(s.RV_Gr)).trimmed() : kNoResult);
     RefreshMeterInfo(meter);
-    ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), JobVerdict());
+    ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), JobVerdict(Job()));
     RefreshAlerts();
     RefreshCapacity(meter);
   }
@@ -376,14 +376,14 @@ private:
 
   void RefreshAlerts() {
     std::string regime, position;
-    PointTexts(regime, position);
+    PointTexts(Job(), regime, position);
     SetWrappedText(static_cast<QLabel*>(Control(kPositionAlert)), FromJobText(position).trimmed());
     SetWrappedText(static_cast<QLabel*>(Control(kRegimeAlert)), FromJobText(regime).trimmed());
   }
 
   void RefreshCapacity(bool meter) {
     const SizingState& s = Job();
-    const CapacityTable cells = CapacityCells();
+    const CapacityTable cells = CapacityCells(Job());
     for (std::size_t row = 0; row < kCells.size(); ++row)
       for (std::size_t column = 0; column < 3; ++column)
         SetText(kCells[row][column], meter ? FromJobText(cells[row][column]).trimmed() : kNoResult);

@@ -63,7 +63,7 @@ protected:
   void OnShown() override {
     SetText(kNotes, NotesForEdit(Job().Notes));
     Notes()->document()->setModified(false);
-    ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), JobVerdict());
+    ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), JobVerdict(Job()));
   }
 
   // Only notes typed since the edit last showed the job's are stored: the edit of a
@@ -94,7 +94,7 @@ private:
   QPlainTextEdit* Notes() const { return static_cast<QPlainTextEdit*>(Control(kNotes)); }
 
   void StoreNotes() {
-    SetNotes(NotesForJob(Text(kNotes)));
+    SetNotes(Job(), NotesForJob(Text(kNotes)));
     Notes()->document()->setModified(false);
   }
 };

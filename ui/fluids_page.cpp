@@ -148,11 +148,11 @@ protected:
   void OnShown() override {
     const SizingState& job = Job();
     for (const GcnEntry& entry : kGcnEntries) SetText(entry.id, FromJobText(RVgetValStr(job.*entry.value)));
-    SetText(kDescription, FromJobText(GasName()));
+    SetText(kDescription, FromJobText(GasName(Job())));
     for (const DValEntry& entry : kDValEntries) ShowDVal(entry);
     SetText(kAcentric, FromJobText(RVgetValStr(job.RV_W)));
     // Kinds without an item (steam, spare) show no selection.
-    const int kind = int(GetFluid());
+    const int kind = int(GetFluid(Job()));
     SetSelection(kFluidList, kind < kFluidItems.size() ? kind : -1);
     ApplyEnablingRules();
     RefreshComponents();
@@ -167,9 +167,9 @@ protected:
     switch (id) {
       case kFluidList:
         if (event != ControlEvent::SelectionChanged) break;
-        if (const int item = Selection(kFluidList); item >= 0) SetFluid(cFluid(item));
+        if (const int item = Selection(kFluidList); item >= 0) SetFluid(Job(), cFluid(item));
         // Each gas keeps its own description: the field now shows the chosen gas's.
-        SetText(kDescription, FromJobText(GasName()));
+        SetText(kDescription, FromJobText(GasName(Job())));
         ApplyEnablingRules();
         break;
       case kDescription:
@@ -192,7 +192,7 @@ protected:
 
 private:
   void ApplyEnablingRules() {
-    const cFluid fluid = GetFluid();
+    const cFluid fluid = GetFluid(Job());
     for (const GcnEntry& entry : kGcnEntries) Enable(entry.id, fluid == cFluid::GasGCN);
     for (std::uint32_t id = kCriticalT; id <= kCriticalPUnit; ++id) Enable(id, fluid == cFluid::GasTcPc);
     for (std::uint32_t id = kFirstComponent; id <= kSum; ++id)
@@ -205,7 +205,7 @@ private:
 
   // Writes component k's percentage into its edit (where the page has one) and the sum.
   void ShowComponent(int k) {
-    const ComponentPercentText text = ComponentPercentageText(k);
+    const ComponentPercentText text = ComponentPercentageText(Job(), k);
     if (const std::uint32_t id = kFirstComponent + std::uint32_t(k); Has(id)) SetText(id, FromJobText(text.value));
     SetText(kSum, FromJobText(text.sum));
   }
@@ -219,8 +219,8 @@ private:
   // The edit then shows what the gas kept, so that a cut is seen at once.
   void StoreDescription() {
     const QString typed = Text(kDescription);
-    if (typed != FromJobText(GasName())) SetCurrentGasName(ToJobText(typed, kGasNameLen));
-    SetText(kDescription, FromJobText(GasName()));
+    if (typed != FromJobText(GasName(Job()))) SetCurrentGasName(Job(), ToJobText(typed, kGasNameLen));
+    SetText(kDescription, FromJobText(GasName(Job())));
   }
 
   // A number within its range derives the composition; re-entering the value shown
@@ -230,8 +230,8 @@ private:
       if (entry.id != id) continue;
       const RVal value = Job().*entry.value;
       const std::string typed = Text(id).toStdString();
-      if ((typed == RVgetValStr(value) || TakeGcnEntry(entry, typed)) && UpdateGCN(false)) {
-        UpdateGCN(true);
+      if ((typed == RVgetValStr(value) || TakeGcnEntry(entry, typed)) && UpdateGCN(Job(), false)) {
+        UpdateGCN(Job(), true);
         RefreshComponents();
       }
       SetText(id, FromJobText(RVgetValStr(value)));
@@ -263,11 +263,11 @@ private:
   void StoreComponent(int k) {
     const std::uint32_t id = kFirstComponent + std::uint32_t(k);
     const std::string typed = Text(id).toStdString();
-    if (typed != ComponentPercentageText(k).value) {
+    if (typed != ComponentPercentageText(Job(), k).value) {
       const EntryCheck check = CheckPercentEntry(typed, MoleFractionRange());
       if (!check.ok)
         ShowEntryRefusal(FieldName(id), check.problem);
-      else if (!ParseComponentPercentage(k, check.text))
+      else if (!ParseComponentPercentage(Job(), k, check.text))
         ShowEntryRefusal(FieldName(id), kAllZeroSlateProblem);
     }
     ShowComponent(k);

@@ -291,7 +291,7 @@ void GraphPage::SetCrosshairTemperature(TemperatureChoice choice) {
   selector_ = choice;
   uDVsetMKS(uDVgetMKS(choice == TemperatureChoice::Cold ? s.DV_Tfmin : s.DV_Tfmax), s.DV_Tf);
   s.GraphStale = true;
-  if (MeterChosen()) PointCalc();
+  if (MeterChosen()) PointCalc(Job());
 }
 
 // A click on the map: the crosshair moves there and, with Shift or Control held, the
@@ -314,7 +314,7 @@ void GraphPage::PointClicked(QPoint at, Qt::KeyboardModifiers keys) {
   value.y = std::max(value.y, envelopeView_.yLimitMin);
   uDVsetMKS(value.x, s.DV_Qb);
   uDVsetMKS(value.y, s.DV_Pf);
-  PointCalc();
+  PointCalc(Job());
   if (clickMode_ != ClickMode::None) ApplyClick(envelopeView_, clickMode_, value.x, value.y);
   if (belowZero || clickMode_ != ClickMode::None) PlaceCrosshairFromJob();
 }
@@ -414,11 +414,11 @@ bool SaveGraphScreenshots(QWidget& window, const QString& dir) {
   // The fractal is what the page shows with no meter chosen.
   SizingState& s = Job();
   const cMeter meter = s.meter;
-  SetMeterFamily(MeterIsSonic());
+  SetMeterFamily(Job(), MeterIsSonic(Job()));
   page->repaint();
   page->FinishFractal();
   written = save("Graph-fractal.png") && written;
-  SetMeter(meter);
+  SetMeter(Job(), meter);
   s.GraphStale = true;
   page->update();
   return written;

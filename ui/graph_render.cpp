@@ -40,7 +40,7 @@ EnvelopeScene JobEnvelopeScene(TemperatureChoice choice) {
 void PlotEnvelope(QImage& image, const PlotView& view, const EnvelopeScene& scene) {
   const PlotGrid grid = GridOf(view, image.size());
   const int width = grid.width;
-  const EnvelopeClassifier classifier(scene.meter, scene.temperature);
+  const EnvelopeClassifier classifier(Job(), scene.meter, scene.temperature);
   // The flows are the same on every row: where they turn non-negative, and where the
   // desired range begins and ends.
   const int firstFlow = FirstIndexWhere(width, [&](int i) { return !(grid.X(i) < 0); });

@@ -46,7 +46,7 @@ const QString kSizingSuffix = QString::fromUtf8(kSizingFileExtension).mid(1);
 
 QString ProposedName(bool withDate) {
   std::string name;
-  GenerateFileName(withDate, name);
+  GenerateFileName(Job(), withDate, name);
   return FromJobText(name);
 }
 
@@ -133,7 +133,7 @@ bool WriteJobInto(const QString& path) {
 // Saving needs the client's and the preparer's names; without them the help topic says
 // what to fill in.
 bool ClientDataReady() {
-  if (ClientDataOkay()) return true;
+  if (ClientDataOkay(Job())) return true;
   ShowHelpTopic(kHelpBeforeSaving);
   return false;
 }
@@ -160,7 +160,7 @@ bool Load(const QString& path) {
 
 std::string JobSavedForm() {
   std::ostringstream out;
-  WriteSizingFile(out);
+  WriteSizingFile(Job(), out);
   return std::move(out).str();
 }
 
@@ -182,8 +182,8 @@ void MarkJobUnchanged(const QString& path) {
     // What the pages work out from the job when they are shown (the meter's rating, the
     // results at the operating point) is brought up to date first, so that showing a
     // page never counts as a change: preferences applied to a new job leave them stale.
-    if (!IsPlaceholder(Job().meter)) MeterFollowUp();
-    PointCalc();
+    if (!IsPlaceholder(Job().meter)) MeterFollowUp(Job());
+    PointCalc(Job());
     TheDocument().baseline = JobSavedForm();
   } catch (const InternalError&) {
     TheDocument().baseline.clear();
@@ -210,7 +210,7 @@ bool SettleUnsavedChanges(QWidget* parent) {
 bool NewJobAction(QWidget* parent) {
   CommitFocusedEntry();
   if (!SettleUnsavedChanges(parent)) return false;
-  NewJob();
+  NewJob(Job());
   if (MainWindow* main = TheMainWindow(); main && main->prefs().LoadUserPrefs())
     main->prefs().LoadWindowFile(main->windowRecord());
   MarkJobUnchanged({});

@@ -66,14 +66,14 @@ WriteOutcome WriteCsvFile(const QString& path, const QString& pictureName) {
   const std::string picture = pictureName.toStdString();
   return Run([&] {
     return WriteFileAtomically(FileName(path), [&](std::ostream& out) {
-      WriteReport(ReportMode::Csv, picture, out);
+      WriteReport(Job(), ReportMode::Csv, picture, out);
       return bool(out);
     });
   });
 }
 
 WriteOutcome WriteJobFile(const QString& path) {
-  return Run([&] { return SaveSizingFile(FileName(path)); });
+  return Run([&] { return SaveSizingFile(Job(), FileName(path)); });
 }
 
 void ReportWriteFailures(const std::vector<FailedWrite>& failures) {

@@ -221,8 +221,8 @@ constexpr ValueTip kTips[] = {
 // The catalogue texts of the job's meter, in the job's display units.
 MeterSpecTexts JobMeterSpecs() {
   const SizingState& s = Job();
-  const std::string endConnection = EndConnectionText(false);
-  const std::string schedule = ScheduleText();
+  const std::string endConnection = EndConnectionText(Job(), false);
+  const std::string schedule = ScheduleText(Job());
   const std::string tubeId = uDVgetValStr(s.DV_TubeID);
   const std::string tubeIdUnit = uDVgetUnits(s.DV_TubeID);
   const std::string flowUnit = uDVgetUnits(s.DV_qvMin);
@@ -255,7 +255,7 @@ protected:
   void OnShown() override {
     // The meter's working pressure follows the job's flange, material and temperature,
     // which other pages change.
-    if (!IsPlaceholder(Job().meter)) MeterFollowUp();
+    if (!IsPlaceholder(Job().meter)) MeterFollowUp(Job());
     ApplyEnablingRules();
     RefreshRanges();
     RefreshSpecification();
@@ -270,19 +270,19 @@ protected:
         if (event == ControlEvent::LostFocus) CommitRange(id);
         break;
       case kAuto:
-        if (event == ControlEvent::Clicked) Select([] { AutoSize(); });  // no cover is reported by the range check
+        if (event == ControlEvent::Clicked) Select([] { AutoSize(Job()); });  // no cover is reported by the range check
         break;
       case kBigger:
-        if (event == ControlEvent::Clicked) Select(BiggerSize);
+        if (event == ControlEvent::Clicked) Select([] { BiggerSize(Job()); });
         break;
       case kSmaller:
-        if (event == ControlEvent::Clicked) Select(SmallerSize);
+        if (event == ControlEvent::Clicked) Select([] { SmallerSize(Job()); });
         break;
       case kCompare:
         if (event == ControlEvent::Clicked) OpenCompare();
         break;
       case kFindings:
-        if (event == ControlEvent::Clicked) ShowFindings(JobVerdict());
+        if (event == ControlEvent::Clicked) ShowFindings(JobVerdict(Job()));
         break;
       default:
         InvalidControl();
@@ -291,7 +291,7 @@ protected:
 
 private:
   void ApplyEnablingRules() {
-    const bool sizing = SizeEnabled();
+    const bool sizing = SizeEnabled(Job());
     for (std::uint32_t id : {kAuto, kSmaller, kBigger, kCompare}) Enable(id, sizing);
     const int type = GetMeterSpec(Job().meter).IsSonic;
     if (type > 1) return;  // neither a turbine nor an ultrasonic row: the rows stay as they are
@@ -317,7 +317,7 @@ private:
 
   // The verdict of the range check, shown whenever the page or its job changes.
   RangeVerdict RefreshVerdict() {
-    RangeVerdict verdict = JobVerdict();
+    RangeVerdict verdict = JobVerdict(Job());
     ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), verdict);
     Enable(kFindings, !verdict.findings.empty());
     return verdict;
@@ -339,9 +339,9 @@ private:
         return;
       // Every range is an input of the envelope: its base region, its desired-range
       // rectangle, its cold and hot temperatures.
-      if (entry.gauge) GaugeToAbsolute();
+      if (entry.gauge) GaugeToAbsolute(Job());
       s.GraphStale = true;
-      if (!IsPlaceholder(s.meter)) MeterFollowUp();  // the working pressure is rated at the maximum temperature
+      if (!IsPlaceholder(s.meter)) MeterFollowUp(Job());  // the working pressure is rated at the maximum temperature
       RefreshSpecification();
       ApplyEnablingRules();
       RefreshVerdict();
@@ -356,8 +356,8 @@ private:
         RunJobEvent([this, m] {
           Deliver([this, m] {
             Select([m] {
-              UpdateFluidProperties();
-              SelectMeter(m);
+              UpdateFluidProperties(Job());
+              SelectMeter(Job(), m);
             });
           });
         });

@@ -152,7 +152,7 @@ struct ReferenceEntry {
   DVal SizingState::*value;
   const char* field;
   std::uint32_t unitLabel;
-  void (*followUp)();
+  void (*followUp)(SizingState&);
 };
 constexpr std::array<ReferenceEntry, 3> kReferenceEntries = {{
     {kAtmospheric, &SizingState::DV_Patm, "Atmos. pressure", kAtmosphericUnit, GaugeToAbsolute},
@@ -180,7 +180,7 @@ public:
   explicit PrefsPage(QWidget* parent) : Page("QVprefsWndProc", kPrefsTable, parent) {}
 
 protected:
-  void OnCreated() override { GaugeToAbsolute(); }
+  void OnCreated() override { GaugeToAbsolute(Job()); }
 
   void OnShown() override {
     for (const ReferenceEntry& entry : kReferenceEntries) ShowReference(entry);
@@ -248,7 +248,7 @@ private:
       if (entry.id != id) continue;
       if (CommitDValEntry(*this, id, QString::fromUtf8(entry.field), Job().*entry.value,
                           EntryRangeOf(entry.value)))
-        entry.followUp();
+        entry.followUp(Job());
       ShowReference(entry);
     }
   }
@@ -263,7 +263,7 @@ private:
 }  // namespace
 
 void SaveUserPreferences() {
-  CopyReferenceValuesToPrefs();
+  CopyReferenceValuesToPrefs(Job());
   MainWindow* main = TheMainWindow();
   if (main && main->prefs().SaveUserPrefs()) return;
   const std::string problem = main ? main->prefs().SaveProblem() : std::string();

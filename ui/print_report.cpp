@@ -47,7 +47,7 @@ constexpr std::string_view kPictureExtension = ".bmp";
 
 std::string ReportText() {
   std::ostringstream out;
-  WriteReport(ReportMode::Text, "", out);  // no picture name: the report says "see next page"
+  WriteReport(Job(), ReportMode::Text, "", out);  // no picture name: the report says "see next page"
   return out.str();
 }
 
@@ -144,7 +144,7 @@ PrintOutcome PrintWithPapyrant(QWidget* window, QSize pictureSize, const ReportP
 
   const std::string program = setup.program.toStdString();
   const Started started =
-      Spawn(program, {"/f-" + *text, "/f-" + *bmp, "/h-" + std::string(PrintHeaderText())});
+      Spawn(program, {"/f-" + *text, "/f-" + *bmp, "/h-" + std::string(PrintHeaderText(Job()))});
   if (started.error != 0) {
     MessageBox(MsgKind::InternalError, QString::fromStdString(FmtText("Papyrant error %u", unsigned(started.error))));
   } else {

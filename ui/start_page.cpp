@@ -164,9 +164,9 @@ protected:
     SetItems(kCrn, kCrnItems);
     SetSelection(kEndConnections, 0);
     SetSelection(kCrn, 0);
-    SetSelection(kDeviceType, MeterIsSonic() ? 1 : 0);
-    SetSelection(kPipeSchedule, int(GetSchedule()) - kScheduleOffset);
-    SetSelection(kFlangeClass, int(GetFlange()));
+    SetSelection(kDeviceType, MeterIsSonic(Job()) ? 1 : 0);
+    SetSelection(kPipeSchedule, int(GetSchedule(Job())) - kScheduleOffset);
+    SetSelection(kFlangeClass, int(GetFlange(Job())));
     SetSelection(kPipeMaterial, 0);  // on screen only; the job keeps its own material
     MakeRecentMenu();
   }
@@ -203,18 +203,18 @@ protected:
         break;
       case kDeviceType:
         if (event != ControlEvent::SelectionChanged) break;
-        SetMeterFamily(Selection(kDeviceType) == 1);
+        SetMeterFamily(Job(), Selection(kDeviceType) == 1);
         ApplyEnablingRules();
         break;
       case kPipeSchedule:
         if (event != ControlEvent::SelectionChanged) break;
         if (const int item = Selection(kPipeSchedule); item >= 0 && item < kScheduleStoredItems)
-          SetSchedule(cPipeSchedule(item + kScheduleOffset));
+          SetSchedule(Job(), cPipeSchedule(item + kScheduleOffset));
         Refresh();
         break;
       case kFlangeClass:
         if (event != ControlEvent::SelectionChanged) break;
-        if (const int item = Selection(kFlangeClass); item >= 0) SetFlange(FlangeRating(item));
+        if (const int item = Selection(kFlangeClass); item >= 0) SetFlange(Job(), FlangeRating(item));
         Refresh();
         break;
       // A choice from the list commits as leaving the field does, so that the page
@@ -240,12 +240,12 @@ protected:
     // material, schedule and approval.
     const bool rating = id == kCrn || id == kPipeSchedule || id == kFlangeClass || id == kEndConnections ||
                         id == kPipeMaterial;
-    if (rating && !IsPlaceholder(Job().meter)) MeterFollowUp();
+    if (rating && !IsPlaceholder(Job().meter)) MeterFollowUp(Job());
   }
 
 private:
   void ApplyEnablingRules() {
-    Enable(kPipeSchedule, MeterIsSonic());
+    Enable(kPipeSchedule, MeterIsSonic(Job()));
     Enable(kFlangeClass, Job().endConnection != cEndConnections::pipeThread);
   }
 
@@ -257,7 +257,7 @@ private:
     for (const ClientField& field : kClientFields) SetText(field.id, FromJobText(job.*field.text));
     for (const TestFlag& flag : kTestFlags) SetChecked(flag.id, job.*flag.flag);
     SetSelection(kCrn, job.crn == CRN::ASMEb313 ? 1 : job.crn == CRN::ASMEnone ? 0 : -1);
-    SetSelection(kDeviceType, MeterIsSonic() ? 1 : 0);
+    SetSelection(kDeviceType, MeterIsSonic(Job()) ? 1 : 0);
     SetSelection(kFlangeClass, int(job.flange));
     SetSelection(kPipeSchedule, int(job.schedule) - kScheduleOffset);
     if (job.endConnection == cEndConnections::other) {
@@ -278,7 +278,7 @@ private:
       }
     }
     SetSelection(kPipeMaterial, -1);
-    SetText(kPipeMaterial, FromJobText(MaterialText(false)));
+    SetText(kPipeMaterial, FromJobText(MaterialText(Job(), false)));
     if (material != cPipeMaterial::Othr1 && material != cPipeMaterial::Othr2) SetSelection(kPipeMaterial, 4);
   }
 
@@ -300,7 +300,7 @@ private:
     const QString text = Text(kEndConnections);
     const int item = int(kEndConnectionItems.indexOf(text));
     const auto code = item >= 0 && item < 3 ? cEndConnections(item + 1) : cEndConnections::other;
-    SetEndConnection(code, ToJobText(text, kFreeTextLen));
+    SetEndConnection(Job(), code, ToJobText(text, kFreeTextLen));
     ApplyEnablingRules();
   }
 
@@ -308,9 +308,9 @@ private:
     const QString text = Text(kPipeMaterial);
     const int item = int(kPipeMaterialItems.indexOf(text));
     if (item >= 0)
-      SetMaterial(kMaterialItems[std::size_t(item)].material, kMaterialItems[std::size_t(item)].text);
+      SetMaterial(Job(), kMaterialItems[std::size_t(item)].material, kMaterialItems[std::size_t(item)].text);
     else
-      SetMaterial(cPipeMaterial::Othr1, ToJobText(text, kFreeTextLen));
+      SetMaterial(Job(), cPipeMaterial::Othr1, ToJobText(text, kFreeTextLen));
     Refresh();
   }
 

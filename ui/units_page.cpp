@@ -183,7 +183,7 @@ protected:
     switch (id) {
       case kUnitSystem:
         if (event != ControlEvent::SelectionChanged) break;
-        ApplyUnitSystem(Selection(kUnitSystem));
+        ApplyUnitSystem(Job(), Selection(kUnitSystem));
         ShowGroupUnits();  // the units in effect, also after a refusal in the chain
         break;
       case kPressure: case kTemperature: case kDensity: case kVolumeFlow: case kMassFlow: case kVelocity:
@@ -226,7 +226,7 @@ private:
     for (const UnitGroup group : UnitGroupsInListOrder()) {
       if (ComboOf(group) != id) continue;
       const UnitGroupSpec& spec = UnitGroupOf(group);
-      if (!ChooseGroupUnit(group, Text(id).trimmed().toStdString())) {
+      if (!ChooseGroupUnit(Job(), group, Text(id).trimmed().toStdString())) {
         Beep();
         MessageBox(MsgKind::Warning, QString::fromUtf8(spec.refusal));
       }

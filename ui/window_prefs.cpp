@@ -6,7 +6,7 @@
 
 namespace qv4::ui {
 
-bool FilePreferenceStore::LoadUserPrefs() { return qv4::LoadUserPrefs(); }
+bool FilePreferenceStore::LoadUserPrefs() { return qv4::LoadUserPrefs(qv4::Job()); }
 bool FilePreferenceStore::SaveUserPrefs() {
   const WriteResult saved = qv4::SaveUserPrefs();
   saveProblem_ = saved ? std::string() : QuotedText(UserPrefsPath(), kWholeText) + ": " + saved.reason;
@@ -40,7 +40,7 @@ void FilePreferenceStore::SaveWindowFile(const WindowRecord& record) {
 }
 
 bool FilePreferenceStore::LoadSizingFile(const std::string& path) {
-  const LoadResult loaded = LoadQV4file(path);
+  const LoadResult loaded = LoadQV4file(Job(), path);
   loadProblem_ = loaded.ok ? std::string() : loaded.message;
   if (loaded.otherVersion) loadProblem_ += " (the file names another version: please check the software version)";
   return loaded.ok;

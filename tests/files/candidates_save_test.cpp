@@ -15,12 +15,12 @@ namespace {
 
 std::string SavedJob() {
   std::ostringstream out;
-  EXPECT_TRUE(WriteSizingFile(out));
+  EXPECT_TRUE(WriteSizingFile(Job(), out));
   return out.str();
 }
 
 TEST_F(FilesTest, CandidateTableLeavesTheSavedJobUnchangedAndListsNoExcludedMeter) {
-  UpdateFluidProperties();
+  UpdateFluidProperties(Job());
   ExcludeMeter(3);
   ExcludeMeter(9);
   const std::string before = SavedJob();

@@ -23,7 +23,7 @@ protected:
     ASSERT_TRUE(uDVsetValStrTempUnits("psi", "14.696", Job().DV_Pbase));
     ASSERT_TRUE(uDVsetValStrTempUnits("psi", "14.696", Job().DV_Patm));
     Job().crn = CRN::ASMEnone;
-    NewJob();
+    NewJob(Job());
     folder_ = std::filesystem::path(QV4_BINARY_DIR) / "files-test" /
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(folder_);

@@ -107,7 +107,7 @@ TEST_F(PrefsFilesTest, SavedPreferencesLoadAndApplyToTheJob) {
   EXPECT_EQ(UPrefs().IncludeMeters, MeterBit(kNoMeter) | MeterBit(kNoSonic));
 
   SetDefaultPrefs();
-  ASSERT_TRUE(LoadUserPrefsFile(path));
+  ASSERT_TRUE(LoadUserPrefsFile(Job(), path));
   EXPECT_EQ(UPrefs().UserName, "A. Engineer");
   EXPECT_EQ(UPrefs().IncludeMeters, MeterBit(kNoMeter) | MeterBit(kNoSonic));
   EXPECT_EQ(uDVgetUnits(Job().DV_Tf), "C");
@@ -130,7 +130,7 @@ TEST_F(PrefsFilesTest, StoredUnitsReachEveryValueOfTheirGroup) {
   const std::string path = Path("UPref.QV4config");
   ASSERT_TRUE(SaveUserPrefsFile(path));
   SetDefaultPrefs();
-  ASSERT_TRUE(LoadUserPrefsFile(path));
+  ASSERT_TRUE(LoadUserPrefsFile(Job(), path));
   for (DVal pressure : {s.DV_Pwork, s.DV_PgMin, s.DV_Pbase, s.DV_Patm, s.DV_Pf})
     EXPECT_EQ(uDVgetUnits(pressure), "bar");
   for (DVal flow : {s.DV_qvMin, s.DV_qvMax, s.DV_Qbmax}) EXPECT_EQ(uDVgetUnits(flow), "m3/hr");
@@ -174,7 +174,7 @@ TEST_F(PrefsFilesTest, ForeignShortOrMissingFilesChangeNothing) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   UPrefs().UserName = "kept";
   for (const std::string& path : {b, shortFile, Path("missing.QV4config"), pipe, folder_.string()}) {
-    EXPECT_FALSE(LoadUserPrefsFile(path)) << path;
+    EXPECT_FALSE(LoadUserPrefsFile(Job(), path)) << path;
     EXPECT_EQ(UPrefs().UserName, "kept") << path;
   }
   WindowPrefs window;
@@ -192,7 +192,7 @@ TEST_F(PrefsFilesTest, RefusedStoredUnitStopsTheChain) {
   const std::string oldDensity = uDVgetUnits(Job().DV_Rhof);
   const std::string oldLoss = uDVgetUnits(Job().DV_ppl);
   const std::string oldVelocity = uDVgetUnits(Job().DV_Vop);
-  EXPECT_FALSE(LoadUserPrefsImage(bytes));
+  EXPECT_FALSE(LoadUserPrefsImage(Job(), bytes));
   EXPECT_EQ(uDVgetUnits(Job().DV_Tf), "C");
   EXPECT_EQ(uDVgetUnits(Job().DV_Pf), "kpa");
   EXPECT_EQ(uDVgetUnits(Job().DV_Rhof), oldDensity);
@@ -224,7 +224,7 @@ TEST_F(PrefsFilesTest, ReferenceValuesThatAreNoPressuresAreRefused) {
     UPrefs().UserName = "kept";
     const double patm = uDVgetMKS(Job().DV_Patm), pbase = uDVgetMKS(Job().DV_Pbase);
     const std::string units = uDVgetUnits(Job().DV_Pf);
-    const LoadResult result = LoadUserPrefsImage(bytes, "UPref.QV4config");
+    const LoadResult result = LoadUserPrefsImage(Job(), bytes, "UPref.QV4config");
     EXPECT_FALSE(result.ok) << c.named;
     EXPECT_EQ(result.message.rfind(std::string("\"UPref.QV4config\": ") + c.named, 0), 0u) << result.message;
     EXPECT_EQ(UPrefs().UserName, "kept");
@@ -280,7 +280,7 @@ TEST_F(PrefsFilesTest, PreferenceFilesLiveInTheApplicationDataFolder) {
   EXPECT_EQ(UserPrefsPath(), MakeAppDataFspec("QV4config", "UPref"));
   EXPECT_EQ(WindowPrefsPath().substr(WindowPrefsPath().rfind('/') + 1), "WPref.QV4config");
   ASSERT_TRUE(SaveUserPrefs());  // creates the folder when needed
-  EXPECT_TRUE(LoadUserPrefs());
+  EXPECT_TRUE(LoadUserPrefs(Job()));
   if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
 }
 

@@ -43,7 +43,7 @@ protected:
   // The whole job as the file writes it: equal texts mean equal stored fields.
   static std::string JobText() {
     std::ostringstream out;
-    EXPECT_TRUE(WriteSizingFile(out));
+    EXPECT_TRUE(WriteSizingFile(Job(), out));
     return out.str();
   }
   // A job in which every stored field differs from a new job's.
@@ -77,12 +77,12 @@ protected:
     ASSERT_TRUE(RVsetValStr("0.15", s.RV_W));
     ASSERT_TRUE(uDVsetValStrTempUnits("psi", "150", s.DV_PgMin));
     ASSERT_TRUE(uDVsetUnits("C", s.DV_Tfmax));
-    BaseUpdate();
-    GaugeToAbsolute();
-    SetMeterFamily(true);
-    AutoSize();
-    SelectMeter(static_cast<cMeter>(38));  // a value past the positional names
-    PointCalc();
+    BaseUpdate(Job());
+    GaugeToAbsolute(Job());
+    SetMeterFamily(Job(), true);
+    AutoSize(Job());
+    SelectMeter(Job(), static_cast<cMeter>(38));  // a value past the positional names
+    PointCalc(Job());
   }
   // Loads text as "job.QV4size": refused with a message that starts with the file, the
   // line and the field, and the job as it was.
@@ -90,7 +90,7 @@ protected:
     const std::string before = JobText();
     const std::uint64_t include = UPrefs().IncludeMeters;
     std::istringstream in(text);
-    const LoadResult result = LoadSizingStream(in, "job.QV4size");
+    const LoadResult result = LoadSizingStream(Job(), in, "job.QV4size");
     EXPECT_FALSE(result.ok) << where;
     EXPECT_TRUE(result.message.starts_with("\"job.QV4size\", " + where)) << result.message;
     EXPECT_NE(result.message.find(what), std::string::npos) << result.message;
@@ -126,7 +126,7 @@ protected:
 TEST_F(SizingFileTest, SameJobSavesTheSameBytesWhateverWasEvaluatedBefore) {
   for (const bool wet : {false, true}) {
     SCOPED_TRACE(wet ? "wet basis" : "dry basis");
-    NewJob();
+    NewJob(Job());
     MixSetWet(wet, Job().GasMix);
     const std::string first = JobText();
     MixGetFlowing(PropTag::Z, 5e6, 320.0, Job().GasMix);
@@ -141,14 +141,14 @@ TEST_F(SizingFileTest, SavedJobLoadsBackWithEveryStoredFieldAndGasInput) {
   const std::string before = JobText();
   const std::uint64_t include = UPrefs().IncludeMeters;
   const std::string path = Path("job.QV4size");
-  ASSERT_TRUE(SaveSizingFile(path));
+  ASSERT_TRUE(SaveSizingFile(Job(), path));
   EXPECT_EQ(Job().Revision, 8u);
   EXPECT_EQ(ReadAll(path), before);  // the file holds the revision before the increment
 
-  NewJob();
+  NewJob(Job());
   SetDefaultPrefs();
   ASSERT_NE(JobText(), before);
-  ASSERT_TRUE(LoadQV4file(path));
+  ASSERT_TRUE(LoadQV4file(Job(), path));
   ExpectSameText(JobText(), before);
   EXPECT_EQ(Job().Revision, 7u);
   EXPECT_EQ(Job().strEndUsr, "Acme, Inc.");
@@ -163,22 +163,22 @@ TEST_F(SizingFileTest, SavedJobLoadsBackWithEveryStoredFieldAndGasInput) {
 // selection does, instead of the value the job had before.
 TEST_F(SizingFileTest, ReloadedJobHasItsMetersWorkingPressure) {
   SizingState& s = Job();
-  SetMeterFamily(true);
-  SetFlange(FlangeRating::Ansi900);  // rated above the job's pressure, so that the spool sets it
+  SetMeterFamily(Job(), true);
+  SetFlange(Job(), FlangeRating::Ansi900);  // rated above the job's pressure, so that the spool sets it
   ASSERT_TRUE(uDVsetValStrTempUnits("psi", "1200", s.DV_PgMax));
-  GaugeToAbsolute();
-  ASSERT_TRUE(AutoSize());
+  GaugeToAbsolute(Job());
+  ASSERT_TRUE(AutoSize(Job()));
   const double sized = uDVgetMKS(s.DV_Pwork);
   ASSERT_TRUE(uDVgetRecord(s.DV_Pwork).valid);
   const std::string text = JobText();
-  NewJob();
+  NewJob(Job());
   ASSERT_NE(uDVgetMKS(s.DV_Pwork), sized);
   std::istringstream in(text);
-  ASSERT_TRUE(LoadSizingStream(in).ok);
+  ASSERT_TRUE(LoadSizingStream(Job(), in).ok);
   EXPECT_EQ(uDVgetMKS(s.DV_Pwork), sized);
   EXPECT_TRUE(uDVgetRecord(s.DV_Pwork).valid);
   std::string findings;
-  InputRangesOkay(findings);
+  InputRangesOkay(Job(), findings);
   EXPECT_EQ(findings.find(kMsgPressure), std::string::npos) << findings;
 }
 
@@ -215,7 +215,7 @@ TEST_F(SizingFileTest, EveryEnumerationValueHasANameOfItsOwn) {
     Job().meter = static_cast<cMeter>(m);
     std::istringstream in(JobText());
     Job().meter = static_cast<cMeter>(1);
-    ASSERT_TRUE(LoadSizingStream(in)) << m;
+    ASSERT_TRUE(LoadSizingStream(Job(), in)) << m;
     EXPECT_EQ(static_cast<int>(Job().meter), m);
   }
 }
@@ -226,7 +226,7 @@ TEST_F(SizingFileTest, LineBreaksInNotesAndClientTexts) {
   std::istringstream in(JobText());
   EXPECT_NE(in.str().find("\r\nNOTES\r\none\\ntwo\\nthree\r\n"), std::string::npos);
   Job().Notes.clear();
-  ASSERT_TRUE(LoadSizingStream(in));
+  ASSERT_TRUE(LoadSizingStream(Job(), in));
   EXPECT_EQ(Job().Notes, "one\r\ntwo\r\nthree");
   EXPECT_EQ(Job().strContact, "two  lines");
 }
@@ -321,15 +321,15 @@ TEST_F(SizingFileTest, HostileFilesAreRefusedWithFileLineAndField) {
   }
   // A file larger than any sizing file is not read at all.
   std::istringstream huge(std::string(kRecordTextMax + 1, 'a'));
-  EXPECT_EQ(LoadSizingStream(huge, "huge").message, "\"huge\": the file is larger than any sizing file (over 16 MiB)");
-  EXPECT_FALSE(LoadQV4file(Path("no such file.QV4size")).ok);
-  EXPECT_NE(LoadQV4file(Path("no such file.QV4size")).message.find("No such file or directory"), std::string::npos);
+  EXPECT_EQ(LoadSizingStream(Job(), huge, "huge").message, "\"huge\": the file is larger than any sizing file (over 16 MiB)");
+  EXPECT_FALSE(LoadQV4file(Job(), Path("no such file.QV4size")).ok);
+  EXPECT_NE(LoadQV4file(Job(), Path("no such file.QV4size")).message.find("No such file or directory"), std::string::npos);
   // Only regular files are read: a folder (whose read fails) and a device (which may
   // never end) are refused by name.
-  EXPECT_EQ(LoadQV4file(folder_.string()).message, "\"" + folder_.string() + "\": is a folder, not a file");
-  EXPECT_EQ(LoadQV4file("/dev/zero").message, "\"/dev/zero\": is not a regular file");
+  EXPECT_EQ(LoadQV4file(Job(), folder_.string()).message, "\"" + folder_.string() + "\": is a folder, not a file");
+  EXPECT_EQ(LoadQV4file(Job(), "/dev/zero").message, "\"/dev/zero\": is not a regular file");
   std::ifstream folder(folder_, std::ios::binary);
-  EXPECT_EQ(LoadSizingStream(folder, "folder").message, "\"folder\": the file cannot be read");
+  EXPECT_EQ(LoadSizingStream(Job(), folder, "folder").message, "\"folder\": the file cannot be read");
 }
 
 // A file refused for what it holds says whether it names another version.
@@ -337,7 +337,7 @@ TEST_F(SizingFileTest, AnotherVersionIsNamedOnlyWhereTheFileSaysSo) {
   const std::string good = JobText();
   auto load = [](const std::string& text) {
     std::istringstream in(text);
-    return LoadSizingStream(in);
+    return LoadSizingStream(Job(), in);
   };
   const std::string damaged = EditField(good, "DV_Tc,", 1, "x");
   const std::string later = "Version,5.0.0.0";
@@ -355,8 +355,8 @@ TEST_F(SizingFileTest, ValueLinesInAnyOrderAndAByteOrderMarkLoad) {
   ChangeEveryField();
   ASSERT_TRUE(uDVsetValStrTempUnits("psi", "200", Job().DV_PgMin));
   ASSERT_TRUE(uDVsetValStrTempUnits("psi", "900", Job().DV_PgMax));
-  GaugeToAbsolute();
-  PointCalc();
+  GaugeToAbsolute(Job());
+  PointCalc(Job());
   const std::string good = JobText();
   const auto lineOf = [&good](const std::string& name) {
     const std::size_t at = good.find("\r\n" + name + ",") + 2;
@@ -369,15 +369,15 @@ TEST_F(SizingFileTest, ValueLinesInAnyOrderAndAByteOrderMarkLoad) {
   swapped.erase(swapped.find(w), w.size());
   swapped.insert(swapped.find("RVALS\r\n") + 7, w);
   ASSERT_NE(swapped, good);
-  NewJob();
+  NewJob(Job());
   std::istringstream in("\xEF\xBB\xBF" + swapped);
-  const LoadResult result = LoadSizingStream(in);
+  const LoadResult result = LoadSizingStream(Job(), in);
   ASSERT_TRUE(result.ok) << result.message;
   ExpectSameText(JobText(), good);
 }
 
 TEST_F(SizingFileTest, FailedSaveKeepsRevisionAndThePreviousFile) {
-  EXPECT_FALSE(SaveSizingFile(Path("missing folder/job.QV4size")));
+  EXPECT_FALSE(SaveSizingFile(Job(), Path("missing folder/job.QV4size")));
   EXPECT_EQ(Job().Revision, 0u);
 
   const std::string path = Path("kept.txt");
@@ -400,7 +400,7 @@ TEST_F(SizingFileTest, FailedSaveKeepsRevisionAndThePreviousFile) {
 
 TEST_F(SizingFileTest, HandEditedFileLoadsByName) {
   const std::string data = std::string(QV4_SOURCE_DIR) + "/tests/files/data/";
-  const LoadResult loaded = LoadQV4file(data + "edited.QV4size");
+  const LoadResult loaded = LoadQV4file(Job(), data + "edited.QV4size");
   ASSERT_TRUE(loaded.ok) << loaded.message;
   const SizingState& s = Job();
   EXPECT_EQ(s.strEndUsr, "Acme, Inc.");
@@ -418,9 +418,9 @@ TEST_F(SizingFileTest, HandEditedFileLoadsByName) {
   EXPECT_EQ(s.Notes, "first line\r\nsecond line");
 
   // A section moved behind a later one hides that one from the sequential search.
-  NewJob();
+  NewJob(Job());
   const std::string before = JobText();
-  const LoadResult moved = LoadQV4file(data + "moved.QV4size");
+  const LoadResult moved = LoadQV4file(Job(), data + "moved.QV4size");
   EXPECT_FALSE(moved.ok);
   EXPECT_EQ(moved.message, "\"" + data + "moved.QV4size\", at its end, DVALS: the file ends before the DVALS section");
   ExpectSameText(JobText(), before);
@@ -450,7 +450,7 @@ TEST_F(SizingFileTest, ProposedFileNames) {
     Job().strTagNum = c.tag;
     Job().meter = static_cast<cMeter>(c.sonic ? 30 : 8);
     std::string name;
-    GenerateFileName(false, name);
+    GenerateFileName(Job(), false, name);
     EXPECT_EQ(name, c.name);
   }
   // Control characters and NUL never reach a file name.
@@ -459,12 +459,12 @@ TEST_F(SizingFileTest, ProposedFileNames) {
   Job().strQuote = Job().strTagNum = "0-0-0";
   Job().meter = static_cast<cMeter>(8);
   std::string clean;
-  GenerateFileName(false, clean);
+  GenerateFileName(Job(), false, clean);
   EXPECT_EQ(clean, "TM_Acme_Plant_");
   Job().strEndUsr = "abcdefghijklmnopqrstuvwxyz0123456789";
   Job().strlocatn = "a:b;c<d>e?f\\g^h`i|j~k!l\"m#n$o&p*q,r";
   std::string dated;
-  GenerateFileName(true, dated);
+  GenerateFileName(Job(), true, dated);
   EXPECT_EQ(dated.rfind("TM_abcdefghijklmnopqrstuvwxyz012345_abcdefghijklmnopqr__", 0), 0u);
   EXPECT_GT(dated.size(), std::string("TM_abcdefghijklmnopqrstuvwxyz012345_abcdefghijklmnopqr__").size() + 6);
 }
@@ -501,8 +501,8 @@ public:
     Enter(&SizingState::DV_Mr, "kg/kmole");
     for (auto member : {&SizingState::RV_Gr, &SizingState::RV_pCO2, &SizingState::RV_pN2, &SizingState::RV_W})
       EnterR(member);
-    SetFluid(static_cast<cFluid>(Int(0, 3)));
-    if (s.fluid == cFluid::GasGCN) UpdateGCN(true);
+    SetFluid(Job(), static_cast<cFluid>(Int(0, 3)));
+    if (s.fluid == cFluid::GasGCN) UpdateGCN(Job(), true);
     if (s.fluid == cFluid::GasMF) MixSetSlate(RandomSlate(), s.GasMix);
     s.material = static_cast<cPipeMaterial>(Int(0, static_cast<int>(kPipeMaterialNames.size()) - 1));
     s.schedule = static_cast<cPipeSchedule>(Int(0, static_cast<int>(kPipeScheduleNames.size()) - 1));
@@ -513,21 +513,21 @@ public:
     for (int m = 0; m < kMeterCount; ++m) Int(0, 4) == 0 ? ExcludeMeter(m) : IncludeMeter(m);
     for (std::string* text : {&s.strEndUsr, &s.strlocatn, &s.strEPC, &s.strJobRef, &s.strTagNum, &s.strQuote, &s.strContact})
       SetClientText(*text, Text(80));
-    SetNotes(Text(Int(0, 1) ? 200 : 6000));
+    SetNotes(Job(), Text(Int(0, 1) ? 200 : 6000));
     s.Revision = static_cast<std::uint32_t>(Int(0, 1000));
-    BaseUpdate();
-    GaugeToAbsolute();
-    SetMeterFamily(Int(0, 1) == 1);
+    BaseUpdate(Job());
+    GaugeToAbsolute(Job());
+    SetMeterFamily(Job(), Int(0, 1) == 1);
     switch (Int(0, 2)) {
-      case 0: AutoSize(); break;
-      case 1: SelectMeter(static_cast<cMeter>(Int(0, kMeterCount - 1))); break;
-      default: BiggerSize(); break;
+      case 0: AutoSize(Job()); break;
+      case 1: SelectMeter(Job(), static_cast<cMeter>(Int(0, kMeterCount - 1))); break;
+      default: BiggerSize(Job()); break;
     }
     // Settled as a load leaves it.
-    BaseUpdate();
-    GaugeToAbsolute();
-    MeterFollowUp();
-    PointCalc();
+    BaseUpdate(Job());
+    GaugeToAbsolute(Job());
+    MeterFollowUp(Job());
+    PointCalc(Job());
   }
 
 private:
@@ -600,7 +600,7 @@ private:
     p.pressureUnit = one(pressures);
     p.volumeFlowUnit = one(flows);
     p.densityUnit = one(densities);
-    ASSERT_TRUE(ApplyUPrefs());
+    ASSERT_TRUE(ApplyUPrefs(Job()));
   }
 
   std::mt19937 rng_;
@@ -610,13 +610,13 @@ TEST_F(SizingFileTest, EveryJobOfTheInputsRangesLoadsBackToTheSameJob) {
   for (unsigned seed = 1; seed <= 200; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     SetDefaultPrefs();
-    NewJob();
+    NewJob(Job());
     JobGenerator(seed).Make();
     const std::string saved = JobText();
-    NewJob();
+    NewJob(Job());
     SetDefaultPrefs();
     std::istringstream in(saved);
-    const LoadResult loaded = LoadSizingStream(in);
+    const LoadResult loaded = LoadSizingStream(Job(), in);
     ASSERT_TRUE(loaded.ok) << loaded.message;
     ExpectSameText(JobText(), saved);
   }

@@ -26,8 +26,8 @@ TEST_F(PrintFilesTest, HeaderNamesTheDeviceTypeOfTheCurrentMeter) {
       {cMeter{30}, "Sonic meter "},
   };
   for (const auto& c : cases) {
-    SetMeter(c.meter);
-    EXPECT_EQ(PrintHeaderText(), c.header) << GetMeterSpec(c.meter).name;
+    SetMeter(Job(), c.meter);
+    EXPECT_EQ(PrintHeaderText(Job()), c.header) << GetMeterSpec(c.meter).name;
   }
   EXPECT_EQ(PrintHeaderText(2), "INVALID METER ");
 }

@@ -22,7 +22,7 @@ class ReportTest : public FilesTest {
 protected:
   static std::string Report(ReportMode mode, std::string_view picture = "") {
     std::ostringstream out;
-    WriteReport(mode, picture, out);
+    WriteReport(Job(), mode, picture, out);
     return out.str();
   }
   static std::vector<std::string> Lines(const std::string& text) {
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(ReportTest, DefaultJobWithAutoSizedMeterMatchesTheGoldenReport) {
-  AutoSize();
+  AutoSize(Job());
   ASSERT_EQ(Job().choice, cChoice::autoSelected);
   const std::string text = Report(ReportMode::Text);
   ExpectGolden(text, "default_job.txt");
@@ -89,7 +89,7 @@ TEST_F(ReportTest, FailedRangeCheckPrintsItsFindings) {
   SizingState& s = Job();
   ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "200", s.DV_Qbmin));
   ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "1200", s.DV_Qbmax));
-  SelectMeter(cMeter{25});
+  SelectMeter(Job(), cMeter{25});
   const std::vector<std::string> text = Lines(Report(ReportMode::Text));
   const auto at = std::find(text.begin(), text.end(), "            Range check failed: too slow");
   ASSERT_NE(at, text.end());
@@ -117,7 +117,7 @@ TEST_F(ReportTest, BranchesByFluidMeterTypeAndFlags) {
   s.Fcal = true;
   s.crn = CRN::ASMEb311;
   s.Notes = "first  line\r\nsecond";
-  PointCalc();
+  PointCalc(Job());
   std::vector<std::string> lines = Lines(Report(ReportMode::Text, "pic.bmp"));
   auto molar = std::find_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with("             Molar mass"); });
@@ -139,9 +139,9 @@ TEST_F(ReportTest, BranchesByFluidMeterTypeAndFlags) {
     return l.starts_with("              Carbon dioxide% ");
   }));
 
-  SetMeterFamily(true);
+  SetMeterFamily(Job(), true);
   s.fluid = cFluid::GasMF;
-  AutoSize();
+  AutoSize(Job());
   lines = Lines(Report(ReportMode::Text));
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.starts_with("          Pipe schedule "); }));
@@ -166,11 +166,11 @@ TEST_F(ReportTest, InternalErrors) {
 
 // A report that cannot be written is a result with the reason, not an internal error.
 TEST_F(ReportTest, WriteFailuresSayWhy) {
-  const WriteResult missing = SaveReport(ReportMode::Text, "", Path("no folder/report.txt"));
+  const WriteResult missing = SaveReport(Job(), ReportMode::Text, "", Path("no folder/report.txt"));
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.reason, "No such file or directory");
-  EXPECT_FALSE(SaveReport(ReportMode::Text, "", "").ok);
-  ASSERT_TRUE(SaveReport(ReportMode::Csv, "x.bmp", Path("report.csv")).ok);
+  EXPECT_FALSE(SaveReport(Job(), ReportMode::Text, "", "").ok);
+  ASSERT_TRUE(SaveReport(Job(), ReportMode::Csv, "x.bmp", Path("report.csv")).ok);
   EXPECT_EQ(ReadAll(Path("report.csv")), Report(ReportMode::Csv, "x.bmp"));
 }
 
@@ -179,13 +179,13 @@ TEST_F(ReportTest, NumbersInFixedWidthsAreRoundedNotCut) {
   SizingState& s = Job();
   MixSetComponent(0.001007, Component::nC4, s.GasMix);  // 0.1007 %
   // A large ultrasonic meter at high pressure: capacities of seven digits.
-  SetMeterFamily(true);
+  SetMeterFamily(Job(), true);
   ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "1000000", s.DV_Qbmax));
   ASSERT_TRUE(uDVsetValStrTempUnits("psi", "3000", s.DV_PgMax));
   ASSERT_TRUE(uDVsetValStrTempUnits("psi", "1000", s.DV_PgMin));
-  BaseUpdate();
-  GaugeToAbsolute();
-  ASSERT_TRUE(AutoSize());
+  BaseUpdate(Job());
+  GaugeToAbsolute(Job());
+  ASSERT_TRUE(AutoSize(Job()));
   const std::vector<std::string> lines = Lines(Report(ReportMode::Text));
   const auto butane = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("(nC4)") != std::string::npos; });
   ASSERT_NE(butane, lines.end());
@@ -199,7 +199,7 @@ TEST_F(ReportTest, NumbersInFixedWidthsAreRoundedNotCut) {
       const std::string& cell = cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
       double x = 0.0;
       ASSERT_TRUE(StrToReal(cell, x)) << cell;
-      const double limit = (row < 3 ? FlowLimit(kinds[c], row + 1) : FlowLimit(kinds[c] + 3, 0)).value();
+      const double limit = (row < 3 ? FlowLimit(Job(), kinds[c], row + 1) : FlowLimit(Job(), kinds[c] + 3, 0)).value();
       EXPECT_LE(cell.size(), 8u) << cell;
       EXPECT_NEAR(x, limit, 0.5) << cell;
     }
@@ -210,10 +210,10 @@ TEST_F(ReportTest, NumbersInFixedWidthsAreRoundedNotCut) {
 // uncomputed: they read "--", never "Infinite" or a negative flow.
 TEST_F(ReportTest, CapacitiesWithoutAPhysicalDensityAreShownAsNotComputed) {
   SizingState& s = Job();
-  SelectMeter(static_cast<cMeter>(8));
+  SelectMeter(Job(), static_cast<cMeter>(8));
   ASSERT_TRUE(uDVsetValStrTempUnits("K", "80", s.DV_Tf));
   ASSERT_TRUE(uDVsetValStrTempUnits("pa", "100000", s.DV_Pf));
-  PointCalc();
+  PointCalc(Job());
   const auto cells = CapacityCellsOf(Lines(Report(ReportMode::Text)));
   ASSERT_EQ(cells.size(), 4u);
   // The actual maximum and extended flows need no density; every other cell does.

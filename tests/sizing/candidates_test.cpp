@@ -20,9 +20,9 @@ class CandidatesTest : public SizingTest {
 protected:
   // The findings the Meter page's check gives after choosing meter m by hand.
   static std::vector<std::string> CheckAfterChoosing(cMeter m) {
-    SelectMeter(m);
+    SelectMeter(Job(), m);
     std::vector<std::string> findings;
-    for (const RangeFinding& f : JobVerdict().findings) findings.push_back(f.text);
+    for (const RangeFinding& f : JobVerdict(Job()).findings) findings.push_back(f.text);
     return findings;
   }
 };
@@ -46,15 +46,15 @@ TEST_F(CandidatesTest, EachVerdictIsTheCheckAfterChoosingThatMeter) {
     SetUp();
     if (c.pgMax) {
       Enter(job().DV_PgMax, c.pgMax, "psi");
-      GaugeToAbsolute();
+      GaugeToAbsolute(Job());
     }
     job().crn = c.crn;
-    SetFlange(static_cast<FlangeRating>(c.flange));
-    if (c.ultrasonic) SetMeterFamily(true);
-    UpdateFluidProperties();
+    SetFlange(Job(), static_cast<FlangeRating>(c.flange));
+    if (c.ultrasonic) SetMeterFamily(Job(), true);
+    UpdateFluidProperties(Job());
     const CandidateTable table = EvaluateCandidates(job(), UPrefs());
     ASSERT_EQ(table.rows.size(), c.ultrasonic ? 12u : 25u);
-    EXPECT_DOUBLE_EQ(table.worstFlow, WorstCaseActualFlow());
+    EXPECT_DOUBLE_EQ(table.worstFlow, WorstCaseActualFlow(Job()));
     int smallest = -1;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
       const CandidateRow& row = table.rows[i];
@@ -67,14 +67,14 @@ TEST_F(CandidatesTest, EachVerdictIsTheCheckAfterChoosingThatMeter) {
       EXPECT_EQ(row.extFlow < table.worstFlow, row.Verdict().find("too much velocity") != std::string::npos);
       EXPECT_EQ(row.workingPressure, uDVgetMKS(job().DV_Pwork));
       EXPECT_EQ(row.workingPressureValid, uDVgetRecord(job().DV_Pwork).valid);
-      if (smallest < 0 && JobVerdict().Passed()) smallest = static_cast<int>(i);
+      if (smallest < 0 && JobVerdict(Job()).Passed()) smallest = static_cast<int>(i);
     }
     EXPECT_EQ(table.smallestPassing, smallest);
   }
 }
 
 TEST_F(CandidatesTest, TooSmallMetersFailAndTheSmallestPassingIsTheAutomaticChoice) {
-  UpdateFluidProperties();
+  UpdateFluidProperties(Job());
   const CandidateTable table = EvaluateCandidates(job(), UPrefs());
   ASSERT_GE(table.smallestPassing, 1);
   const CandidateRow& tooSmall = table.rows.front();
@@ -82,20 +82,20 @@ TEST_F(CandidatesTest, TooSmallMetersFailAndTheSmallestPassingIsTheAutomaticChoi
   EXPECT_FALSE(tooSmall.Passes());
   EXPECT_EQ(tooSmall.Verdict(), "too much velocity");
   EXPECT_GT(tooSmall.share, 1.0);
-  ASSERT_TRUE(AutoSize());
+  ASSERT_TRUE(AutoSize(Job()));
   EXPECT_EQ(table.rows[static_cast<std::size_t>(table.smallestPassing)].meter, job().meter);
 }
 
 TEST_F(CandidatesTest, RowsAreTheMeterAtTheJobsWorstCase) {
   SetWorstCaseActual(40 * kAcfm);
-  UpdateFluidProperties();
+  UpdateFluidProperties(Job());
   const CandidateTable table = EvaluateCandidates(job(), UPrefs());
   ASSERT_NEAR(table.worstFlow, 40 * kAcfm, 1e-12);
-  SelectMeter(cMeter{8});
+  SelectMeter(Job(), cMeter{8});
   uDVsetMKS(uDVgetMKS(job().DV_Qbmax), job().DV_Qb);
   uDVsetMKS(uDVgetMKS(job().DV_Pfmin), job().DV_Pf);
   uDVsetMKS(uDVgetMKS(job().DV_Tfmax), job().DV_Tf);
-  PointCalc();
+  PointCalc(Job());
   const CandidateRow& row = table.rows[7];  // meter 8
   ASSERT_EQ(row.meter, cMeter{8});
   EXPECT_NEAR(row.velocity, uDVgetMKS(job().DV_Vop), 1e-9);

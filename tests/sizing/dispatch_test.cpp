@@ -13,18 +13,18 @@ using DispatchTest = SizingTest;
 
 TEST_F(DispatchTest, ActualAndBaseFlowAreInverse) {
   for (cFluid fluid : {cFluid::GasMF, cFluid::GasAir, cFluid::GasTcPc}) {
-    SetFluid(fluid);
-    UpdateFluidProperties();
+    SetFluid(Job(), fluid);
+    UpdateFluidProperties(Job());
     const double p = 2.0e6, t = 300.0, qb = 0.05;
-    const double qv = ActualFlow(qb, p, t);
+    const double qv = ActualFlow(Job(), qb, p, t);
     EXPECT_LT(qv, qb);  // compressed gas takes less room
-    EXPECT_NEAR(BaseFlow(qv, p, t), qb, 1e-15);
+    EXPECT_NEAR(BaseFlow(Job(), qv, p, t), qb, 1e-15);
   }
 }
 
 TEST_F(DispatchTest, SizeEnabledNeedsGasAndOrderedRanges) {
   SizingState& s = job();
-  EXPECT_TRUE(SizeEnabled());
+  EXPECT_TRUE(SizeEnabled(Job()));
   struct Case {
     const char* what;
     DVal dv;
@@ -39,70 +39,70 @@ TEST_F(DispatchTest, SizeEnabledNeedsGasAndOrderedRanges) {
       {"PgMax below PgMin", s.DV_PgMax, "100", "psi", false},
   };
   for (const Case& c : cases) {
-    NewJob();
+    NewJob(Job());
     Enter(c.dv, c.text, c.units);
-    GaugeToAbsolute();
-    EXPECT_EQ(SizeEnabled(), c.enabled) << c.what;
+    GaugeToAbsolute(Job());
+    EXPECT_EQ(SizeEnabled(Job()), c.enabled) << c.what;
   }
 }
 
 TEST_F(DispatchTest, SizeEnabledFalseForEmptyComposition) {
   Slate zero{};
   MixSetSlate(zero, job().GasMix);
-  EXPECT_FALSE(SizeEnabled());
-  SetFluid(cFluid::GasAir);
-  EXPECT_TRUE(SizeEnabled());
+  EXPECT_FALSE(SizeEnabled(Job()));
+  SetFluid(Job(), cFluid::GasAir);
+  EXPECT_TRUE(SizeEnabled(Job()));
 }
 
 TEST_F(DispatchTest, GaugeToAbsoluteAddsAtmosphere) {
   SizingState& s = job();
   Enter(s.DV_PgMax, "50", "bar");
   s.GraphStale = false;
-  GaugeToAbsolute();
+  GaugeToAbsolute(Job());
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Pfmax), 50e5 + uDVgetMKS(s.DV_Patm));
   EXPECT_TRUE(s.GraphStale);
 }
 
 TEST_F(DispatchTest, BaseUpdateCarriesBaseConditionsToCurrentFluid) {
   SizingState& s = job();
-  const double before = BaseDensity(cFluid::GasMF);
+  const double before = BaseDensity(Job(), cFluid::GasMF);
   Enter(s.DV_Tbase, "0", "C");
-  BaseUpdate();
-  EXPECT_GT(BaseDensity(cFluid::GasMF), before * 1.05);
+  BaseUpdate(Job());
+  EXPECT_GT(BaseDensity(Job(), cFluid::GasMF), before * 1.05);
 }
 
 // A fluid switched to gets the job's base conditions, not those it was created with.
 TEST_F(DispatchTest, SwitchedFluidUsesJobBaseConditions) {
   SizingState& s = job();
   Enter(s.DV_Pbase, "14.0", "psi");
-  BaseUpdate();
-  SetFluid(cFluid::GasAir);
+  BaseUpdate(Job());
+  SetFluid(Job(), cFluid::GasAir);
   const double pBase = uDVgetMKS(s.DV_Pbase);
   const double tBase = uDVgetMKS(s.DV_Tbase);
-  EXPECT_NEAR(ActualFlow(1.0, pBase, tBase), 1.0, 1e-12);
+  EXPECT_NEAR(ActualFlow(Job(), 1.0, pBase, tBase), 1.0, 1e-12);
 }
 
 TEST_F(DispatchTest, GenericGasFollowsEntriesWithoutExplicitUpdate) {
   SizingState& s = job();
-  SetFluid(cFluid::GasTcPc);
-  UpdateFluidProperties();
-  const double before = FlowingDensity(cFluid::GasTcPc, 5e6, 250.0);
+  SetFluid(Job(), cFluid::GasTcPc);
+  UpdateFluidProperties(Job());
+  const double before = FlowingDensity(Job(), cFluid::GasTcPc, 5e6, 250.0);
   Enter(s.DV_Tc, "300", "K");
-  EXPECT_NE(FlowingDensity(cFluid::GasTcPc, 5e6, 250.0), before);
+  EXPECT_NE(FlowingDensity(Job(), cFluid::GasTcPc, 5e6, 250.0), before);
 }
 
 // The molar mass the user enters is the generic gas's molar mass: at the same
 // reduced state, doubling it doubles every mass density.
 TEST_F(DispatchTest, GenericGasUsesEnteredMolarMass) {
   SizingState& s = job();
-  SetFluid(cFluid::GasTcPc);
+  SetFluid(Job(), cFluid::GasTcPc);
   Enter(s.DV_Mr, "16.043", "kg/kmole");
-  const double light = FlowingDensity(cFluid::GasTcPc, 3e6, 300.0);
-  const double lightBase = BaseDensity(cFluid::GasTcPc);
+  const double light = FlowingDensity(Job(), cFluid::GasTcPc, 3e6, 300.0);
+  const double lightBase = BaseDensity(Job(), cFluid::GasTcPc);
   Enter(s.DV_Mr, "32.086", "kg/kmole");
-  EXPECT_NEAR(FlowingDensity(cFluid::GasTcPc, 3e6, 300.0), 2.0 * light, 1e-9 * light);
-  UpdateFluidProperties();
-  EXPECT_NEAR(BaseDensity(cFluid::GasTcPc), 2.0 * lightBase, 1e-9 * lightBase);
+  EXPECT_NEAR(FlowingDensity(Job(), cFluid::GasTcPc, 3e6, 300.0), 2.0 * light, 1e-9 * light);
+  UpdateFluidProperties(Job());
+  EXPECT_NEAR(BaseDensity(Job(), cFluid::GasTcPc), 2.0 * lightBase, 1e-9 * lightBase);
   // Methane's molar mass and critical point: about 0.68 kg/m3 at base conditions.
   EXPECT_NEAR(lightBase, 0.68, 0.02);
 }
@@ -111,10 +111,10 @@ TEST_F(DispatchTest, UpdateGcnAppliesOnlyWhenAsked) {
   SizingState& s = job();
   const Slate before = MixGetSlate(s.GasMix);
   ASSERT_TRUE(RVsetValStr("0.7", s.RV_Gr));
-  EXPECT_TRUE(UpdateGCN(false));
+  EXPECT_TRUE(UpdateGCN(Job(), false));
   EXPECT_EQ(MixGetSlate(s.GasMix), before);
   s.GraphStale = false;
-  EXPECT_TRUE(UpdateGCN(true));
+  EXPECT_TRUE(UpdateGCN(Job(), true));
   EXPECT_NE(MixGetSlate(s.GasMix), before);
   EXPECT_TRUE(s.GraphStale);
 }
@@ -130,24 +130,24 @@ TEST_F(DispatchTest, UnhandledFluidsAreInternalErrors) {
     }
     return std::string("no error");
   };
-  EXPECT_EQ(text([] { UpdateFluidProperties(); }), "UpdateFluidProperties() invalid fluid");
-  EXPECT_EQ(text([] { BaseDensity(cFluid::StmSat); }), "BaseDensity() invalid fluid");
-  EXPECT_EQ(text([] { FlowingDensity(cFluid::spare1, 1e5, 300); }), "FlowingDensity() invalid fluid");
-  EXPECT_EQ(text([] { SizeEnabled(); }), "SizeEnabled() invalid fluid");
-  EXPECT_EQ(text([] { SetCurrentGasName("x"); }), "SetCurrentGasName() invalid fluid");
-  EXPECT_EQ(text([] { BaseUpdate(); }), "BaseUpdate() invalid fluid");
-  EXPECT_EQ(GasName(), "ERROR");
+  EXPECT_EQ(text([] { UpdateFluidProperties(Job()); }), "UpdateFluidProperties() invalid fluid");
+  EXPECT_EQ(text([] { BaseDensity(Job(), cFluid::StmSat); }), "BaseDensity() invalid fluid");
+  EXPECT_EQ(text([] { FlowingDensity(Job(), cFluid::spare1, 1e5, 300); }), "FlowingDensity() invalid fluid");
+  EXPECT_EQ(text([] { SizeEnabled(Job()); }), "SizeEnabled() invalid fluid");
+  EXPECT_EQ(text([] { SetCurrentGasName(Job(), "x"); }), "SetCurrentGasName() invalid fluid");
+  EXPECT_EQ(text([] { BaseUpdate(Job()); }), "BaseUpdate() invalid fluid");
+  EXPECT_EQ(GasName(Job()), "ERROR");
   s.fluid = cFluid::GasMF;
 }
 
 TEST_F(DispatchTest, GasNameFollowsFluid) {
-  SetCurrentGasName("Pipeline gas");
-  EXPECT_EQ(GasName(), "Pipeline gas");
-  SetFluid(cFluid::GasTcPc);
-  SetCurrentGasName("Ethylene");
-  EXPECT_EQ(GasName(), "Ethylene");
-  SetFluid(cFluid::GasGCN);
-  EXPECT_EQ(GasName(), "Pipeline gas");
+  SetCurrentGasName(Job(), "Pipeline gas");
+  EXPECT_EQ(GasName(Job()), "Pipeline gas");
+  SetFluid(Job(), cFluid::GasTcPc);
+  SetCurrentGasName(Job(), "Ethylene");
+  EXPECT_EQ(GasName(Job()), "Ethylene");
+  SetFluid(Job(), cFluid::GasGCN);
+  EXPECT_EQ(GasName(Job()), "Pipeline gas");
 }
 
 }  // namespace

@@ -18,14 +18,14 @@ protected:
   // own by ClassifyPoint, must agree.
   void ExpectRowsMatch(cMeter m, double t, double origin, double step, int count,
                        std::initializer_list<double> pressures) {
-    const EnvelopeClassifier classifier(m, t);
+    const EnvelopeClassifier classifier(Job(), m, t);
     for (double p : pressures) {
       const EnvelopeClassifier::Row row = classifier.RowAt(p);
       const EnvelopeClassifier::RowRegimes regimes = row.Along(origin, step, count);
       int mismatches = 0;
       for (int i = 0; i < count; ++i) {
         const double qb = GridPoint(origin, step, i);
-        const FlowRegime expected = ClassifyPoint(m, qb, p, t);
+        const FlowRegime expected = ClassifyPoint(Job(), m, qb, p, t);
         mismatches += regimes.At(i) != expected || row.Regime(qb) != expected;
       }
       EXPECT_EQ(mismatches, 0) << "meter " << int(m) << " at " << p << " Pa";
@@ -34,10 +34,10 @@ protected:
 
   // A base flow whose actual flow at (p, t) is exactly qv, when one exists near it.
   static std::optional<double> BaseFlowHitting(double qv, double p, double t) {
-    double qb = BaseFlow(qv, p, t);
+    double qb = BaseFlow(Job(), qv, p, t);
     for (int k = 0; k < 8; ++k) qb = std::nextafter(qb, 0.0);
     for (int k = 0; k < 16; ++k, qb = std::nextafter(qb, INFINITY))
-      if (ActualFlow(qb, p, t) == qv) return qb;
+      if (ActualFlow(Job(), qb, p, t) == qv) return qb;
     return std::nullopt;
   }
 };
@@ -59,13 +59,13 @@ TEST_F(EnvelopeTest, WholeRowsMatchClassifyPoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetFluid(c.fluid);
-    SelectMeter(static_cast<cMeter>(c.meter));
-    UpdateFluidProperties();
+    SetFluid(Job(), c.fluid);
+    SelectMeter(Job(), static_cast<cMeter>(c.meter));
+    UpdateFluidProperties(Job());
     const cMeter m = static_cast<cMeter>(c.meter);
     // Flows from below zero to well past the extended maximum, at pressures from
     // near vacuum (gas too thin) to 35 MPa.
-    const double top = 3.0 * BaseFlow(std::max(ExtActualFlow(m, job().schedule, job().material), 0.01), 1e7, c.t);
+    const double top = 3.0 * BaseFlow(Job(), std::max(ExtActualFlow(m, job().schedule, job().material), 0.01), 1e7, c.t);
     ExpectRowsMatch(m, c.t, -0.05 * top, top / 611, 640, {2e3, 1.2e5, 6e5, 2e6, 5e6, 1.2e7, 3.5e7});
   }
 }
@@ -80,7 +80,7 @@ TEST_F(EnvelopeTest, RegimeEdgesMatchClassifyPoint) {
   };
   const double p = 200.0 * kPsi, t = 294.0;
   const auto& s = job();
-  const double rho = FlowingDensity(cFluid::GasMF, p, t);
+  const double rho = FlowingDensity(Job(), cFluid::GasMF, p, t);
   const cMeter t16{13}, u8{28};
   const Case cases[] = {
       {"turbine minimum", 13, MinActualFlow(rho, t16, s.schedule, s.material)},
@@ -92,9 +92,9 @@ TEST_F(EnvelopeTest, RegimeEdgesMatchClassifyPoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SelectMeter(static_cast<cMeter>(c.meter));
+    SelectMeter(Job(), static_cast<cMeter>(c.meter));
     const std::optional<double> edge = BaseFlowHitting(c.qv, p, t);
-    const double qb = edge.value_or(BaseFlow(c.qv, p, t));
+    const double qb = edge.value_or(BaseFlow(Job(), c.qv, p, t));
     const double step = 3 * (std::nextafter(qb, INFINITY) - qb);
     ExpectRowsMatch(static_cast<cMeter>(c.meter), t, qb - 40 * step, step, 81, {p});
   }

@@ -22,15 +22,15 @@ protected:
   };
   static Hit BaseFlowHitting(double qv, double p, double t) {
     for (int trial = 0; trial < 500; ++trial, p = std::nextafter(p * (1.0 + 1e-9), INFINITY)) {
-      const double guess = BaseFlow(qv, p, t);
+      const double guess = BaseFlow(Job(), qv, p, t);
       double qb = guess;
       for (int k = 0; k < 8; ++k) qb = std::nextafter(qb, 0.0);
       for (int k = 0; k < 16; ++k, qb = std::nextafter(qb, INFINITY)) {
-        if (ActualFlow(qb, p, t) == qv) return {qb, p};
+        if (ActualFlow(Job(), qb, p, t) == qv) return {qb, p};
       }
     }
     ADD_FAILURE() << "no point hits " << qv;
-    return {BaseFlow(qv, p, t), p};
+    return {BaseFlow(Job(), qv, p, t), p};
   }
   void SetPoint(double qb, double p, double t) {
     SizingState& s = job();
@@ -42,10 +42,10 @@ protected:
 
 TEST_F(PointTest, KorvelT16At100AcfmGivesFrequencyAndRotorSpeed) {
   SizingState& s = job();
-  SelectMeter(static_cast<cMeter>(13));
+  SelectMeter(Job(), static_cast<cMeter>(13));
   const double p = uDVgetMKS(s.DV_Pf), t = uDVgetMKS(s.DV_Tf);
-  uDVsetMKS(BaseFlow(100.0 * kAcfm, p, t), s.DV_Qb);
-  PointCalc();
+  uDVsetMKS(BaseFlow(Job(), 100.0 * kAcfm, p, t), s.DV_Qb);
+  PointCalc(Job());
   EXPECT_EQ(s.FreqStr, "1233.3");  // 740 pulses/ft3 x 100 ft3/min / 60
   EXPECT_NEAR(std::stod(s.RPMstr), 6166.7, 0.05);  // 60 f / 12 pulses per revolution
   EXPECT_EQ(s.RPMstr, LONGREALtoStr(5, 6166.666666666667));
@@ -60,12 +60,12 @@ TEST_F(PointTest, KorvelT16At100AcfmGivesFrequencyAndRotorSpeed) {
 
 TEST_F(PointTest, NoMeterGivesZeros) {
   SizingState& s = job();
-  SelectMeter(kNoMeter);
-  PointCalc();
+  SelectMeter(Job(), kNoMeter);
+  PointCalc(Job());
   for (DVal dv : {s.DV_Vop, s.DV_Vmin, s.DV_Vmax, s.DV_Vext, s.DV_ppl}) EXPECT_EQ(uDVgetMKS(dv), 0.0);
   EXPECT_EQ(s.FreqStr, LRtoStr(1, 10, 0.0));
   EXPECT_EQ(s.RPMstr, LONGREALtoStr(5, 0.0));
-  EXPECT_EQ(ClassifyPoint(s.meter, uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)),
+  EXPECT_EQ(ClassifyPoint(Job(), s.meter, uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)),
             FlowRegime::NoVelocity);
   EXPECT_GT(uDVgetMKS(s.DV_qv), 0.0);  // the gas still flows
 }
@@ -73,8 +73,8 @@ TEST_F(PointTest, NoMeterGivesZeros) {
 TEST_F(PointTest, UltrasonicHasVelocityLimitsButNoTurbineOutputs) {
   SizingState& s = job();
   for (cMeter m : {kFirstSonic, kLastSonic}) {
-    SelectMeter(m);
-    PointCalc();
+    SelectMeter(Job(), m);
+    PointCalc(Job());
     EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Vmin), 0.762);
     EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Vmax), 30.48);
     EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Vext), 36.576);
@@ -87,10 +87,10 @@ TEST_F(PointTest, UltrasonicHasVelocityLimitsButNoTurbineOutputs) {
 
 TEST_F(PointTest, BelowCatalogueMinimumNoLossFrequencyOrSpeed) {
   SizingState& s = job();
-  SelectMeter(static_cast<cMeter>(13));
+  SelectMeter(Job(), static_cast<cMeter>(13));
   const double p = uDVgetMKS(s.DV_Pf), t = uDVgetMKS(s.DV_Tf);
-  uDVsetMKS(BaseFlow(9.0 * kAcfm, p, t), s.DV_Qb);  // minimum 9.5 ACFM
-  PointCalc();
+  uDVsetMKS(BaseFlow(Job(), 9.0 * kAcfm, p, t), s.DV_Qb);  // minimum 9.5 ACFM
+  PointCalc(Job());
   EXPECT_EQ(uDVgetMKS(s.DV_ppl), 0.0);
   EXPECT_EQ(s.FreqStr, LRtoStr(1, 10, 0.0));
   EXPECT_EQ(s.RPMstr, LONGREALtoStr(5, 0.0));
@@ -99,21 +99,21 @@ TEST_F(PointTest, BelowCatalogueMinimumNoLossFrequencyOrSpeed) {
 TEST_F(PointTest, PointWithoutDensityShowsDashes) {
   SizingState& s = job();
   Enter(s.DV_Tf, "-250", "F");  // liquid region: the equation of state finds no gas root
-  PointCalc();
+  PointCalc(Job());
   EXPECT_EQ(uDVgetValStr(s.DV_Rhof), "--");
   EXPECT_EQ(uDVgetValStr(s.DV_qv), "--");
   EXPECT_EQ(RVgetValStr(s.RV_Zf), "--");
   EXPECT_EQ(s.FreqStr, LRtoStr(1, 10, 0.0));
   Enter(s.DV_Tf, "70", "F");
-  PointCalc();
+  PointCalc(Job());
   EXPECT_NE(uDVgetValStr(s.DV_Rhof), "--");
   EXPECT_GT(uDVgetMKS(s.DV_Rhof), 0.0);
 }
 
 TEST_F(PointTest, GenericGasReadsRelativeDensityOne) {
   SizingState& s = job();
-  SetFluid(cFluid::GasTcPc);
-  PointCalc();
+  SetFluid(Job(), cFluid::GasTcPc);
+  PointCalc(Job());
   EXPECT_DOUBLE_EQ(RVgetLReal(s.RV_Gr), 1.0);
   EXPECT_GT(RVgetLReal(s.RV_Zf), 0.5);
   EXPECT_LT(RVgetLReal(s.RV_Zf), 1.0);
@@ -123,7 +123,7 @@ TEST_F(PointTest, ClassifyBoundaries) {
   const double p = 200.0 * kPsi, t = 294.0;
   const cMeter t16 = static_cast<cMeter>(13);
   const MeterSpec& row = GetMeterSpec(t16);
-  const double rho = FlowingDensity(cFluid::GasMF, p, t);
+  const double rho = FlowingDensity(Job(), cFluid::GasMF, p, t);
   struct Case {
     const char* what;
     double qv;
@@ -140,16 +140,16 @@ TEST_F(PointTest, ClassifyBoundaries) {
   };
   for (const Case& c : cases) {
     const Hit hit = BaseFlowHitting(c.qv, p, t);
-    EXPECT_EQ(ClassifyPoint(t16, hit.qb, hit.p, t), c.regime) << c.what;
+    EXPECT_EQ(ClassifyPoint(Job(), t16, hit.qb, hit.p, t), c.regime) << c.what;
   }
 }
 
 TEST_F(PointTest, ClassifyDensityAndUltrasonicVelocity) {
   const double t = 294.0;
   // Near atmospheric pressure natural gas is thinner than any family minimum.
-  EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(13), 0.01, 1.2e5, t), FlowRegime::LowDensity);
-  EXPECT_EQ(ClassifyPoint(static_cast<cMeter>(10), 0.01, 0.7e5, t), FlowRegime::LowDensity);
-  EXPECT_EQ(ClassifyPoint(kNoSonic, 0.01, 1.2e5, t), FlowRegime::NoVelocity);
+  EXPECT_EQ(ClassifyPoint(Job(), static_cast<cMeter>(13), 0.01, 1.2e5, t), FlowRegime::LowDensity);
+  EXPECT_EQ(ClassifyPoint(Job(), static_cast<cMeter>(10), 0.01, 0.7e5, t), FlowRegime::LowDensity);
+  EXPECT_EQ(ClassifyPoint(Job(), kNoSonic, 0.01, 1.2e5, t), FlowRegime::NoVelocity);
   // An Ulmar-6 at 50 bar: the regime follows the velocity in the spool.
   const cMeter u6 = static_cast<cMeter>(27);
   const double p = 50e5;
@@ -163,24 +163,24 @@ TEST_F(PointTest, ClassifyDensityAndUltrasonicVelocity) {
                         {33.0, FlowRegime::HighVelocity},
                         {40.0, FlowRegime::WreckVelocity}};
   for (const Case& c : cases) {
-    EXPECT_EQ(ClassifyPoint(u6, BaseFlow(c.velocity * area, p, t), p, t), c.regime) << c.velocity;
+    EXPECT_EQ(ClassifyPoint(Job(), u6, BaseFlow(Job(), c.velocity * area, p, t), p, t), c.regime) << c.velocity;
   }
 }
 
 TEST_F(PointTest, PointTextsWordPositionAndRegime) {
   SizingState& s = job();
-  SelectMeter(static_cast<cMeter>(13));
+  SelectMeter(Job(), static_cast<cMeter>(13));
   std::string regime = "", position = "old text";
-  PointTexts(regime, position);
+  PointTexts(Job(), regime, position);
   EXPECT_EQ(position,
             "The crosshair on the graph is within the flowrate range, and within the pressure "
             "range specified under the Meter tab.");
   EXPECT_EQ(regime, " This point is within the meter's normal operating limits.");
 
   Enter(s.DV_Pf, "100", "psi");
-  uDVsetMKS(BaseFlow(210.0 * kAcfm, uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)), s.DV_Qb);
+  uDVsetMKS(BaseFlow(Job(), 210.0 * kAcfm, uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Tf)), s.DV_Qb);
   regime.clear();
-  PointTexts(regime, position);
+  PointTexts(Job(), regime, position);
   EXPECT_EQ(position,
             "The crosshair on the graph is above the maximum flowrate, and below the minimum "
             "pressure specified under the Meter tab.");
@@ -189,7 +189,7 @@ TEST_F(PointTest, PointTextsWordPositionAndRegime) {
             "will reduce bearing life by about 25%.");
 
   std::string small = "", smallPosition;
-  PointTexts(small, smallPosition, 20);
+  PointTexts(Job(), small, smallPosition, 20);
   EXPECT_EQ(smallPosition.size(), 20u);
   EXPECT_EQ(small.size(), 20u);
 }
@@ -207,23 +207,23 @@ TEST_F(PointTest, RegimeWordingTable) {
 
 TEST_F(PointTest, FlowLimitTexts) {
   SizingState& s = job();
-  SelectMeter(static_cast<cMeter>(13));
-  PointCalc();
-  EXPECT_EQ(FlowLimitText(3, 0), LRtoStr(2, 10, 200.0));
-  EXPECT_EQ(FlowLimitText(5, 0), LRtoStr(2, 10, 220.0));
+  SelectMeter(Job(), static_cast<cMeter>(13));
+  PointCalc(Job());
+  EXPECT_EQ(FlowLimitText(Job(), 3, 0), LRtoStr(2, 10, 200.0));
+  EXPECT_EQ(FlowLimitText(Job(), 5, 0), LRtoStr(2, 10, 220.0));
   // At base pressure and base temperature the base flow is the actual flow.
   Enter(s.DV_Tf, "60", "F");
-  PointCalc();
-  const double atBase = std::stod(FlowLimitText(0, 3));
+  PointCalc(Job());
+  const double atBase = std::stod(FlowLimitText(Job(), 0, 3));
   EXPECT_NEAR(atBase, 200.0, 0.01);
   // At the maximum gauge pressure the same actual flow is many more standard cubic feet.
-  EXPECT_GT(std::stod(FlowLimitText(0, 1)), 20.0 * atBase);
-  EXPECT_GT(std::stod(FlowLimitText(0, 1)), std::stod(FlowLimitText(0, 2)));
-  EXPECT_EQ(FlowLimitText(6, 0), "");
-  const CapacityTable cells = CapacityCells();
-  EXPECT_EQ(cells[3][1], FlowLimitText(3, 0));
-  EXPECT_EQ(cells[0][0], FlowLimitText(1, 1));
-  EXPECT_EQ(cells[2][2], FlowLimitText(2, 3));
+  EXPECT_GT(std::stod(FlowLimitText(Job(), 0, 1)), 20.0 * atBase);
+  EXPECT_GT(std::stod(FlowLimitText(Job(), 0, 1)), std::stod(FlowLimitText(Job(), 0, 2)));
+  EXPECT_EQ(FlowLimitText(Job(), 6, 0), "");
+  const CapacityTable cells = CapacityCells(Job());
+  EXPECT_EQ(cells[3][1], FlowLimitText(Job(), 3, 0));
+  EXPECT_EQ(cells[0][0], FlowLimitText(Job(), 1, 1));
+  EXPECT_EQ(cells[2][2], FlowLimitText(Job(), 2, 3));
 }
 
 }  // namespace

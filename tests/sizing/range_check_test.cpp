@@ -32,50 +32,50 @@ protected:
     Enter(s.DV_Qbmax, qbMax, flowUnits);
     Enter(s.DV_PgMin, pgMin, pressureUnits);
     Enter(s.DV_PgMax, pgMax, pressureUnits);
-    GaugeToAbsolute();
+    GaugeToAbsolute(Job());
   }
   void Temperatures(const char* low, const char* high, const char* units) {
     Enter(job().DV_Tfmin, low, units);
     Enter(job().DV_Tfmax, high, units);
   }
   void Composition(std::initializer_list<std::pair<Component, double>> fractions) {
-    SetFluid(cFluid::GasMF);
+    SetFluid(Job(), cFluid::GasMF);
     Slate slate{};
     for (const auto& [component, x] : fractions) slate[Index(component)] = x;
     MixSetSlate(slate, job().GasMix);
-    UpdateFluidProperties();
+    UpdateFluidProperties(Job());
   }
   void Generic(const char* tc, const char* pc, const char* acentric, const char* molarMass) {
-    SetFluid(cFluid::GasTcPc);
+    SetFluid(Job(), cFluid::GasTcPc);
     Enter(job().DV_Tc, tc, "K");
     Enter(job().DV_Pc, pc, "bar");
     RVsetValStr(acentric, job().RV_W);
     Enter(job().DV_Mr, molarMass, "kg/kmole");
-    UpdateFluidProperties();
+    UpdateFluidProperties(Job());
   }
   // The jobs several tests use.
   void TwelveInchForSixToOne() {
     Ranges("200", "1200", "ft3/min", "140", "340", "psi");
-    SelectMeter(cMeter{25});
+    SelectMeter(Job(), cMeter{25});
   }
   void AirOverTenToOne() {
-    SetFluid(cFluid::GasAir);
-    UpdateFluidProperties();
+    SetFluid(Job(), cFluid::GasAir);
+    UpdateFluidProperties(Job());
     Ranges("0.05", "0.5", "m3/s", "5", "10", "bar");
-    AutoSize();
+    AutoSize(Job());
   }
   void GenericCO2At40To70Bar(FlangeRating flange) {
     Generic("304.13", "73.77", "0.225", "44.01");
     Ranges("60", "400", "ft3/min", "40", "70", "bar");
     Temperatures("5", "30", "C");
-    SetFlange(flange);
-    AutoSize();
+    SetFlange(Job(), flange);
+    AutoSize(Job());
   }
   void UltrasonicAt50To70Bar() {
-    SetMeterFamily(true);
+    SetMeterFamily(Job(), true);
     Ranges("5000", "100000", "ft3/min", "50", "70", "bar");
-    SetFlange(FlangeRating::Ansi300);
-    AutoSize();
+    SetFlange(Job(), FlangeRating::Ansi300);
+    AutoSize(Job());
   }
   static const RangeFinding* FindingOf(const RangeVerdict& verdict, const std::string& word) {
     for (const RangeFinding& f : verdict.findings)
@@ -100,12 +100,12 @@ TEST_F(RangeVerdictTest, TrapJobsFail) {
   const Trap traps[] = {
       {"12-inch turbine for 200 to 1200 std ft3/min at 140 to 340 psig", [&] { TwelveInchForSixToOne(); }, "too slow"},
       {"6-inch ball-bearing meter for the same job",
-       [&] { Ranges("200", "1200", "ft3/min", "140", "340", "psi"); SelectMeter(cMeter{19}); }, "too slow"},
-      {"a meter too big for the new job", [&] { SelectMeter(cMeter{22}); }, "too slow"},
-      {"7/8-inch ball-bearing meter chosen by hand for 400 std ft3/min", [&] { SelectMeter(cMeter{1}); },
+       [&] { Ranges("200", "1200", "ft3/min", "140", "340", "psi"); SelectMeter(Job(), cMeter{19}); }, "too slow"},
+      {"a meter too big for the new job", [&] { SelectMeter(Job(), cMeter{22}); }, "too slow"},
+      {"7/8-inch ball-bearing meter chosen by hand for 400 std ft3/min", [&] { SelectMeter(Job(), cMeter{1}); },
        "too much velocity"},
       {"a hot turbine: the meter of the job at 100 F chosen for 400 F",
-       [&] { Enter(job().DV_Tfmax, "400", "F"); SelectMeter(cMeter{8}); }, "too much velocity"},
+       [&] { Enter(job().DV_Tfmax, "400", "F"); SelectMeter(Job(), cMeter{8}); }, "too much velocity"},
       {"compressed air, 0.05 to 0.5 std m3/s at 5 to 10 bar g, auto", [&] { AirOverTenToOne(); }, "too slow"},
       {"generic gas with CO2's critical point at 40 to 70 bar g, 5 to 30 C",
        [&] { GenericCO2At40To70Bar(FlangeRating::Ansi900); }, "not a gas"},
@@ -114,15 +114,15 @@ TEST_F(RangeVerdictTest, TrapJobsFail) {
          Composition({{Component::CO2, 1.0}});
          Ranges("60", "400", "ft3/min", "40", "70", "bar");
          Temperatures("5", "30", "C");
-         SetFlange(FlangeRating::Ansi900);
-         AutoSize();
+         SetFlange(Job(), FlangeRating::Ansi900);
+         AutoSize(Job());
        },
        "not a gas"},
-      {"composition summing to 83 %", [&] { Composition({{Component::C1, 0.80}, {Component::C2, 0.03}}); AutoSize(); },
+      {"composition summing to 83 %", [&] { Composition({{Component::C1, 0.80}, {Component::C2, 0.03}}); AutoSize(Job()); },
        "composition"},
-      {"composition summing to 90.5 %", [&] { Composition({{Component::C1, 0.875}, {Component::C2, 0.03}}); AutoSize(); },
+      {"composition summing to 90.5 %", [&] { Composition({{Component::C1, 0.875}, {Component::C2, 0.03}}); AutoSize(Job()); },
        "composition"},
-      {"composition off by 2 %", [&] { Composition({{Component::C1, 0.95}, {Component::C2, 0.03}}); AutoSize(); },
+      {"composition off by 2 %", [&] { Composition({{Component::C1, 0.95}, {Component::C2, 0.03}}); AutoSize(Job()); },
        "composition"},
       {"ultrasonic meter with ANSI 300 flanges at 50 to 70 bar g", [&] { UltrasonicAt50To70Bar(); }, "pressure rating"},
   };
@@ -130,7 +130,7 @@ TEST_F(RangeVerdictTest, TrapJobsFail) {
     SCOPED_TRACE(trap.name);
     SetUp();
     trap.job();
-    const RangeVerdict verdict = JobVerdict();
+    const RangeVerdict verdict = JobVerdict(Job());
     EXPECT_FALSE(verdict.Passed());
     const RangeFinding* finding = FindingOf(verdict, trap.word);
     ASSERT_NE(finding, nullptr) << verdict.Summary();
@@ -138,7 +138,7 @@ TEST_F(RangeVerdictTest, TrapJobsFail) {
     for (const RangeFinding& f : verdict.findings)
       EXPECT_TRUE(f.word == trap.word || !kPointWords.count(f.word)) << f.text;
     std::string text;
-    EXPECT_FALSE(InputRangesOkay(text));
+    EXPECT_FALSE(InputRangesOkay(Job(), text));
   }
 }
 
@@ -164,7 +164,7 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
        "At minimum flow the flow is below the meter's minimum: the actual flow is 7.5134 ft3/min, below the minimum "
        "of 391.1 ft3/min at maximum pressure and minimum temperature. No included meter of this family covers the "
        "whole range of flows: raise the minimum flow, or split the range over two meters. "},
-      {"meter too small", [&] { SelectMeter(cMeter{1}); }, "too much velocity",
+      {"meter too small", [&] { SelectMeter(Job(), cMeter{1}); }, "too much velocity",
        "At maximum flow the velocity is above the meter's extended range. At minimum pressure and maximum "
        "temperature the actual flow is 40.314 ft3/min, above the extended maximum of 6.0 ft3/min. Choose the Korvel "
        "T13 1 inch: it covers the whole range of flows. "},
@@ -178,9 +178,9 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
       {"thread limit",
        [&] {
          Enter(job().DV_PgMax, "3500", "psi");
-         GaugeToAbsolute();
+         GaugeToAbsolute(Job());
          job().endConnection = cEndConnections::pipeThread;
-         SelectMeter(cMeter{13});
+         SelectMeter(Job(), cMeter{13});
        },
        "pressure rating",
        "This pressure is above the meter's specification. The pipe thread limits the working pressure to 3000.0 psi: "
@@ -189,7 +189,7 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
        "The fluid is not a gas at maximum pressure and minimum temperature: it is above its vapour pressure of 574.9 "
        "psi, so liquid or two-phase, and a gas meter cannot measure it. Raise the minimum temperature or lower the "
        "maximum pressure. "},
-      {"composition", [&] { Composition({{Component::C1, 0.875}, {Component::C2, 0.03}}); AutoSize(); }, "composition",
+      {"composition", [&] { Composition({{Component::C1, 0.875}, {Component::C2, 0.03}}); AutoSize(Job()); }, "composition",
        "The mole fractions of the composition sum to 90.5 %, not 100 % (9.5 % short): they are scaled to 100 % for "
        "the calculation. Correct the analysis on the Fluids page. "},
   };
@@ -197,7 +197,7 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
     SCOPED_TRACE(c.name);
     SetUp();
     c.job();
-    const RangeVerdict verdict = JobVerdict();
+    const RangeVerdict verdict = JobVerdict(Job());
     const RangeFinding* finding = FindingOf(verdict, c.word);
     ASSERT_NE(finding, nullptr) << verdict.Summary();
     EXPECT_EQ(finding->text, c.text);
@@ -208,7 +208,7 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
 // any corner of the ranges) the check fails and says where: the meter's regime cannot be
 // known there.
 TEST_F(RangeVerdictTest, EveryStateWithoutAPhysicalDensityFails) {
-  AutoSize();
+  AutoSize(Job());
   const RangeStates states = ReadRangeStates(job());
   ASSERT_TRUE(CheckRanges(job(), UPrefs(), job().meter, states).Passed());
   for (std::size_t i = 0; i <= states.at.size(); ++i) {
@@ -229,8 +229,8 @@ TEST_F(RangeVerdictTest, EveryStateWithoutAPhysicalDensityFails) {
 // little, pass with a caution; within a tenth of a per cent there is nothing to say.
 TEST_F(RangeVerdictTest, CautionsLeaveTheVerdictPassed) {
   SetWorstCaseActual(52.0 * kAcfm);  // the Korvel T13: 50 ACFM maximum, 55 extended
-  SelectMeter(cMeter{8});
-  RangeVerdict verdict = JobVerdict();
+  SelectMeter(Job(), cMeter{8});
+  RangeVerdict verdict = JobVerdict(Job());
   EXPECT_TRUE(verdict.Passed());
   EXPECT_EQ(verdict.Words(false), "extended range");
   EXPECT_EQ(verdict.Summary(), "passed, with caution: extended range");
@@ -240,7 +240,7 @@ TEST_F(RangeVerdictTest, CautionsLeaveTheVerdictPassed) {
             "of 50.0 ft3/min at minimum pressure and maximum temperature. Continuous operation there shortens the "
             "bearings' life; a bigger meter runs within its normal range. ");
   std::string text;
-  EXPECT_TRUE(InputRangesOkay(text));
+  EXPECT_TRUE(InputRangesOkay(Job(), text));
   EXPECT_EQ(text, verdict.findings[0].text + "\r\n");
 
   struct Sum {
@@ -253,8 +253,8 @@ TEST_F(RangeVerdictTest, CautionsLeaveTheVerdictPassed) {
   for (const Sum& sum : sums) {
     SetUp();
     Composition({{Component::C1, 0.95}, {Component::C2, sum.ethane}});
-    AutoSize();
-    verdict = JobVerdict();
+    AutoSize(Job());
+    verdict = JobVerdict(Job());
     EXPECT_EQ(verdict.Passed(), sum.passed) << sum.ethane << ": " << verdict.Summary();
     EXPECT_EQ(verdict.Words(false), sum.cautions) << sum.ethane;
   }
@@ -266,9 +266,9 @@ TEST_F(RangeVerdictTest, ALiquidPointIsNotWithinTheMetersLimits) {
   GenericCO2At40To70Bar(FlangeRating::Ansi900);
   Enter(job().DV_Pf, "71", "bar");
   Enter(job().DV_Tf, "5", "C");
-  PointCalc();
+  PointCalc(Job());
   std::string regime, position;
-  PointTexts(regime, position);
+  PointTexts(Job(), regime, position);
   EXPECT_EQ(regime, kNotGasText);
 }
 
@@ -283,26 +283,26 @@ TEST_F(RangeVerdictTest, PassedMeansEveryCornerIsInsideTheMetersRange) {
     SetUp();
     SizingState& s = job();
     const int fluid = n % 4;
-    if (fluid == 1) SetFluid(cFluid::GasAir);
+    if (fluid == 1) SetFluid(Job(), cFluid::GasAir);
     if (fluid == 2) Generic(number(uniform(150, 450)).c_str(), number(uniform(30, 80)).c_str(), "0.1", "30");
     if (fluid == 3) Composition({{Component::C1, 0.85}, {Component::C2, 0.08}, {Component::C3, 0.05}, {Component::CO2, 0.02}});
-    UpdateFluidProperties();
+    UpdateFluidProperties(Job());
     const double qbMax = std::pow(10.0, uniform(1.0, 4.5));
     const double pgMin = uniform(0.0, 800.0);
     const double tfMin = uniform(-40.0, 150.0);
     Ranges(number(qbMax * uniform(0.1, 0.6)).c_str(), number(qbMax).c_str(), "ft3/min", number(pgMin).c_str(),
            number(pgMin + uniform(5.0, 400.0)).c_str(), "psi");
     Temperatures(number(tfMin).c_str(), number(tfMin + uniform(2.0, 100.0)).c_str(), "F");
-    SetMeterFamily(n % 3 == 0);
-    SetFlange(static_cast<FlangeRating>(1 + n % 6));
+    SetMeterFamily(Job(), n % 3 == 0);
+    SetFlange(Job(), static_cast<FlangeRating>(1 + n % 6));
     if (n % 2 == 0) {
-      AutoSize();
+      AutoSize(Job());
     } else {
       const bool sonic = n % 3 == 0;
       const int first = MeterValue(sonic ? kFirstSonic : kFirstTurbine), last = MeterValue(sonic ? kLastSonic : kLastTurbine);
-      SelectMeter(static_cast<cMeter>(first + static_cast<int>(random() % static_cast<unsigned>(last - first + 1))));
+      SelectMeter(Job(), static_cast<cMeter>(first + static_cast<int>(random() % static_cast<unsigned>(last - first + 1))));
     }
-    const RangeVerdict verdict = JobVerdict();
+    const RangeVerdict verdict = JobVerdict(Job());
     bool inside = true;
     for (const double qb : {uDVgetMKS(s.DV_Qbmin), uDVgetMKS(s.DV_Qbmax)})
       for (const double p : {uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Pfmax)})

@@ -30,11 +30,11 @@ TEST_F(SelectionTest, AutoSizePicksSmallestCoveringIncludedMeter) {
       {400.0, -1, 17},
   };
   for (const Case& c : cases) {
-    NewJob();
+    NewJob(Job());
     SetDefaultPrefs();
     if (c.excluded >= 0) ExcludeMeter(c.excluded);
     SetWorstCaseActual(c.acfm * kAcfm);
-    AutoSize();
+    AutoSize(Job());
     EXPECT_EQ(MeterNow(), c.meter) << c.acfm << " ACFM";
     EXPECT_EQ(Job().choice, cChoice::autoSelected);
   }
@@ -42,12 +42,12 @@ TEST_F(SelectionTest, AutoSizePicksSmallestCoveringIncludedMeter) {
 
 TEST_F(SelectionTest, AutoSizeMovesPointToWorstCaseAndFollowsUp) {
   SizingState& s = job();
-  AutoSize();
+  AutoSize(Job());
   EXPECT_EQ(MeterNow(), 8);  // about 41 ACFM: Korvel T13, extended 55 ACFM
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Tf), uDVgetMKS(s.DV_Tfmax));
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Pf), uDVgetMKS(s.DV_Pfmin));
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Qbmax));
-  EXPECT_NEAR(uDVgetMKS(s.DV_qv), WorstCaseActualFlow(), 1e-12);
+  EXPECT_NEAR(uDVgetMKS(s.DV_qv), WorstCaseActualFlow(Job()), 1e-12);
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_TubeID), 0.875 * 0.0254);
   EXPECT_TRUE(Valid(s.DV_Pwork));
 }
@@ -58,9 +58,9 @@ TEST_F(SelectionTest, AutoSizeWithoutCoverKeepsThePlaceholderAndPoint) {
   SizingState& s = job();
   const double qb = uDVgetMKS(s.DV_Qb);
   for (bool sonic : {false, true}) {
-    SetMeterFamily(sonic);
+    SetMeterFamily(Job(), sonic);
     SetWorstCaseActual(1e7 * kAcfm);
-    EXPECT_FALSE(AutoSize());
+    EXPECT_FALSE(AutoSize(Job()));
     EXPECT_EQ(s.meter, sonic ? kNoSonic : kNoMeter);
     EXPECT_EQ(s.choice, cChoice::notSelected);
     EXPECT_FALSE(Valid(s.DV_Pwork));
@@ -68,18 +68,18 @@ TEST_F(SelectionTest, AutoSizeWithoutCoverKeepsThePlaceholderAndPoint) {
   }
   SetWorstCaseActual(10.0 * kAcfm);
   for (int m = 0; m < kMeterCount; ++m) ExcludeMeter(m);
-  EXPECT_FALSE(AutoSize());
+  EXPECT_FALSE(AutoSize(Job()));
   EXPECT_EQ(s.meter, kNoSonic);
   std::string text;
-  EXPECT_FALSE(InputRangesOkay(text));
+  EXPECT_FALSE(InputRangesOkay(Job(), text));
   EXPECT_NE(text.find(kMsgNoMeter), std::string::npos) << text;
 }
 
 TEST_F(SelectionTest, UltrasonicAutoSizeUsesSpool) {
   SizingState& s = job();
-  SetMeterFamily(true);
+  SetMeterFamily(Job(), true);
   SetWorstCaseActual(3000.0 * kAcfm);
-  AutoSize();
+  AutoSize(Job());
   ASSERT_GE(s.meter, kFirstSonic);
   EXPECT_GE(ExtActualFlow(s.meter, s.schedule, s.material), 3000.0 * kAcfm);
   EXPECT_LT(ExtActualFlow(static_cast<cMeter>(MeterNow() - 1), s.schedule, s.material), 3000.0 * kAcfm);
@@ -92,32 +92,32 @@ TEST_F(SelectionTest, UltrasonicAutoSizeUsesSpool) {
 TEST_F(SelectionTest, StepsSkipExcludedAndStopAtFamilyEnds) {
   SizingState& s = job();
   const cMeter beforeLast = static_cast<cMeter>(MeterValue(kLastTurbine) - 1);
-  SelectMeter(beforeLast);
-  BiggerSize();
+  SelectMeter(Job(), beforeLast);
+  BiggerSize(Job());
   EXPECT_EQ(s.meter, kLastTurbine);
-  BiggerSize();  // at the end and included: stays, choice manual
+  BiggerSize(Job());  // at the end and included: stays, choice manual
   EXPECT_EQ(s.meter, kLastTurbine);
   EXPECT_EQ(s.choice, cChoice::manualSelected);
   EXPECT_TRUE(Valid(s.DV_Pwork));
 
   ExcludeMeter(MeterValue(kLastTurbine));
-  SelectMeter(beforeLast);
-  BiggerSize();  // nothing acceptable: meter stays, working pressure invalid
+  SelectMeter(Job(), beforeLast);
+  BiggerSize(Job());  // nothing acceptable: meter stays, working pressure invalid
   EXPECT_EQ(s.meter, beforeLast);
   EXPECT_FALSE(Valid(s.DV_Pwork));
 
-  SelectMeter(static_cast<cMeter>(4));
+  SelectMeter(Job(), static_cast<cMeter>(4));
   ExcludeMeter(3);
-  SmallerSize();
+  SmallerSize(Job());
   EXPECT_EQ(MeterNow(), 2);
-  SelectMeter(kFirstTurbine);
-  SmallerSize();
+  SelectMeter(Job(), kFirstTurbine);
+  SmallerSize(Job());
   EXPECT_EQ(s.meter, kNoMeter);  // "No meter" is reachable
 
-  SelectMeter(kNoSonic);
-  BiggerSize();
+  SelectMeter(Job(), kNoSonic);
+  BiggerSize(Job());
   EXPECT_EQ(s.meter, kFirstSonic);
-  SmallerSize();
+  SmallerSize(Job());
   EXPECT_EQ(s.meter, kFirstSonic);
 }
 
@@ -148,45 +148,45 @@ TEST_F(SelectionTest, TurbineWorkingPressure) {
   for (const Case& c : cases) {
     s.endConnection = c.end;
     s.flange = static_cast<FlangeRating>(c.flange);
-    EXPECT_NEAR(MeterWorkingPressure(static_cast<cMeter>(c.meter)), c.psi * kPsi, 1e-6) << c.what;
+    EXPECT_NEAR(MeterWorkingPressure(Job(), static_cast<cMeter>(c.meter)), c.psi * kPsi, 1e-6) << c.what;
   }
   // Below -20 F no flange rating applies: the body rating stands.
   Enter(s.DV_Tfmax, "-30", "F");
   s.endConnection = cEndConnections::raisedFace;
   s.flange = FlangeRating::Ansi300;
-  EXPECT_NEAR(MeterWorkingPressure(static_cast<cMeter>(13)), 5000 * kPsi, 1e-6);
+  EXPECT_NEAR(MeterWorkingPressure(Job(), static_cast<cMeter>(13)), 5000 * kPsi, 1e-6);
 }
 
 TEST_F(SelectionTest, UltrasonicSpoolPressure) {
   SizingState& s = job();
   Enter(s.DV_Tfmax, "300", "K");
   const cMeter u6 = static_cast<cMeter>(27);
-  const SpoolPressure b313 = UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6);
+  const SpoolPressure b313 = UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6);
   ASSERT_TRUE(b313.valid);
   EXPECT_NEAR(b313.pressure / kPsi, 2.0 * 20000 * 0.280 / (6.625 - 0.224), 0.1);
   s.crn = CRN::ASMEb311;
-  const SpoolPressure b311 = UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6);
+  const SpoolPressure b311 = UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6);
   EXPECT_TRUE(b311.valid);
   EXPECT_LT(b311.pressure, b313.pressure);
   // A special approval has no rule: the pressure is simply not defined.
   s.crn = CRN::ASMEother;
-  EXPECT_FALSE(UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6).valid);
+  EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6).valid);
   s.crn = CRN::ASMEnone;
-  EXPECT_FALSE(UlmarSWP(cPipeMaterial::Othr1, cPipeSchedule::Sch40, 15, u6).valid);
-  EXPECT_FALSE(UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::SchOthr, 15, u6).valid);
-  EXPECT_FALSE(UlmarSWP(cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, static_cast<cMeter>(13)).valid);
+  EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::Othr1, cPipeSchedule::Sch40, 15, u6).valid);
+  EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::SchOthr, 15, u6).valid);
+  EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, static_cast<cMeter>(13)).valid);
   // Selecting an Ulmar-6 uses the job's schedule and material, and its flanges limit
   // it: ANSI 300 carbon steel holds 740 psi at 80 F, ANSI 900 2220 psi.
   s.material = cPipeMaterial::CbSteel;
   s.schedule = cPipeSchedule::Sch40;
   s.endConnection = cEndConnections::raisedFace;
   s.flange = FlangeRating::Ansi300;
-  SelectMeter(u6);
+  SelectMeter(Job(), u6);
   EXPECT_TRUE(Valid(s.DV_Pwork));
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Pwork), 740 * kPsi);
   EXPECT_EQ(WorkingPressureOf(s, u6).limit, PressureLimit::Flange);
   s.flange = FlangeRating::Ansi900;
-  SelectMeter(u6);
+  SelectMeter(Job(), u6);
   EXPECT_DOUBLE_EQ(uDVgetMKS(s.DV_Pwork), b313.pressure);
   EXPECT_EQ(WorkingPressureOf(s, u6).limit, PressureLimit::Spool);
   // A spool's pipe thread or a flange without a class leaves the spool's own pressure.
@@ -201,7 +201,7 @@ class RangeCheckTest : public SizingTest {
 protected:
   std::vector<std::string> Findings() {
     std::string text;
-    ok = InputRangesOkay(text);
+    ok = InputRangesOkay(Job(), text);
     std::vector<std::string> found;
     for (const char* m : {kMsgZeroFlow, kMsgPressure, kMsgLowDensity, kMsgHighTemperature,
                           kMsgLowTemperature, kMsgLiquefaction, kMsgCRN}) {
@@ -213,24 +213,24 @@ protected:
 };
 
 TEST_F(RangeCheckTest, DefaultJobPassesAfterAutoSize) {
-  AutoSize();
+  AutoSize(Job());
   EXPECT_TRUE(Findings().empty());
   EXPECT_TRUE(ok);
 }
 
 TEST_F(RangeCheckTest, AllFindingsInOrder) {
   SizingState& s = job();
-  SelectMeter(static_cast<cMeter>(12));  // Trevo wafer: 2200 psi, 0.64 kg/m3, 0 to 225 F
+  SelectMeter(Job(), static_cast<cMeter>(12));  // Trevo wafer: 2200 psi, 0.64 kg/m3, 0 to 225 F
   Enter(s.DV_Qbmin, "0", "ft3/min");
   Enter(s.DV_PgMin, "0", "psi");
   Enter(s.DV_PgMax, "3000", "psi");
   Enter(s.DV_Tfmin, "-150", "F");
   Enter(s.DV_Tfmax, "300", "F");
-  GaugeToAbsolute();
+  GaugeToAbsolute(Job());
   std::string text;
-  EXPECT_FALSE(InputRangesOkay(text));
+  EXPECT_FALSE(InputRangesOkay(Job(), text));
   // The findings of each check in their order, then those of the whole ranges.
-  const std::vector<RangeFinding> findings = JobVerdict().findings;
+  const std::vector<RangeFinding> findings = JobVerdict(Job()).findings;
   const char* const first[] = {kMsgZeroFlow, kMsgPressure, kMsgLowDensity, kMsgHighTemperature,
                                kMsgLowTemperature, kMsgLiquefaction};
   ASSERT_GE(findings.size(), std::size(first));
@@ -250,10 +250,10 @@ TEST_F(RangeCheckTest, AllFindingsInOrder) {
 TEST_F(RangeCheckTest, RangeAlertsOffKeepTheVerdict) {
   SizingState& s = job();
   Enter(s.DV_Qbmin, "0", "ft3/min");
-  AutoSize();
+  AutoSize(Job());
   UPrefs().RangeAlerts = false;
   std::string text = "left over";
-  EXPECT_FALSE(InputRangesOkay(text));
+  EXPECT_FALSE(InputRangesOkay(Job(), text));
   EXPECT_EQ(text, std::string(kMsgZeroFlow) + "\r\n");
 }
 
@@ -262,29 +262,29 @@ TEST_F(RangeCheckTest, RangeAlertsOffKeepTheVerdict) {
 // validity is a range finding.
 TEST_F(RangeCheckTest, NonPhysicalStatesNeverPass) {
   SizingState& s = job();
-  AutoSize();
+  AutoSize(Job());
   ASSERT_TRUE(uDVsetValStrTempUnits("K", "80", s.DV_Tf));
   ASSERT_TRUE(uDVsetValStrTempUnits("pa", "100000", s.DV_Pf));
-  PointCalc();
+  PointCalc(Job());
   for (DVal dv : {s.DV_Rhof, s.DV_qv, s.DV_qm, s.DV_Md}) EXPECT_EQ(uDVgetValStr(dv), "--");
   EXPECT_EQ(RVgetValStr(s.RV_Zf), "--");
   // Capacities converted at the crosshair temperature, and the density-corrected
   // minimum, cannot be computed either; the actual maximum and extended flows can.
-  const CapacityTable cells = CapacityCells();
+  const CapacityTable cells = CapacityCells(Job());
   for (int row = 0; row < 4; ++row)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(cells[row][c] == "--", row < 3 || c == 0) << row << "," << c << " " << cells[row][c];
   for (bool alerts : {true, false}) {
     UPrefs().RangeAlerts = alerts;
     std::string text;
-    EXPECT_FALSE(InputRangesOkay(text));
+    EXPECT_FALSE(InputRangesOkay(Job(), text));
     EXPECT_NE(text.find(std::string(kMsgNotPhysical) + "at the operating point. "), std::string::npos) << text;
   }
   UPrefs().RangeAlerts = true;
   ASSERT_TRUE(uDVsetValStrTempUnits("K", "300", s.DV_Tf));
   Enter(s.DV_PgMax, "12000", "psi");  // about 83 MPa
-  GaugeToAbsolute();
+  GaugeToAbsolute(Job());
   std::string text;
-  EXPECT_FALSE(InputRangesOkay(text));
+  EXPECT_FALSE(InputRangesOkay(Job(), text));
   EXPECT_NE(text.find(std::string(kMsgOutsideGerg) + "at maximum pressure and minimum temperature. "), std::string::npos)
       << text;
 }
@@ -294,7 +294,7 @@ TEST_F(RangeCheckTest, FindingBeyondCapacityStillFails) {
   SizingState& s = job();
   Enter(s.DV_Qbmin, "0", "ft3/min");
   std::string text;
-  EXPECT_FALSE(InputRangesOkay(text, 10));
+  EXPECT_FALSE(InputRangesOkay(Job(), text, 10));
   EXPECT_TRUE(text.empty());
 }
 
@@ -320,7 +320,7 @@ TEST_F(RangeCheckTest, CrnFlangeApproval) {
       if (FlangeText(i) == c.flange) s.flange = static_cast<FlangeRating>(i);
     }
     s.crn = c.crn;
-    SelectMeter(static_cast<cMeter>(c.meter));
+    SelectMeter(Job(), static_cast<cMeter>(c.meter));
     const auto found = Findings();
     const bool refused = !found.empty() && found.back() == std::string(kMsgCRN);
     EXPECT_EQ(refused, c.refused) << c.meter << " " << c.flange;
@@ -329,10 +329,10 @@ TEST_F(RangeCheckTest, CrnFlangeApproval) {
 
 TEST_F(RangeCheckTest, LiquefactionUsesFluidCriticalPoint) {
   SizingState& s = job();
-  SetFluid(cFluid::GasTcPc);
+  SetFluid(Job(), cFluid::GasTcPc);
   Enter(s.DV_Tc, "300", "K");
   Enter(s.DV_Pc, "10", "bar");
-  AutoSize();
+  AutoSize(Job());
   const auto found = Findings();
   EXPECT_NE(std::find(found.begin(), found.end(), std::string(kMsgLiquefaction)), found.end());
 }

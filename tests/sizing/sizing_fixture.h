@@ -25,7 +25,7 @@ protected:
     Enter(Job().DV_Pbase, "14.696", "psi");
     Enter(Job().DV_Patm, "14.696", "psi");
     Job().crn = CRN::ASMEnone;
-    NewJob();
+    NewJob(Job());
   }
   SizingState& job() { return Job(); }
 
@@ -37,8 +37,8 @@ protected:
   // temperature) is the given actual flow.
   void SetWorstCaseActual(double actual) {
     SizingState& s = job();
-    UpdateFluidProperties();
-    uDVsetMKS(BaseFlow(actual, uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax)), s.DV_Qbmax);
+    UpdateFluidProperties(Job());
+    uDVsetMKS(BaseFlow(Job(), actual, uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax)), s.DV_Qbmax);
   }
 };
 

@@ -16,7 +16,7 @@ using StateTest = SizingTest;
 TEST_F(StateTest, NewJobDefaults) {
   SizingState& s = job();
   EXPECT_EQ(static_cast<int>(s.meter), 8);
-  EXPECT_EQ(ChoiceText(), "none");
+  EXPECT_EQ(ChoiceText(Job()), "none");
   EXPECT_EQ(FlangeText(static_cast<int>(s.flange)), "ANSI 300");
   EXPECT_EQ(s.fluid, cFluid::GasMF);
   EXPECT_TRUE(s.Hydro);
@@ -103,31 +103,31 @@ TEST_F(StateTest, ResultsInTheirGroupsAndTheReportInOrder) {
 TEST_F(StateTest, ScheduleAndFluidMarkGraphOnlyWhenChanged) {
   SizingState& s = job();
   s.GraphStale = false;
-  SetSchedule(cPipeSchedule::Sch40);
-  SetFluid(cFluid::GasMF);
+  SetSchedule(Job(), cPipeSchedule::Sch40);
+  SetFluid(Job(), cFluid::GasMF);
   EXPECT_FALSE(s.GraphStale);
-  SetSchedule(cPipeSchedule::Sch80);
+  SetSchedule(Job(), cPipeSchedule::Sch80);
   EXPECT_TRUE(s.GraphStale);
   s.GraphStale = false;
-  SetFluid(cFluid::GasAir);
+  SetFluid(Job(), cFluid::GasAir);
   EXPECT_TRUE(s.GraphStale);
 }
 
 TEST_F(StateTest, EndConnectionTextOnlyForOtherMaterialTextAlways) {
   SizingState& s = job();
-  SetEndConnection(cEndConnections::other, "grooved");
-  EXPECT_EQ(EndConnectionText(false), "grooved");
-  SetEndConnection(cEndConnections::pipeThread, "ignored");
+  SetEndConnection(Job(), cEndConnections::other, "grooved");
+  EXPECT_EQ(EndConnectionText(Job(), false), "grooved");
+  SetEndConnection(Job(), cEndConnections::pipeThread, "ignored");
   EXPECT_EQ(s.cEndConnectionStr, "grooved");
-  EXPECT_EQ(EndConnectionText(true), "Pipe thread (turbine only)");
-  EXPECT_EQ(EndConnectionText(false), "Pipe thread");
+  EXPECT_EQ(EndConnectionText(Job(), true), "Pipe thread (turbine only)");
+  EXPECT_EQ(EndConnectionText(Job(), false), "Pipe thread");
 
-  SetMaterial(cPipeMaterial::Inconel, "Inconel 625");
-  EXPECT_EQ(MaterialText(false), "Inconel 625");
-  SetMaterial(cPipeMaterial::CbSteel, "whatever");
+  SetMaterial(Job(), cPipeMaterial::Inconel, "Inconel 625");
+  EXPECT_EQ(MaterialText(Job(), false), "Inconel 625");
+  SetMaterial(Job(), cPipeMaterial::CbSteel, "whatever");
   EXPECT_EQ(s.cPipeMaterialStr, "whatever");
-  EXPECT_EQ(MaterialText(true), "Carbon steel (ultrasonic only)");
-  EXPECT_EQ(MaterialText(false), "Carbon steel");
+  EXPECT_EQ(MaterialText(Job(), true), "Carbon steel (ultrasonic only)");
+  EXPECT_EQ(MaterialText(Job(), false), "Carbon steel");
 }
 
 TEST_F(StateTest, EnumerationTexts) {
@@ -136,18 +136,18 @@ TEST_F(StateTest, EnumerationTexts) {
   EXPECT_EQ(ScheduleText(15), "Sch unpublished");
   EXPECT_EQ(ScheduleText(16), "***ERROR***");
   EXPECT_EQ(FlangeText(7), "API 6B 2000");
-  EXPECT_EQ(CRNText(), "manufacturer standard");
+  EXPECT_EQ(CRNText(Job()), "manufacturer standard");
   job().crn = CRN::ASMEother;
-  EXPECT_EQ(CRNText(), "special, see notes");
+  EXPECT_EQ(CRNText(Job()), "special, see notes");
   EXPECT_EQ(ChoiceText(cChoice::manualSelected), "manual");
 }
 
 TEST_F(StateTest, MeterFamilyAndIncludeBits) {
-  SetMeterFamily(true);
-  EXPECT_EQ(GetMeter(), kNoSonic);
-  EXPECT_TRUE(MeterIsSonic());
-  SetMeterFamily(false);
-  EXPECT_EQ(static_cast<int>(GetMeter()), 0);
+  SetMeterFamily(Job(), true);
+  EXPECT_EQ(GetMeter(Job()), kNoSonic);
+  EXPECT_TRUE(MeterIsSonic(Job()));
+  SetMeterFamily(Job(), false);
+  EXPECT_EQ(static_cast<int>(GetMeter(Job())), 0);
   EXPECT_EQ(UPrefs().IncludeMeters, (std::uint64_t{1} << 39) - 1);
   ExcludeMeter(3);
   EXPECT_FALSE(MeterIncluded(3));
@@ -179,7 +179,7 @@ TEST_F(StateTest, ClientDataOkay) {
     s.strEndUsr = c.company;
     s.strlocatn = c.location;
     UPrefs().UserName = c.user;
-    EXPECT_EQ(ClientDataOkay(), c.okay) << c.company << "|" << c.location << "|" << c.user;
+    EXPECT_EQ(ClientDataOkay(Job()), c.okay) << c.company << "|" << c.location << "|" << c.user;
   }
   UPrefs().UserName = "";
   EXPECT_FALSE(UserNameSet());
@@ -191,28 +191,28 @@ TEST_F(StateTest, ClientTextsAreCut) {
   SizingState& s = job();
   SetClientText(s.strEPC, std::string(100, 'x'));
   EXPECT_EQ(s.strEPC.size(), kClientTextLen);
-  SetNotes(std::string(6000, 'n'));
+  SetNotes(Job(), std::string(6000, 'n'));
   EXPECT_EQ(s.Notes.size(), kNotesLen);
 }
 
 TEST_F(StateTest, ComponentPercentages) {
-  const ComponentPercentText before = ComponentPercentageText(0);
+  const ComponentPercentText before = ComponentPercentageText(Job(), 0);
   EXPECT_EQ(before.value, LRtoStr(6, 10, 100.0 * MixGetComponent(Component::C1, FractionKind::raw, job().GasMix)));
   job().GraphStale = false;
-  EXPECT_FALSE(ParseComponentPercentage(0, "abc"));
+  EXPECT_FALSE(ParseComponentPercentage(Job(), 0, "abc"));
   EXPECT_FALSE(job().GraphStale);
-  EXPECT_TRUE(ParseComponentPercentage(0, "50"));
+  EXPECT_TRUE(ParseComponentPercentage(Job(), 0, "50"));
   EXPECT_TRUE(job().GraphStale);
-  EXPECT_EQ(ComponentPercentageText(0).value, LRtoStr(6, 10, 50.0));
-  EXPECT_GT(std::stod(ComponentPercentageText(0).sum), 50.0);
+  EXPECT_EQ(ComponentPercentageText(Job(), 0).value, LRtoStr(6, 10, 50.0));
+  EXPECT_GT(std::stod(ComponentPercentageText(Job(), 0).sum), 50.0);
 
   // A composition whose last component above 0 is set to 0 would be no gas: refused.
   for (int k = 1; k < kComponentCount; ++k) MixSetComponent(0.0, static_cast<Component>(k), job().GasMix);
-  EXPECT_FALSE(ParseComponentPercentage(0, "0"));
+  EXPECT_FALSE(ParseComponentPercentage(Job(), 0, "0"));
   EXPECT_EQ(MixGetComponent(Component::C1, FractionKind::raw, job().GasMix), 0.5);
-  EXPECT_TRUE(ParseComponentPercentage(1, "0"));  // a component that was 0 already
-  EXPECT_TRUE(ParseComponentPercentage(1, "10"));
-  EXPECT_TRUE(ParseComponentPercentage(0, "0"));  // now nitrogen is left
+  EXPECT_TRUE(ParseComponentPercentage(Job(), 1, "0"));  // a component that was 0 already
+  EXPECT_TRUE(ParseComponentPercentage(Job(), 1, "10"));
+  EXPECT_TRUE(ParseComponentPercentage(Job(), 0, "0"));  // now nitrogen is left
 }
 
 // The Fluids page's messages state the accepted ranges; the values enforce them.

@@ -30,7 +30,7 @@ TEST_F(UnitGroupsTest, EveryOfferedUnitIsTakenByEveryValueOfItsGroup) {
   for (const UnitGroup group : UnitGroupsInListOrder()) {
     const UnitGroupSpec& spec = UnitGroupOf(group);
     for (const char* unit : spec.units) {
-      ASSERT_TRUE(ChooseGroupUnit(group, unit)) << spec.name << " " << unit;
+      ASSERT_TRUE(ChooseGroupUnit(Job(), group, unit)) << spec.name << " " << unit;
       for (const JobDVal value : spec.members) EXPECT_EQ(UnitsOf(value), unit) << spec.name;
       EXPECT_EQ(UPrefs().*spec.prefsUnit, unit);
     }
@@ -38,16 +38,16 @@ TEST_F(UnitGroupsTest, EveryOfferedUnitIsTakenByEveryValueOfItsGroup) {
 }
 
 TEST_F(UnitGroupsTest, AUnitOfAnotherKindChangesNothing) {
-  ASSERT_TRUE(ChooseGroupUnit(UnitGroup::MassFlow, "kg/hr"));
+  ASSERT_TRUE(ChooseGroupUnit(Job(), UnitGroup::MassFlow, "kg/hr"));
   const SizingState& s = Job();
   const double mks = uDVgetMKS(s.DV_qmMax);
   for (const char* wrong : {"psi", "kg", "kg/hr/s", "nonsense", ""}) {
-    EXPECT_FALSE(ChooseGroupUnit(UnitGroup::MassFlow, wrong)) << wrong;
+    EXPECT_FALSE(ChooseGroupUnit(Job(), UnitGroup::MassFlow, wrong)) << wrong;
     for (DVal value : {s.DV_qm, s.DV_qmMin, s.DV_qmMax}) EXPECT_EQ(uDVgetUnits(value), "kg/hr") << wrong;
     EXPECT_EQ(UPrefs().massFlowUnit, "kg/hr");
   }
   EXPECT_EQ(uDVgetMKS(s.DV_qmMax), mks);
-  EXPECT_FALSE(ChooseGroupUnit(UnitGroup::Temperature, "kg/hr"));
+  EXPECT_FALSE(ChooseGroupUnit(Job(), UnitGroup::Temperature, "kg/hr"));
   EXPECT_EQ(UnitsOf(&SizingState::DV_Tbase), "F");
 }
 
@@ -65,7 +65,7 @@ TEST_F(UnitGroupsTest, UnitSystemsSetEveryGroupAndTheGasPropertyUnits) {
   const double workingPressure = uDVgetMKS(Job().DV_Pwork);
   for (int n : {3, 0, 2, 1}) {
     const auto& expected = systems[n];
-    ASSERT_TRUE(ApplyUnitSystem(n)) << n;
+    ASSERT_TRUE(ApplyUnitSystem(Job(), n)) << n;
     EXPECT_EQ(UPrefs().unitSystem, std::uint32_t(n));
     const std::pair<JobDVal, const char*> shown[] = {
         {&SizingState::DV_PgMin, expected.pressure},   {&SizingState::DV_Pwork, expected.pressure},
@@ -83,7 +83,7 @@ TEST_F(UnitGroupsTest, UnitSystemsSetEveryGroupAndTheGasPropertyUnits) {
     EXPECT_EQ(UPrefs().velocityUnit, expected.velocity);
   }
   EXPECT_EQ(uDVgetMKS(Job().DV_Pwork), workingPressure);  // only the unit changes
-  EXPECT_FALSE(ApplyUnitSystem(4));
+  EXPECT_FALSE(ApplyUnitSystem(Job(), 4));
   EXPECT_EQ(UPrefs().unitSystem, 1u);
 }
 

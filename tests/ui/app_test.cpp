@@ -99,7 +99,7 @@ private slots:
     qv4::InitSizing();
     qv4::Job().strEndUsr = "Argument Utility";
     const QString job = QDir(jobs.path()).filePath("site 1.QV4size");
-    QVERIFY(qv4::SaveSizingFile(job.toStdString()));
+    QVERIFY(qv4::SaveSizingFile(qv4::Job(), job.toStdString()));
     const QString windowFile = QDir(ConfigHome().path()).filePath("QV4/WPref.QV4config");
     QFile::remove(windowFile);
 
@@ -200,12 +200,12 @@ private slots:
     // rectangle is pale yellow, a colour no new job's graph has.
     QTemporaryDir jobs;
     qv4::InitSizing();
-    qv4::NewJob();
+    qv4::NewJob(qv4::Job());
     QVERIFY(qv4::uDVsetValStrTempUnits("psi", "0", qv4::Job().DV_PgMin));
     QVERIFY(qv4::uDVsetValStrTempUnits("psi", "2", qv4::Job().DV_PgMax));
-    qv4::GaugeToAbsolute();
+    qv4::GaugeToAbsolute(qv4::Job());
     const QString job = QDir(jobs.path()).filePath("thin.QV4size");
-    QVERIFY(qv4::SaveSizingFile(job.toStdString()));
+    QVERIFY(qv4::SaveSizingFile(qv4::Job(), job.toStdString()));
     QTemporaryDir dir;
     QProcess qv4;
     QVERIFY(RunInPictureMode(qv4, dir.path(), {job}));

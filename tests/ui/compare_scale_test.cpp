@@ -42,7 +42,7 @@ private slots:
   }
   void compareFitsASmallScreenAtTwiceTheScale() {
     QFETCH(bool, ultrasonic);
-    SetMeterFamily(ultrasonic);
+    SetMeterFamily(Job(), ultrasonic);
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
     Page* page = OpenPage();
     Click(page, kCompare);

@@ -74,7 +74,7 @@ private slots:
   void rowsAreThoseOfTheCommandLine() {
     QFETCH(bool, ultrasonic);
     QFETCH(int, smallest);
-    if (ultrasonic) SetMeterFamily(true);
+    if (ultrasonic) SetMeterFamily(Job(), true);
     Page* page = nullptr;
     CompareView* view = OpenCompare(page);
     QVERIFY(view);
@@ -122,7 +122,7 @@ private slots:
     const cMeter next = Job().meter;
     QVERIFY(next != start);
 
-    SelectMeter(start);
+    SelectMeter(Job(), start);
     Job().choice = cChoice::autoSelected;
     Job().GraphStale = false;
     messages_.clear();
@@ -147,7 +147,7 @@ private slots:
   }
 
   void buildingTheTableLeavesTheJobAsItWas() {
-    UpdateFluidProperties();
+    UpdateFluidProperties(Job());
     const std::string before = JobSavedForm();
     Page* page = nullptr;
     CompareView* view = OpenCompare(page);

@@ -79,10 +79,10 @@ private slots:
              QStringList({Shown(s.DV_ppl), Trimmed(s.FreqStr), Shown(s.DV_Vop), Trimmed(s.RPMstr)}));
     QCOMPARE(Texts(page, kInfoUnits), QStringList({"inwc", "Hz", "ft/s", "RPM"}));
     std::string regime, position;
-    PointTexts(regime, position);
+    PointTexts(Job(), regime, position);
     QCOMPARE(page->Text(kPositionAlert), Trimmed(position));
     QCOMPARE(page->Text(kRegimeAlert), Trimmed(regime));
-    const CapacityTable cells = CapacityCells();
+    const CapacityTable cells = CapacityCells(Job());
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 3; ++c) QCOMPARE(page->Text(kCells[r][c]), Trimmed(cells[r][c]));
     QCOMPARE(page->Text(kMaxGaugeCaption), QString("std ft3/min at 300.0 psi gauge,"));
@@ -131,7 +131,7 @@ private slots:
     // The edit shows the value in use and the results are those of the point.
     QCOMPARE(page->Text(id), Shown(dv));
     const double qv = uDVgetMKS(s.DV_qv);
-    PointCalc();
+    PointCalc(Job());
     QCOMPARE(uDVgetMKS(s.DV_qv), qv);
     QCOMPARE(page->Text(kActualFlow), Shown(s.DV_qv));
   }
@@ -187,7 +187,7 @@ private slots:
     QFETCH(int, meter);
     QFETCH(QStringList, labels);
     QFETCH(bool, results);
-    SelectMeter(cMeter(meter));
+    SelectMeter(Job(), cMeter(meter));
     Page* page = Details();
     QCOMPARE(Texts(page, kInfoLabels), labels);
     QCOMPARE(Texts(page, kInfoUnits)[0], labels[0] == "Pressure drop" ? QString("inwc") : QString("ft/s"));
@@ -200,7 +200,7 @@ private slots:
   }
 
   void ultrasonicMeterShowsItsVelocityLimits() {
-    SelectMeter(cMeter(30));
+    SelectMeter(Job(), cMeter(30));
     Page* page = Details();
     // The family's limits in ft/s, whatever the spool.
     QCOMPARE(Texts(page, kInfoValues), QStringList({Shown(Job().DV_Vop), "2.5", "100.0", "120.0"}));

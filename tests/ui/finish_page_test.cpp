@@ -145,7 +145,7 @@ private slots:
   // meter), with a note; the fractal shown instead of a graph goes beside it, numbered.
   void withoutAMeterSaveKeepsTheJobWithANote() {
     NameTheClient();
-    SetMeterFamily(false);
+    SetMeterFamily(Job(), false);
     Page* page = Finish();
     for (int k = 0; k < 3; ++k) {
       DialogSeen seen;
@@ -169,8 +169,8 @@ private slots:
       QCOMPARE(m.kind, MsgKind::Information);
       QVERIFY2(m.text.startsWith("No meter is selected: the job was saved without one"), qPrintable(m.text));
     }
-    NewJob();
-    QVERIFY(LoadQV4file(QDir(Folder()).filePath("job.QV4size").toStdString()));
+    NewJob(Job());
+    QVERIFY(LoadQV4file(Job(), QDir(Folder()).filePath("job.QV4size").toStdString()));
     QCOMPARE(Job().meter, kNoMeter);
     QCOMPARE(Job().strEndUsr, std::string("Acme"));
   }
@@ -241,8 +241,8 @@ private slots:
     QVERIFY(Contents(job).contains("\r\nFirst line\\nsecond line\r\n"));
     QCOMPARE(Job().Revision, 2u);
     QCOMPARE(WindowFolder(), Folder());
-    NewJob();
-    QVERIFY(LoadQV4file(job.toStdString()));
+    NewJob(Job());
+    QVERIFY(LoadQV4file(Job(), job.toStdString()));
     QCOMPARE(Job().strEndUsr, std::string("Acme"));
     QCOMPARE(Job().Notes, std::string("First line\r\nsecond line"));
   }
@@ -350,7 +350,7 @@ private slots:
     QStringList blockers;
     QTimer::singleShot(0, this, [&] {
       std::string name;
-      GenerateFileName(false, name);
+      GenerateFileName(Job(), false, name);
       const QDateTime now = QDateTime::currentDateTime();
       for (int later = 0; later < 3; ++later) {
         const QDateTime t = now.addSecs(later);

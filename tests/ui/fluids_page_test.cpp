@@ -85,7 +85,7 @@ private slots:
     QCOMPARE(page->Selection(kFluidList), 1);  // a new job is GasMF
     Pick(page, kFluidList, item == 0 ? 3 : 0);  // come from another kind
     Pick(page, kFluidList, item);
-    QCOMPARE(int(GetFluid()), item);
+    QCOMPARE(int(GetFluid(Job())), item);
     for (std::uint32_t id : {kGravity, kCo2, kN2}) QCOMPARE(page->IsEnabled(id), gcn);
     for (std::uint32_t id = kCriticalT; id <= kCriticalPUnit; ++id) QCOMPARE(page->IsEnabled(id), generic);
     for (std::uint32_t id : ComponentEdits()) QCOMPARE(page->IsEnabled(id), components);
@@ -119,7 +119,7 @@ private slots:
     QFETCH(uint, id);
     QFETCH(QString, typed);
     QFETCH(QString, warning);
-    SetFluid(cFluid::GasGCN);
+    SetFluid(Job(), cFluid::GasGCN);
     Page* page = Fluids();
     const QString before = page->Text(id);
     const double methane = Fraction(Component::C1);
@@ -143,7 +143,7 @@ private slots:
     QFETCH(uint, id);
     QFETCH(QString, typed);
     QFETCH(double, stored);
-    SetFluid(cFluid::GasGCN);
+    SetFluid(Job(), cFluid::GasGCN);
     Page* page = Fluids();
     const double methane = Fraction(Component::C1);
     TypeAndLeave(page, id, typed);
@@ -153,8 +153,8 @@ private slots:
     QCOMPARE(page->Text(id), QString::fromStdString(RVgetValStr(value)));
     QVERIFY(Fraction(Component::C1) != methane);
     // The component edits follow at once.
-    QCOMPARE(page->Text(kMethane), QString::fromStdString(ComponentPercentageText(0).value));
-    QCOMPARE(page->Text(kSum), QString::fromStdString(ComponentPercentageText(0).sum));
+    QCOMPARE(page->Text(kMethane), QString::fromStdString(ComponentPercentageText(Job(), 0).value));
+    QCOMPARE(page->Text(kSum), QString::fromStdString(ComponentPercentageText(Job(), 0).sum));
   }
 
   void componentEntryIsNeverNormalised() {
@@ -166,7 +166,7 @@ private slots:
     QCOMPARE(Fraction(Component::C1), 0.5);
     QCOMPARE(Fraction(Component::C2), 0.6);
     QCOMPARE(page->Text(kSum).toDouble(), 110.0);
-    QCOMPARE(page->Text(kSum), QString::fromStdString(ComponentPercentageText(0).sum));
+    QCOMPARE(page->Text(kSum), QString::fromStdString(ComponentPercentageText(Job(), 0).sum));
     QCOMPARE(page->Text(kMethane).toDouble(), 50.0);
     QVERIFY(Job().GraphStale);
   }
@@ -233,7 +233,7 @@ private slots:
     QFETCH(uint, id);
     QFETCH(QString, typed);
     QFETCH(QString, warning);
-    SetFluid(cFluid(fluid));
+    SetFluid(Job(), cFluid(fluid));
     SetRawComposition({{Component::C1, 0.4}, {Component::C2, 0.6}});
     Page* page = Fluids();
     const QString inputs = FluidInputs();
@@ -269,7 +269,7 @@ private slots:
     QFETCH(uint, id);
     QFETCH(QString, typed);
     QFETCH(double, si);
-    SetFluid(cFluid::GasTcPc);
+    SetFluid(Job(), cFluid::GasTcPc);
     Page* page = Fluids();
     TypeAndLeave(page, id, typed);
     const DVal value = id == kCriticalT ? Job().DV_Tc : id == kCriticalP ? Job().DV_Pc : Job().DV_Mr;
@@ -282,7 +282,7 @@ private slots:
   }
 
   void acentricFactorIsStoredAndRewritten() {
-    SetFluid(cFluid::GasTcPc);
+    SetFluid(Job(), cFluid::GasTcPc);
     Page* page = Fluids();
     TypeAndLeave(page, kAcentric, "0.2");
     QCOMPARE(RVgetLReal(Job().RV_W), 0.2);
@@ -293,7 +293,7 @@ private slots:
     Page* page = Fluids();
     QCOMPARE(page->Text(kDescription), QString());
     TypeAndLeave(page, kDescription, "Pipeline gas");
-    QCOMPARE(GasName(), std::string("Pipeline gas"));
+    QCOMPARE(GasName(Job()), std::string("Pipeline gas"));
     Pick(page, kFluidList, 2);
     QCOMPARE(page->Text(kDescription), QString());  // air has a description of its own
     TypeAndLeave(page, kDescription, QString(40, 'a'));  // the field takes 31
@@ -319,7 +319,7 @@ private slots:
 
   void internalErrorInAnEventShowsItsBoxAndThePageGoesOn() {
     // A kind no list item stands for reaches the page only through a programming error.
-    SetFluid(cFluid::StmDry);
+    SetFluid(Job(), cFluid::StmDry);
     Page* page = Fluids();
     QCOMPARE(page->Selection(kFluidList), -1);
     for (std::uint32_t id : {kGravity, kCriticalT, kMethane}) QVERIFY(!page->IsEnabled(id));
@@ -329,9 +329,9 @@ private slots:
     QCOMPARE(messages_[0].text,
              QString("Internal Error\nSetCurrentGasName() invalid fluid\n(in QVfluidsWndProc)"));
     Pick(page, kFluidList, 2);
-    QCOMPARE(GetFluid(), cFluid::GasAir);
+    QCOMPARE(GetFluid(Job()), cFluid::GasAir);
     TypeAndLeave(page, kDescription, "dry air");
-    QCOMPARE(GasName(), std::string("dry air"));
+    QCOMPARE(GasName(Job()), std::string("dry air"));
     QCOMPARE(messages_.size(), std::size_t(1));
   }
 };

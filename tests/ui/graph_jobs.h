@@ -17,9 +17,9 @@ inline void WideJob(int meter = 8) {
   uDVsetMKS(3000 * kAcfm, s.DV_Qbmax);
   uDVsetValStrTempUnits("psi", "0", s.DV_PgMin);
   uDVsetValStrTempUnits("psi", "300", s.DV_PgMax);
-  GaugeToAbsolute();
-  SelectMeter(cMeter(meter));
-  UpdateFluidProperties();
+  GaugeToAbsolute(Job());
+  SelectMeter(Job(), cMeter(meter));
+  UpdateFluidProperties(Job());
 }
 
 }  // namespace qv4::ui::testing

@@ -82,7 +82,7 @@ private slots:
           for (int i = 3; i < map.width() && !found; i += 7) {
             const double qb = grid.X(i), p = grid.Y(j);
             const bool in = scene.qbMin <= qb && qb <= scene.qbMax && scene.pfMin <= p && p <= scene.pfMax;
-            if (in == inside && ClassifyPoint(scene.meter, qb, p, scene.temperature) == regime) found = QPoint(i, j);
+            if (in == inside && ClassifyPoint(Job(), scene.meter, qb, p, scene.temperature) == regime) found = QPoint(i, j);
           }
         if (!found) continue;  // this job has no such point
         QCOMPARE(map.pixel(*found), EnvelopeColour(regime, inside));
@@ -146,7 +146,7 @@ private slots:
     QVERIFY(page->mapPicture() != before);
     // Auto select puts the crosshair at the hot end; the map stays at the temperature
     // chosen, and its caption says which.
-    AutoSize();
+    AutoSize(Job());
     page->grab();
     QCOMPARE(page->selector(), TemperatureChoice(choice));
     const DVal drawn = TemperatureChoice(choice) == TemperatureChoice::Cold ? s.DV_Tfmin : s.DV_Tfmax;
@@ -183,7 +183,7 @@ private slots:
   }
 
   void fractalZoomsInAndOutAndRReturnsToItsDefaults() {
-    SetMeterFamily(false);  // no meter: the fractal
+    SetMeterFamily(Job(), false);  // no meter: the fractal
     GraphPage* page = Graph();
     page->FinishFractal();
     const PlotView base = FractalView();

@@ -30,7 +30,7 @@ QRgb ExpectedColour(const PlotGrid& grid, const EnvelopeScene& scene, int i, int
   const double qb = grid.X(i), p = grid.Y(j);
   if (qb < 0 || p < 0) return kBelowZeroColour;
   const bool inside = scene.qbMin <= qb && qb <= scene.qbMax && scene.pfMin <= p && p <= scene.pfMax;
-  return EnvelopeColour(ClassifyPoint(scene.meter, qb, p, scene.temperature), inside);
+  return EnvelopeColour(ClassifyPoint(Job(), scene.meter, qb, p, scene.temperature), inside);
 }
 
 int Mismatches(const QImage& map, const PlotView& view, const EnvelopeScene& scene) {
@@ -73,7 +73,7 @@ private slots:
     QFETCH(int, meter);
     QFETCH(int, width);
     QFETCH(int, height);
-    NewJob();
+    NewJob(Job());
     WideJob(meter);
     const EnvelopeScene scene = JobEnvelopeScene(TemperatureChoice::Crosshair);
     const PlotView view = BaseView();
@@ -87,7 +87,7 @@ private slots:
   }
 
   void rangeEdgesAreInsideAndBelowZeroIsBlack() {
-    NewJob();
+    NewJob(Job());
     WideJob();
     SizingState& s = Job();
     uDVsetMKS(500 * kAcfm, s.DV_Qbmin);
@@ -100,7 +100,7 @@ private slots:
     QImage map = Map({90, 60}, edges, scene);
     QCOMPARE(GridOf(edges, map.size()).X(0), scene.qbMin);
     QCOMPARE(map.pixel(0, 0), ExpectedColour(GridOf(edges, map.size()), scene, 0, 0));
-    QCOMPARE(map.pixel(0, 0), EnvelopeColour(ClassifyPoint(scene.meter, scene.qbMin, scene.pfMax, scene.temperature), true));
+    QCOMPARE(map.pixel(0, 0), EnvelopeColour(ClassifyPoint(Job(), scene.meter, scene.qbMin, scene.pfMax, scene.temperature), true));
     QCOMPARE(Mismatches(map, edges, scene), 0);
     // A view reaching below zero flow and pressure: black there, the map beside it.
     PlotView below = BaseView();
@@ -181,7 +181,7 @@ private slots:
   }
 
   void reportPictureScalesWithItsWidth() {
-    NewJob();
+    NewJob(Job());
     const SizingState& s = Job();
     const PlotView view = BaseView();
     const EnvelopeScene scene = JobEnvelopeScene(TemperatureChoice::Crosshair);

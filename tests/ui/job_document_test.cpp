@@ -48,13 +48,13 @@ QByteArray Contents(const QString& path) {
 
 // A sizing file of a job for the end user `client`, in folder.
 QString SavedJob(const QString& folder, const QString& name, const std::string& client, const std::string& notes = "") {
-  NewJob();
+  NewJob(Job());
   Job().strEndUsr = client;
   Job().Notes = notes;
   Job().strlocatn = "Plant";
   const QString path = QDir(folder).filePath(name);
-  if (!SaveSizingFile(path.toStdString())) return {};
-  NewJob();
+  if (!SaveSizingFile(Job(), path.toStdString())) return {};
+  NewJob(Job());
   return path;
 }
 
@@ -129,7 +129,7 @@ private slots:
   void init() {
     BeginCase();
     SetBusyPauseMs(0);
-    store_.loader = [](const std::string& path) { return bool(LoadQV4file(path)); };
+    store_.loader = [](const std::string& path) { return bool(LoadQV4file(Job(), path)); };
     store_.window = WindowRecord{0, 0, 640, 480, 0, Folder().toStdString()};
     UPrefs().UserName = "Pat Doe";
     for (const QString& name : QDir(Folder()).entryList(QDir::Files)) QFile::remove(QDir(Folder()).filePath(name));
@@ -181,14 +181,14 @@ private slots:
     const auto restore = qScopeGuard([&] {
       qputenv("XDG_CONFIG_HOME", before);
       UPrefs() = prefs;
-      NewJob();
+      NewJob(Job());
     });
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QVERIFY(uDVsetValStrTempUnits("K", "278.15", Job().DV_Tbase));
     QVERIFY(uDVsetValStrTempUnits("kpa", "95", Job().DV_Patm));
-    CopyReferenceValuesToPrefs();
+    CopyReferenceValuesToPrefs(Job());
     QVERIFY(SaveUserPrefs());
-    NewJob();
+    NewJob(Job());
     FilePreferenceStore files;
     window_ = OpenMainWindow(files, 4);  // the Details page works out the results
     QCOMPARE(uDVgetMKS(Job().DV_Tbase), 278.15);

@@ -273,7 +273,7 @@ private slots:
       }
     }
     for (const int system : {0, 2}) {
-      QVERIFY(qv4::ApplyUnitSystem(system));
+      QVERIFY(qv4::ApplyUnitSystem(qv4::Job(), system));
       w->tabs()->setCurrentIndex(2);
       const QString flow = QString::fromStdString(qv4::uDVgetUnits(qv4::Job().DV_Qbmin));
       QCOMPARE(w->PageAt(2)->Control(501)->toolTip(),
@@ -284,7 +284,7 @@ private slots:
                "Absolute pressure at the crosshair, in " + pressure + "; a number, or a number and a unit");
       QCOMPARE(w->PageAt(4)->Control(706)->toolTip(), "Unit of the absolute pressure, in " + pressure);
     }
-    QVERIFY(qv4::ApplyUnitSystem(0));
+    QVERIFY(qv4::ApplyUnitSystem(qv4::Job(), 0));
   }
 
   void navigationButtons_data() {
@@ -380,7 +380,7 @@ private slots:
     QTRY_VERIFY(window_.isNull());
     QCOMPARE(asked, 1);
     QCOMPARE(store_.saved.size(), std::size_t(1));
-    qv4::NewJob();
+    qv4::NewJob(qv4::Job());
   }
 
   void screenshotsArePngsNamedByCaption() {

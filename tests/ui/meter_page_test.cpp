@@ -106,7 +106,7 @@ private slots:
     Page* page = Meter();
     for (std::uint32_t id : {kAuto, kSmaller, kBigger, kCompare}) QVERIFY(page->IsEnabled(id));
     TypeAndLeave(page, kQbMin, "500");  // above the maximum of 400: nothing to size
-    QVERIFY(!SizeEnabled());
+    QVERIFY(!SizeEnabled(Job()));
     for (std::uint32_t id : {kAuto, kSmaller, kBigger, kCompare}) QVERIFY(!page->IsEnabled(id));
     TypeAndLeave(page, kQbMax, "900");
     for (std::uint32_t id : {kAuto, kSmaller, kBigger, kCompare}) QVERIFY(page->IsEnabled(id));
@@ -118,12 +118,12 @@ private slots:
   }
 
   void rowsFollowTheMeterType() {
-    SelectMeter(cMeter{13});
+    SelectMeter(Job(), cMeter{13});
     Page* page = Meter();
     for (std::uint32_t id : {kKFactorLabel, kKFactor, kBladesLabel, kBlades}) QVERIFY(page->IsEnabled(id));
     for (std::uint32_t id : {kScheduleLabel, kSchedule}) QVERIFY(!page->IsEnabled(id));
     // The device type becomes ultrasonic elsewhere; "Bigger" moves to the first size.
-    SetMeterFamily(true);
+    SetMeterFamily(Job(), true);
     Click(page, kBigger);
     QCOMPARE(int(Job().meter), 27);
     QCOMPARE(page->Text(kMeterName), QString("Ulmar-6 6 inch"));

@@ -101,7 +101,7 @@ protected:
   // and the question about unsaved changes recorded and answered with saveAnswer_.
   void BeginCase() {
     KeepCommandLineArgument("");
-    NewJob();
+    NewJob(Job());
     store_ = FakeStore();
     messages_.clear();
     questions_.clear();

@@ -159,19 +159,19 @@ private slots:
 
   void anUncheckedMeterIsSkippedByTheNextAutomaticSelection() {
     Page* page = OpenPage();
-    AutoSize();
-    const int first = int(GetMeter());
+    AutoSize(Job());
+    const int first = int(GetMeter(Job()));
     QVERIFY(IsTurbine(cMeter(first)));
     QCheckBox* box = nullptr;
     for (QCheckBox* b : MeterBoxes(page))
       if (b->text().simplified() == ExpectedCaption(first)) box = b;
     QVERIFY(box);
     Click(page, IdOf(box));
-    AutoSize();
-    const cMeter second = GetMeter();
+    AutoSize(Job());
+    const cMeter second = GetMeter(Job());
     QVERIFY(int(second) != first);
     QVERIFY(MeterIncluded(int(second)));
-    QVERIFY(ExtActualFlow(second, Job().schedule, Job().material) >= WorstCaseActualFlow());
+    QVERIFY(ExtActualFlow(second, Job().schedule, Job().material) >= WorstCaseActualFlow(Job()));
     QCOMPARE(Job().choice, cChoice::autoSelected);
   }
 
@@ -203,7 +203,7 @@ private slots:
     SizingState& s = Job();
     const DVal value = id == kAtmospheric ? s.DV_Patm : id == kBasePressure ? s.DV_Pbase : s.DV_Tbase;
     const double before = uDVgetMKS(value);
-    const double baseDensity = BaseDensity(GetFluid());
+    const double baseDensity = BaseDensity(Job(), GetFluid(Job()));
     TypeAndLeave(page, id, typed);
     QCOMPARE(page->Text(id), QString::fromStdString(uDVgetValStr(value)));
     if (warning.isEmpty()) {
@@ -218,7 +218,7 @@ private slots:
     QCOMPARE(uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_PgMin) + uDVgetMKS(s.DV_Patm));
     QCOMPARE(uDVgetMKS(s.DV_Pfmax), uDVgetMKS(s.DV_PgMax) + uDVgetMKS(s.DV_Patm));
     const bool baseChanged = warning.isEmpty() && id != kAtmospheric;
-    QCOMPARE(BaseDensity(GetFluid()) != baseDensity, baseChanged);
+    QCOMPARE(BaseDensity(Job(), GetFluid(Job())) != baseDensity, baseChanged);
   }
 
   void preparedByKeeps63Characters_data() {

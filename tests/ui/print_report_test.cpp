@@ -102,8 +102,8 @@ private slots:
     InitSizing();
   }
   void init() {
-    NewJob();
-    AutoSize();
+    NewJob(Job());
+    AutoSize(Job());
     // Blanks, quotes and a command substitution in every path handed over: all data.
     temp_ = root_.filePath(QStringLiteral("it's a \"tmp\" $(touch pwned) folder"));
     record_ = root_.filePath(QStringLiteral("record"));
@@ -132,7 +132,7 @@ private slots:
   void handsTheFilesToPapyrantAndDeletesThemAfterwards() {
     QFETCH(int, meter);
     QFETCH(QString, header);
-    if (meter >= 0) SetMeter(cMeter(meter));
+    if (meter >= 0) SetMeter(Job(), cMeter(meter));
     QCOMPARE(PrintReport(nullptr, kPagePicture, Picture(), Setup(StandIn())), PrintOutcome::Papyrant);
 
     const QStringList args = Recorded("args").split(u'\n', Qt::SkipEmptyParts);

@@ -57,10 +57,10 @@ bool LoadSampleJob(const std::string&) {
   SizingState& job = Job();
   job.strEndUsr = "Loaded Utility";
   job.strTagNum = "FT-101";
-  SetMaterial(cPipeMaterial::Othr2, "Monel 400");
-  SetEndConnection(cEndConnections::pipeThread, "");
-  SetMeter(cMeter{30});  // an ultrasonic model
-  SetSchedule(cPipeSchedule::Sch160);
+  SetMaterial(Job(), cPipeMaterial::Othr2, "Monel 400");
+  SetEndConnection(Job(), cEndConnections::pipeThread, "");
+  SetMeter(Job(), cMeter{30});  // an ultrasonic model
+  SetSchedule(Job(), cPipeSchedule::Sch160);
   job.crn = CRN::ASMEb313;
   job.Xray = true;
   return true;
@@ -183,10 +183,10 @@ private slots:
   void deviceTypeChoosesTheFamilyPlaceholderAndEnablesTheSchedule() {
     Page* page = Start();
     Pick(page, kDeviceType, 1);
-    QCOMPARE(GetMeter(), kNoSonic);
+    QCOMPARE(GetMeter(Job()), kNoSonic);
     QVERIFY(page->IsEnabled(kPipeSchedule));
     Pick(page, kDeviceType, 0);
-    QCOMPARE(GetMeter(), kNoMeter);
+    QCOMPARE(GetMeter(Job()), kNoMeter);
     QVERIFY(!page->IsEnabled(kPipeSchedule));
   }
 
@@ -194,23 +194,23 @@ private slots:
     Page* page = Start();
     Pick(page, kDeviceType, 1);
     Pick(page, kPipeSchedule, 3);
-    QCOMPARE(GetSchedule(), cPipeSchedule::Sch80);
+    QCOMPARE(GetSchedule(Job()), cPipeSchedule::Sch80);
     Pick(page, kPipeSchedule, 9);  // "Sch XXS"
-    QCOMPARE(GetSchedule(), cPipeSchedule::Sch80);
+    QCOMPARE(GetSchedule(Job()), cPipeSchedule::Sch80);
     QCOMPARE(page->Text(kPipeSchedule), QString("Sch 80/80s"));
     Pick(page, kPipeSchedule, 8);
-    QCOMPARE(GetSchedule(), cPipeSchedule::Sch160);
+    QCOMPARE(GetSchedule(Job()), cPipeSchedule::Sch160);
   }
 
   void flangeClassStoresTheItemNumber() {
     Page* page = Start();
     Pick(page, kFlangeClass, 7);
-    QCOMPARE(GetFlange(), FlangeRating::Api6B2000);
+    QCOMPARE(GetFlange(Job()), FlangeRating::Api6B2000);
     QCOMPARE(page->Text(kFlangeClass), QString("API 6B 2000"));
     // The chosen meter's working pressure follows at once (a Korvel body holds 5000 psi).
     QCOMPARE(uDVgetMKS(Job().DV_Pwork), 2000 * 6894.757293168361);
     Pick(page, kFlangeClass, 0);
-    QCOMPARE(GetFlange(), FlangeRating::None);
+    QCOMPARE(GetFlange(Job()), FlangeRating::None);
     QCOMPARE(uDVgetMKS(Job().DV_Pwork), 5000 * 6894.757293168361);
   }
 
@@ -281,7 +281,7 @@ private slots:
 
   void materialWithoutAnItemShowsOtherSpecify() {
     Page* page = Start();
-    SetMaterial(cPipeMaterial::StSteel, "stainless");
+    SetMaterial(Job(), cPipeMaterial::StSteel, "stainless");
     Reshow();
     QCOMPARE(page->Selection(kPipeMaterial), 4);
     QCOMPARE(page->Text(kPipeMaterial), QString("Other (specify)"));
@@ -305,7 +305,7 @@ private slots:
     const int windowBefore = store_.windowReads;
     Click(page, kNew);
     QCOMPARE(Job().strEndUsr, std::string("name of company"));
-    QCOMPARE(GetMeter(), cMeter{8});
+    QCOMPARE(GetMeter(Job()), cMeter{8});
     QVERIFY(!Job().Xray);
     QCOMPARE(page->Text(kEndUser), QString("name of company"));
     QCOMPARE(page->Text(kPipeMaterial), QString("Carbon steel (ultrasonic only)"));
@@ -427,7 +427,7 @@ private slots:
     const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
     const QString saved = QDir(dir.path()).filePath("saved.QV4size");
-    QVERIFY(SaveSizingFile(saved.toStdString()));
+    QVERIFY(SaveSizingFile(Job(), saved.toStdString()));
     QFile savedFile(saved);
     QVERIFY(savedFile.open(QIODevice::ReadOnly));
     const QByteArray whole = savedFile.readAll();
@@ -477,10 +477,10 @@ private slots:
     const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());  // no preference files of the user's
     Job().strEndUsr = "Saved Utility";
-    SetMaterial(cPipeMaterial::Othr1, "Monel");
+    SetMaterial(Job(), cPipeMaterial::Othr1, "Monel");
     const QString saved = QDir(dir.path()).filePath("saved job.QV4size");
-    QVERIFY(SaveSizingFile(saved.toStdString()));
-    NewJob();
+    QVERIFY(SaveSizingFile(Job(), saved.toStdString()));
+    NewJob(Job());
     KeepCommandLineArgument(("\"" + saved + "\"").toStdString());
     FilePreferenceStore files;
     window_ = OpenMainWindow(files, 0);

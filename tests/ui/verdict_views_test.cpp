@@ -27,7 +27,7 @@ constexpr int kDetailsTab = 4, kFinishTab = 5;
 // The report's "Range check" line, without its caption.
 QString ReportVerdict() {
   std::ostringstream out;
-  WriteReport(ReportMode::Text, "", out);
+  WriteReport(Job(), ReportMode::Text, "", out);
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) {
     const auto at = line.find("Range check ");
@@ -41,7 +41,7 @@ void SetRanges(const char* qbMin, const char* qbMax, const char* pgMax) {
   QVERIFY(uDVsetValStrTempUnits("ft3/min", qbMin, s.DV_Qbmin));
   QVERIFY(uDVsetValStrTempUnits("ft3/min", qbMax, s.DV_Qbmax));
   QVERIFY(uDVsetValStrTempUnits("psi", pgMax, s.DV_PgMax));
-  GaugeToAbsolute();
+  GaugeToAbsolute(Job());
 }
 
 }  // namespace
@@ -76,9 +76,9 @@ private slots:
     QFETCH(int, meter);
     QFETCH(QString, summary);
     SetRanges(qPrintable(qbMin), qPrintable(qbMax), qPrintable(pgMax));
-    UpdateFluidProperties();
-    SelectMeter(static_cast<cMeter>(meter));
-    QCOMPARE(QString::fromStdString(JobVerdict().Summary()), summary);
+    UpdateFluidProperties(Job());
+    SelectMeter(Job(), static_cast<cMeter>(meter));
+    QCOMPARE(QString::fromStdString(JobVerdict(Job()).Summary()), summary);
 
     Page* page = OpenPage();
     QString capitalised = summary;
@@ -92,7 +92,7 @@ private slots:
     QVERIFY(row >= 0);
     // The Compare window also marks the smallest passing meter.
     const QString compared = view->table()->item(row, 1)->text().remove(", smallest");
-    const RangeVerdict verdict = JobVerdict();
+    const RangeVerdict verdict = JobVerdict(Job());
     const QString cautions = QString::fromStdString(verdict.Words(false));
     const QString expected = !verdict.Passed()   ? QString::fromStdString(verdict.Words(true))
                              : cautions.isEmpty() ? QString("passes")

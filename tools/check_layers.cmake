@@ -1,7 +1,9 @@
 # Refuses an include that goes up the engine's layers: values <- gas <- sizing <- files
 # <- report. A layer's sources may include its own folder and the layers below it; none
-# includes the programs' folders (ui, cli, printer, app) or Qt. Every offending line is
-# named as folder/file:line, and the script fails when there is one.
+# includes the programs' folders (ui, cli, printer, app) or Qt. Nor does a layer reach
+# the program's job (a call of Job()): the engine takes the job it works on as a
+# parameter. Every offending line is named as folder/file:line, and the script fails
+# when there is one.
 #   cmake -DSOURCE_DIR=<top of the sources> -P tools/check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -25,10 +27,13 @@ foreach(index RANGE ${last})
   list(JOIN forbidden "|" alternatives)
   set(upward "#[ \t]*include[ \t]*\"(${alternatives})/")
   set(qt "#[ \t]*include[ \t]*<Q[A-Za-z]*[/>]")
+  # A call of Job(), but not the declaration or definition of the program's job.
+  set(job "(^|[^A-Za-z0-9_:])Job\\(\\)")
+  set(jobItself "SizingState& Job\\(\\)")
   file(GLOB sources ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(source ${sources})
     file(READ ${source} content)
-    if(NOT content MATCHES "${upward}" AND NOT content MATCHES "${qt}")
+    if(NOT content MATCHES "${upward}" AND NOT content MATCHES "${qt}" AND NOT content MATCHES "${job}")
       continue()
     endif()
     # Walk the lines for their numbers; list separators in C++ text are neutralised first.
@@ -47,12 +52,15 @@ foreach(index RANGE ${last})
       elseif(line MATCHES "^[ \t]*${qt}")
         message(NOTICE "${name}:${number}: the engine includes Qt: ${line}")
         math(EXPR faults "${faults} + 1")
+      elseif(line MATCHES "${job}" AND NOT line MATCHES "${jobItself}" AND NOT line MATCHES "^[ \t]*//")
+        message(NOTICE "${name}:${number}: the ${layer} layer reaches the program's job: ${line}")
+        math(EXPR faults "${faults} + 1")
       endif()
     endforeach()
   endforeach()
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "check_layers: ${faults} include(s) against the layer order")
+  message(FATAL_ERROR "check_layers: ${faults} line(s) against the layer order")
 endif()
-message(STATUS "check_layers: every engine layer includes only itself and the layers below it")
+message(STATUS "check_layers: every engine layer includes only itself and the layers below it, and takes its job")

@@ -81,8 +81,6 @@ void SetByName(const std::string& assignment) {
     const DVal dv = s.*dvEntry->dval;
     if (uDVgetRecord(dv).io == IOMode::fOUT) throw BadInput(symbol + " is not an input");
     EnterDVal(symbol.c_str(), dvEntry->dval, text);
-    if (symbol == "DV_PgMin" || symbol == "DV_PgMax" || symbol == "DV_Patm") GaugeToAbsolute(Job());
-    if (symbol == "DV_Tbase" || symbol == "DV_Pbase" || symbol == "DV_Patm") BaseUpdate(Job());
     return;
   }
   for (bool exact : {true, false}) {
@@ -92,8 +90,6 @@ void SetByName(const std::string& assignment) {
       const std::string symbol(entry.symbol);
       if (RVcheck(s.*entry.rval) == IOMode::fOUT) throw BadInput(symbol + " is not an input");
       EnterRVal(symbol.c_str(), entry.rval, text, FluidsPageWarning(symbol.c_str()));
-      // The Fluids page takes these entries only for natural gas from gravity.
-      if (FluidsPageWarning(symbol.c_str()) && s.fluid == cFluid::GasGCN) AfterNaturalGasEntry();
       return;
     }
   }

@@ -8,23 +8,21 @@
 #include "gas/mixture.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
+#include "sizing/job_entry.h"
 #include "values/entry.h"
 #include "values/text.h"
 
 namespace qv4::cli {
 
 void EnterDVal(const char* name, DVal SizingState::*member, const std::string& text) {
-  const DVal dv = Job().*member;
-  const EntryCheck check = CheckDValEntry(text, dv, EntryRangeOf(member));
-  if (!check.ok) throw BadInput(std::string(name) + ": " + check.problem);
-  if (!uDVsetValStr(check.text, dv)) throw BadInput(std::string(name) + " refused " + QuotedText(text));
+  const EntryOutcome entered = EnterJobValue(Job(), member, text);
+  if (!entered.stored) throw BadInput(std::string(name) + ": " + entered.problem);
 }
 
 void EnterRVal(const char* name, RVal SizingState::*member, const std::string& text, const char* warning) {
-  const RVal rv = Job().*member;
-  const EntryCheck check = CheckRValEntry(text, rv, EntryRangeOf(member));
-  if (!check.ok || !RVsetValStr(check.text, rv)) {
-    std::string message = std::string(name) + ": " + (check.ok ? "refused " + QuotedText(text) : check.problem);
+  const EntryOutcome entered = EnterJobValue(Job(), member, text);
+  if (!entered.stored) {
+    std::string message = std::string(name) + ": " + entered.problem;
     if (warning) message += std::string(" (") + warning + ")";
     throw BadInput(message);
   }

@@ -25,6 +25,16 @@ namespace qv4 {
 // Where a result at the crosshair is shown on the Details page and by qv4cli.
 enum class ResultGroup : std::uint8_t { None, Crosshair, Gas };
 
+// What follows when a user enters a value (one bit each).
+enum EntryEffect : std::uint8_t {
+  kMapStale = 1 << 0,           // an input of the envelope: its map is drawn anew
+  kAbsolutePressures = 1 << 1,  // the absolute pressures follow the gauge ones
+  kBaseConditions = 1 << 2,     // the gases take the base conditions
+  kGravityEstimate = 1 << 3,    // natural gas by gravity: its composition is estimated anew
+  kMeterRatings = 1 << 4,       // the meter's working pressure, rated at the maximum temperature
+  kOperatingPoint = 1 << 5,     // the results at the crosshair
+};
+
 // A limit of a value, in its own units (a ratio's in the unscaled value).
 struct ValueLimit {
   const char* units = nullptr;  // nullptr: no limit
@@ -32,21 +42,22 @@ struct ValueLimit {
 };
 
 struct JobValueRow {
-  std::string_view symbol;
+  std::string_view symbol{};
   DVal SizingState::*dval = nullptr;  // exactly one of the two
   RVal SizingState::*rval = nullptr;
   const char* units = "";   // display units when created (a ratio: "" or "%")
   double initial = 0.0;
   IOMode io = IOMode::fIN;
-  ValueLimit min, max;
+  ValueLimit min{}, max{};
   int digits = 5;           // significant digits shown; 0: the value's default
   bool stored = true;       // part of the sizing file
   ResultGroup group = ResultGroup::None;
   int groupRow = -1;              // its place in the group
-  std::string_view caption;       // on the Details page and in qv4cli
+  std::string_view caption{};     // on the Details page and in qv4cli
   bool needsMeter = false;        // shown as "--" while no meter is chosen
-  std::string_view reportLabel;   // in the report, aligned as printed
+  std::string_view reportLabel{}; // in the report, aligned as printed
   int reportRow = -1;             // its place in the report's list; -1: not listed
+  std::uint8_t effects = 0;       // EntryEffect bits: what follows an entry of the value
 };
 
 // The dimensioned values, in the order of the sizing file's DVALS section (DV_Pwork,
@@ -67,31 +78,31 @@ constexpr ValueLimit kAbove0{"K", 4.215};  // a temperature: above absolute zero
 inline constexpr std::array<JobValueRow, kJobDValCount> kJobDValRows = [] {
   using namespace job_value_rows;
   return std::array<JobValueRow, kJobDValCount>{{
-    {.symbol = "DV_Tbase", .dval = &S::DV_Tbase, .units = "F", .initial = 60.0, .io = kIn, .min = Lim("C", 0.0), .max = Lim("C", 20.0)},
-    {.symbol = "DV_Pbase", .dval = &S::DV_Pbase, .units = "psi", .initial = 14.696, .io = kIn, .min = Lim("psi", 8.0), .max = Lim("psi", 16.0), .digits = 6},
-    {.symbol = "DV_Patm", .dval = &S::DV_Patm, .units = "psi", .initial = 14.696, .io = kIn, .min = Lim("psi", 0.0), .max = Lim("psi", 16.0)},
-    {.symbol = "DV_PgMin", .dval = &S::DV_PgMin, .units = "psi", .initial = 140.0, .io = kIn, .min = Lim("psi", 0.0)},
-    {.symbol = "DV_PgMax", .dval = &S::DV_PgMax, .units = "psi", .initial = 340.0, .io = kIn, .min = Lim("psi", 0.0)},
+    {.symbol = "DV_Tbase", .dval = &S::DV_Tbase, .units = "F", .initial = 60.0, .io = kIn, .min = Lim("C", 0.0), .max = Lim("C", 20.0), .effects = kBaseConditions | kMapStale},
+    {.symbol = "DV_Pbase", .dval = &S::DV_Pbase, .units = "psi", .initial = 14.696, .io = kIn, .min = Lim("psi", 8.0), .max = Lim("psi", 16.0), .digits = 6, .effects = kBaseConditions | kMapStale},
+    {.symbol = "DV_Patm", .dval = &S::DV_Patm, .units = "psi", .initial = 14.696, .io = kIn, .min = Lim("psi", 0.0), .max = Lim("psi", 16.0), .effects = kAbsolutePressures | kMapStale},
+    {.symbol = "DV_PgMin", .dval = &S::DV_PgMin, .units = "psi", .initial = 140.0, .io = kIn, .min = Lim("psi", 0.0), .effects = kAbsolutePressures | kMapStale},
+    {.symbol = "DV_PgMax", .dval = &S::DV_PgMax, .units = "psi", .initial = 340.0, .io = kIn, .min = Lim("psi", 0.0), .effects = kAbsolutePressures | kMapStale},
     {.symbol = "DV_Pfmin", .dval = &S::DV_Pfmin, .units = "psi", .initial = 0.0, .io = kOut},
     {.symbol = "DV_Pfmax", .dval = &S::DV_Pfmax, .units = "psi", .initial = 0.0, .io = kOut},
-    {.symbol = "DV_Tfmin", .dval = &S::DV_Tfmin, .units = "F", .initial = 40.0, .io = kIn, .min = kAbove0},
-    {.symbol = "DV_Tfmax", .dval = &S::DV_Tfmax, .units = "F", .initial = 100.0, .io = kIn, .min = kAbove0},
-    {.symbol = "DV_Qbmin", .dval = &S::DV_Qbmin, .units = "ft3/min", .initial = 60.0, .io = kInOut, .min = Lim("ft3/min", 0.0)},
-    {.symbol = "DV_Qbmax", .dval = &S::DV_Qbmax, .units = "ft3/min", .initial = 400.0, .io = kInOut, .min = Lim("ft3/min", 0.0)},
+    {.symbol = "DV_Tfmin", .dval = &S::DV_Tfmin, .units = "F", .initial = 40.0, .io = kIn, .min = kAbove0, .effects = kMapStale},
+    {.symbol = "DV_Tfmax", .dval = &S::DV_Tfmax, .units = "F", .initial = 100.0, .io = kIn, .min = kAbove0, .effects = kMapStale | kMeterRatings},
+    {.symbol = "DV_Qbmin", .dval = &S::DV_Qbmin, .units = "ft3/min", .initial = 60.0, .io = kInOut, .min = Lim("ft3/min", 0.0), .effects = kMapStale},
+    {.symbol = "DV_Qbmax", .dval = &S::DV_Qbmax, .units = "ft3/min", .initial = 400.0, .io = kInOut, .min = Lim("ft3/min", 0.0), .effects = kMapStale},
     {.symbol = "DV_qvMin", .dval = &S::DV_qvMin, .units = "ft3/min", .initial = 1.0, .io = kInOut, .min = Lim("ft3/min", 0.0)},
     {.symbol = "DV_qvMax", .dval = &S::DV_qvMax, .units = "ft3/min", .initial = 1.0, .io = kInOut, .min = Lim("ft3/min", 0.0)},
     {.symbol = "DV_qmMin", .dval = &S::DV_qmMin, .units = "lbm/min", .initial = 1.0, .io = kInOut, .min = Lim("lbm/min", 0.0)},
     {.symbol = "DV_qmMax", .dval = &S::DV_qmMax, .units = "lbm/min", .initial = 1.0, .io = kInOut, .min = Lim("lbm/min", 0.0)},
-    {.symbol = "DV_Tc", .dval = &S::DV_Tc, .units = "K", .initial = 190.56, .io = kInOut, .min = kAbove0},
-    {.symbol = "DV_Pc", .dval = &S::DV_Pc, .units = "pa", .initial = 4599000.0, .io = kInOut, .min = Lim("pa", 1.0)},
+    {.symbol = "DV_Tc", .dval = &S::DV_Tc, .units = "K", .initial = 190.56, .io = kInOut, .min = kAbove0, .effects = kMapStale},
+    {.symbol = "DV_Pc", .dval = &S::DV_Pc, .units = "pa", .initial = 4599000.0, .io = kInOut, .min = Lim("pa", 1.0), .effects = kMapStale},
     {.symbol = "DV_Pwork", .dval = &S::DV_Pwork, .units = "psi", .initial = 0.0, .io = kOut, .stored = false},
     // The crosshair temperature takes the limit of the range it is set from.
     {.symbol = "DV_Tf", .dval = &S::DV_Tf, .units = "F", .initial = 65.0, .io = kInOut, .min = kAbove0,
-     .group = kCross, .groupRow = 2, .caption = "Temperature", .reportLabel = "             Temperature", .reportRow = 0},
+     .group = kCross, .groupRow = 2, .caption = "Temperature", .reportLabel = "             Temperature", .reportRow = 0, .effects = kOperatingPoint | kMapStale},
     {.symbol = "DV_Pf", .dval = &S::DV_Pf, .units = "psi", .initial = 1.0, .io = kInOut, .min = Lim("psi", 0.0),
-     .group = kCross, .groupRow = 1, .caption = "Absolute pressure", .reportLabel = "       Absolute pressure", .reportRow = 1},
+     .group = kCross, .groupRow = 1, .caption = "Absolute pressure", .reportLabel = "       Absolute pressure", .reportRow = 1, .effects = kOperatingPoint},
     {.symbol = "DV_Qb", .dval = &S::DV_Qb, .units = "ft3/min", .initial = 1.0, .io = kInOut, .min = Lim("ft3/min", 0.0),
-     .group = kCross, .groupRow = 0, .caption = "Standard flowrate", .reportLabel = "      Standard flow rate", .reportRow = 2},
+     .group = kCross, .groupRow = 0, .caption = "Standard flowrate", .reportLabel = "      Standard flow rate", .reportRow = 2, .effects = kOperatingPoint},
     {.symbol = "DV_TubeID", .dval = &S::DV_TubeID, .units = "in", .initial = 2.0, .io = kOut},
     {.symbol = "DV_Rhof", .dval = &S::DV_Rhof, .units = "lbm/ft3", .initial = 1.0, .io = kOut,
      .group = kGas, .groupRow = 0, .caption = "Flowing density", .needsMeter = true,
@@ -100,7 +111,7 @@ inline constexpr std::array<JobValueRow, kJobDValCount> kJobDValRows = [] {
      .group = kGas, .groupRow = 1, .caption = "Standard density", .needsMeter = true,
      .reportLabel = "            Base density", .reportRow = 4},
     {.symbol = "DV_Mr", .dval = &S::DV_Mr, .units = "lbm/lbmole", .initial = 16.043, .io = kInOut,
-     .group = kGas, .groupRow = 3, .caption = "Molar mass", .needsMeter = true},
+     .group = kGas, .groupRow = 3, .caption = "Molar mass", .needsMeter = true, .effects = kMapStale},
     {.symbol = "DV_Md", .dval = &S::DV_Md, .units = "lbmole/ft3", .initial = 20.0, .io = kOut,
      .group = kGas, .groupRow = 2, .caption = "Molar density", .needsMeter = true},
     {.symbol = "DV_qv", .dval = &S::DV_qv, .units = "ft3/min", .initial = 1.0, .io = kOut,
@@ -125,12 +136,12 @@ inline constexpr std::array<JobValueRow, kJobRValCount> kJobRValRows = [] {
   using namespace job_value_rows;
   return std::array<JobValueRow, kJobRValCount>{{
     {.symbol = "RV_Gr", .rval = &S::RV_Gr, .initial = 0.6, .io = kInOut, .min = Lim("", 0.55), .max = Lim("", 1.1),
-     .group = kGas, .groupRow = 5, .caption = "Relative density", .needsMeter = true},
+     .group = kGas, .groupRow = 5, .caption = "Relative density", .needsMeter = true, .effects = kGravityEstimate | kMapStale},
     {.symbol = "RV_pCO2", .rval = &S::RV_pCO2, .units = "%", .initial = 0.0, .io = kInOut, .min = Lim("", 0.0),
-     .max = Lim("", 0.3)},
+     .max = Lim("", 0.3), .effects = kGravityEstimate | kMapStale},
     {.symbol = "RV_pN2", .rval = &S::RV_pN2, .units = "%", .initial = 0.0, .io = kInOut, .min = Lim("", 0.0),
-     .max = Lim("", 0.5)},
-    {.symbol = "RV_W", .rval = &S::RV_W, .initial = 0.0, .io = kInOut, .min = Lim("", 0.011)},
+     .max = Lim("", 0.5), .effects = kGravityEstimate | kMapStale},
+    {.symbol = "RV_W", .rval = &S::RV_W, .initial = 0.0, .io = kInOut, .min = Lim("", 0.011), .effects = kMapStale},
     {.symbol = "RV_Zf", .rval = &S::RV_Zf, .initial = 1.0, .io = kOut, .digits = 0,
      .group = kGas, .groupRow = 4, .caption = "Compressibility", .needsMeter = true},
   }};

@@ -331,9 +331,7 @@ protected:
 
 private:
   void CommitCrosshair(const CrosshairEntry& entry) {
-    SizingState& s = Job();
-    if (!CommitDValEntry(*this, entry.id, FieldName(entry.id), s.*entry.value, EntryRangeOf(entry.value))) return;
-    PointCalc(Job());
+    if (!CommitJobEntry(*this, entry.id, FieldName(entry.id), entry.value)) return;
     RefreshResults();
     if (entry.redrawsMap)
       FollowCrosshairTemperature();

@@ -3,6 +3,8 @@
 #include "ui/dialogs.h"
 #include "ui/page.h"
 
+#include "sizing/job_entry.h"
+
 namespace qv4::ui {
 
 void ShowEntryRefusal(const QString& field, const std::string& problem) {
@@ -35,6 +37,27 @@ bool CommitDValEntry(Page& page, std::uint32_t id, const QString& field, DVal dv
   return Commit(
       page, id, field, dv, [&](const std::string& t, DVal v) { return CheckDValEntry(t, v, range); },
       [](const std::string& t, DVal v) { return uDVsetValStr(t, v); }, [](DVal v) { return uDVgetValStr(v); });
+}
+
+// The engine checks, stores and follows the entry; what is left to do is to say so.
+bool CommitJobEntry(Page& page, std::uint32_t id, const QString& field, DVal SizingState::*member) {
+  return Commit(
+      page, id, field, Job().*member,
+      [&](const std::string& t, DVal) {
+        const EntryOutcome outcome = EnterJobValue(Job(), member, t);
+        return EntryCheck{outcome.stored, t, outcome.problem};
+      },
+      [](const std::string&, DVal) { return true; }, [](DVal v) { return uDVgetValStr(v); });
+}
+
+bool CommitJobEntry(Page& page, std::uint32_t id, const QString& field, RVal SizingState::*member) {
+  return Commit(
+      page, id, field, Job().*member,
+      [&](const std::string& t, RVal) {
+        const EntryOutcome outcome = EnterJobValue(Job(), member, t);
+        return EntryCheck{outcome.stored, t, outcome.problem};
+      },
+      [](const std::string&, RVal) { return true; }, [](RVal v) { return RVgetValStr(v); });
 }
 
 bool CommitRValEntry(Page& page, std::uint32_t id, const QString& field, RVal rv, const EntryRange& range) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sizing/sizing_state.h"
 #include "values/entry.h"
 
 namespace qv4::ui {
@@ -27,5 +28,12 @@ bool CommitDValEntry(Page& page, std::uint32_t id, const QString& field, DVal dv
 // The same for an RVal (a number without a unit, in the value's shown scale).
 bool CommitRValEntry(Page& page, std::uint32_t id, const QString& field, RVal rv,
                      const EntryRange& range = {});
+
+// The same for a value of the program's job, entered as the engine enters it: checked
+// against the value's range, stored, and followed by what follows from it (absolute
+// pressures, base conditions, the meter's ratings, the results at the crosshair, the
+// envelope's stale mark).
+bool CommitJobEntry(Page& page, std::uint32_t id, const QString& field, DVal SizingState::*member);
+bool CommitJobEntry(Page& page, std::uint32_t id, const QString& field, RVal SizingState::*member);
 
 }  // namespace qv4::ui

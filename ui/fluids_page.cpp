@@ -12,6 +12,8 @@
 #include "gas/components.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
+#include "sizing/job_entry.h"
+#include "sizing/job_values.h"
 #include "sizing/sizing_state.h"
 #include "values/entry.h"
 
@@ -183,7 +185,7 @@ protected:
         break;
       case kAcentric:
         if (event == ControlEvent::LostFocus)
-          CommitRValEntry(*this, kAcentric, FieldName(kAcentric), Job().RV_W, EntryRangeOf(&SizingState::RV_W));
+          CommitJobEntry(*this, kAcentric, FieldName(kAcentric), &SizingState::RV_W);
         break;
       default:
         InvalidControl();
@@ -230,8 +232,10 @@ private:
       if (entry.id != id) continue;
       const RVal value = Job().*entry.value;
       const std::string typed = Text(id).toStdString();
-      if ((typed == RVgetValStr(value) || TakeGcnEntry(entry, typed)) && UpdateGCN(Job(), false)) {
-        UpdateGCN(Job(), true);
+      if (typed == RVgetValStr(value)) {
+        FollowJobEntry(Job(), JobValueRowOf(entry.value)->effects);
+        RefreshComponents();
+      } else if (TakeGcnEntry(entry, typed)) {
         RefreshComponents();
       }
       SetText(id, FromJobText(RVgetValStr(value)));
@@ -246,8 +250,8 @@ private:
       ShowEntryRefusal(FieldName(entry.id), problem);
       return false;
     }
-    const EntryCheck check = CheckRValEntry(typed, value, EntryRangeOf(entry.value));
-    if (check.ok && RVsetValStr(check.text, value)) return true;
+    (void)value;
+    if (EnterJobValue(Job(), entry.value, typed).stored) return true;
     Beep();
     MessageBox(MsgKind::Warning, QString::fromUtf8(entry.refusal));
     return false;
@@ -255,7 +259,7 @@ private:
 
   void StoreDVal(std::uint32_t id) {
     for (const DValEntry& entry : kDValEntries)
-      if (entry.id == id) CommitDValEntry(*this, id, FieldName(id), Job().*entry.value, EntryRangeOf(entry.value));
+      if (entry.id == id) CommitJobEntry(*this, id, FieldName(id), entry.value);
   }
 
   // A component's percentage goes through the mixture, not a value of its own: it is

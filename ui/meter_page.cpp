@@ -119,21 +119,21 @@ constexpr ControlDesc kMeterTable[] = {
     Push(kNext, "Next >", 210, 235, 50, 20),
 };
 
-// The six range edits: the job value each holds, the name a refusal gives it, and
-// whether it is a gauge pressure (the absolute pressures follow it).
+// The six range edits: the job value each holds and the name a refusal gives it (what
+// follows an entry, the absolute pressures after a gauge pressure among it, is the
+// engine's).
 struct RangeEntry {
   std::uint32_t id;
   DVal SizingState::*value;
   const char* field;
-  bool gauge;
 };
 constexpr std::array<RangeEntry, 6> kRangeEntries = {{
-    {kQbMin, &SizingState::DV_Qbmin, "Standard rate minimum", false},
-    {kQbMax, &SizingState::DV_Qbmax, "Standard rate maximum", false},
-    {kPgMin, &SizingState::DV_PgMin, "Gauge pressure minimum", true},
-    {kPgMax, &SizingState::DV_PgMax, "Gauge pressure maximum", true},
-    {kTfMin, &SizingState::DV_Tfmin, "Temperature minimum", false},
-    {kTfMax, &SizingState::DV_Tfmax, "Temperature maximum", false},
+    {kQbMin, &SizingState::DV_Qbmin, "Standard rate minimum"},
+    {kQbMax, &SizingState::DV_Qbmax, "Standard rate maximum"},
+    {kPgMin, &SizingState::DV_PgMin, "Gauge pressure minimum"},
+    {kPgMax, &SizingState::DV_PgMax, "Gauge pressure maximum"},
+    {kTfMin, &SizingState::DV_Tfmin, "Temperature minimum"},
+    {kTfMax, &SizingState::DV_Tfmax, "Temperature maximum"},
 }};
 
 // The unit labels and the value whose unit each shows.
@@ -334,14 +334,7 @@ private:
   void CommitRange(std::uint32_t id) {
     for (const RangeEntry& entry : kRangeEntries) {
       if (entry.id != id) continue;
-      SizingState& s = Job();
-      if (!CommitDValEntry(*this, id, QString::fromUtf8(entry.field), s.*entry.value, EntryRangeOf(entry.value)))
-        return;
-      // Every range is an input of the envelope: its base region, its desired-range
-      // rectangle, its cold and hot temperatures.
-      if (entry.gauge) GaugeToAbsolute(Job());
-      s.GraphStale = true;
-      if (!IsPlaceholder(s.meter)) MeterFollowUp(Job());  // the working pressure is rated at the maximum temperature
+      if (!CommitJobEntry(*this, id, QString::fromUtf8(entry.field), entry.value)) return;
       RefreshSpecification();
       ApplyEnablingRules();
       RefreshVerdict();

@@ -146,18 +146,18 @@ constexpr std::array<MeterGroup, 4> kMeterGroups = {{
     {kUlmarBoxes, kNoId, kNoId},
 }};
 
-// The reference edits: their value, field name, unit label and what runs after a change.
+// The reference edits: their value, field name and unit label (what follows a change is
+// the engine's).
 struct ReferenceEntry {
   std::uint32_t id;
   DVal SizingState::*value;
   const char* field;
   std::uint32_t unitLabel;
-  void (*followUp)(SizingState&);
 };
 constexpr std::array<ReferenceEntry, 3> kReferenceEntries = {{
-    {kAtmospheric, &SizingState::DV_Patm, "Atmos. pressure", kAtmosphericUnit, GaugeToAbsolute},
-    {kBasePressure, &SizingState::DV_Pbase, "Base pressure", kBasePressureUnit, BaseUpdate},
-    {kBaseTemperature, &SizingState::DV_Tbase, "Base temp.", kBaseTemperatureUnit, BaseUpdate},
+    {kAtmospheric, &SizingState::DV_Patm, "Atmos. pressure", kAtmosphericUnit},
+    {kBasePressure, &SizingState::DV_Pbase, "Base pressure", kBasePressureUnit},
+    {kBaseTemperature, &SizingState::DV_Tbase, "Base temp.", kBaseTemperatureUnit},
 }};
 
 constexpr PrefsButtons kButtons{kHelp, kSavePrefs, kHelpPrefs};
@@ -246,9 +246,7 @@ private:
   void StoreReference(std::uint32_t id) {
     for (const ReferenceEntry& entry : kReferenceEntries) {
       if (entry.id != id) continue;
-      if (CommitDValEntry(*this, id, QString::fromUtf8(entry.field), Job().*entry.value,
-                          EntryRangeOf(entry.value)))
-        entry.followUp(Job());
+      CommitJobEntry(*this, id, QString::fromUtf8(entry.field), entry.value);
       ShowReference(entry);
     }
   }

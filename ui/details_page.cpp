@@ -153,7 +153,7 @@ constexpr ControlDesc kDetailsTable[] = {
     Push(kNext, "Next >", 210, 235, 50, 20),
 };
 
-constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpDetails, 4, 6};
+constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpDetails, kGraphPage, kFinishPage};
 
 // What each control is, and the unit of what it shows. The meter-info rows change with
 // the device type and have tips of their own; the verdict carries its findings.
@@ -301,7 +301,7 @@ public:
 
 protected:
   void OnCreated() override {
-    RegisterWizardPage(5, this);
+    RegisterWizardPage(kDetailsPage, this);
     for (const CrosshairEntry& entry : kCrosshairEntries) SetText(entry.id, QStringLiteral("123.45"));
   }
 

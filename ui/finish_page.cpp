@@ -39,7 +39,7 @@ constexpr ControlDesc kFinishTable[] = {
     Push(kHelp, "Help", 15, 235, 50, 20),
 };
 
-constexpr WizardButtons kButtons{kHelp, kBack, kNoId, kQuit, kHelpFinish, 5, 0};
+constexpr WizardButtons kButtons{kHelp, kBack, kNoId, kQuit, kHelpFinish, kDetailsPage, kMainWindowNumber};
 
 // The job keeps its notes with CR LF line breaks; the edit has plain line feeds.
 QString NotesForEdit(const std::string& notes) {
@@ -55,7 +55,7 @@ public:
 
 protected:
   void OnCreated() override {
-    RegisterWizardPage(6, this);
+    RegisterWizardPage(kFinishPage, this);
     static_cast<QPlainTextEdit*>(Control(kNotes))
         ->setPlaceholderText(QStringLiteral("Notes on this job: they are saved with the job and printed in the report."));
   }

@@ -133,7 +133,7 @@ constexpr std::array<DValEntry, 3> kDValEntries = {{
     {kMolarMass, &SizingState::DV_Mr, kNoId},
 }};
 
-constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpFluids, 1, 3};
+constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpFluids, kStartPage, kMeterPage};
 
 class FluidsPage : public Page {
 public:
@@ -141,7 +141,7 @@ public:
 
 protected:
   void OnCreated() override {
-    RegisterWizardPage(2, this);
+    RegisterWizardPage(kFluidsPage, this);
     SetItems(kFluidList, kFluidItems);
     SetSelection(kFluidList, 0);
     SetText(kDescription, QStringLiteral(" "));

@@ -18,7 +18,6 @@ namespace qv4::ui {
 
 namespace {
 
-constexpr int kWizardNumber = 4;
 
 // The zones and the pictures drawn in them, in page pixels. On a page of the window's
 // first size (640 x 480 less the tabs) they lie where that window had them: the cold
@@ -114,7 +113,7 @@ GraphPage::GraphPage(QWidget* parent)
 GraphPage::~GraphPage() { renderer_.Cancel(); }
 
 void GraphPage::OnCreated() {
-  RegisterWizardPage(kWizardNumber, this);
+  RegisterWizardPage(kGraphPage, this);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
@@ -280,8 +279,8 @@ void GraphPage::ZoneClicked(GraphZone zone) {
     case GraphZone::Cold: SetCrosshairTemperature(TemperatureChoice::Cold); break;
     case GraphZone::Hot: SetCrosshairTemperature(TemperatureChoice::Hot); break;
     case GraphZone::Help: ShowHelpTopic(kHelpGraph); break;
-    case GraphZone::Next: GoToPage(5); break;
-    case GraphZone::Back: GoToPage(3); break;
+    case GraphZone::Next: GoToPage(kDetailsPage); break;
+    case GraphZone::Back: GoToPage(kMeterPage); break;
     case GraphZone::Quit: Quit(); break;
   }
 }
@@ -361,7 +360,7 @@ void GraphPage::mouseMoveEvent(QMouseEvent* event) {
 
 // ---- Seams ----
 
-GraphPage* TheGraphPage() { return dynamic_cast<GraphPage*>(WizardPage(kWizardNumber)); }
+GraphPage* TheGraphPage() { return dynamic_cast<GraphPage*>(WizardPage(kGraphPage)); }
 
 Page* MakeGraphPage(QWidget* parent) { return new GraphPage(parent); }
 

@@ -35,8 +35,6 @@ namespace qv4::ui {
 namespace {
 
 constexpr const char* kMainProc = "QVmainWndProc";
-constexpr int kMeterTab = 2;
-constexpr int kGraphTab = 3;
 
 std::array<QWidget*, 7>& WizardTable() {
   static std::array<QWidget*, 7> table{};
@@ -114,14 +112,14 @@ QWidget* WizardPage(int number) {
 }
 
 void GoToPage(int number) {
-  auto* main = dynamic_cast<MainWindow*>(WizardPage(0));
+  auto* main = dynamic_cast<MainWindow*>(WizardPage(kMainWindowNumber));
   QWidget* page = number > 0 ? WizardPage(number) : nullptr;
   if (!main || !page) throw qv4::InternalError("GoToPage() invalid page number");
   main->SelectPage(page);
 }
 
 void Quit() {
-  if (QWidget* main = WizardPage(0)) main->close();
+  if (QWidget* main = WizardPage(kMainWindowNumber)) main->close();
 }
 
 bool WizardButtonEvent(const WizardButtons& buttons, std::uint32_t id, ControlEvent event) {
@@ -140,7 +138,7 @@ bool WizardButtonEvent(const WizardButtons& buttons, std::uint32_t id, ControlEv
   return true;
 }
 
-MainWindow* TheMainWindow() { return dynamic_cast<MainWindow*>(WizardPage(0)); }
+MainWindow* TheMainWindow() { return dynamic_cast<MainWindow*>(WizardPage(kMainWindowNumber)); }
 
 Page* MakeProgramPage(int index, QWidget* parent) {
   switch (index) {
@@ -162,7 +160,7 @@ MainWindow::MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pa
   setAttribute(Qt::WA_DeleteOnClose);
   setAcceptDrops(true);
   resize(size);
-  RegisterWizardPage(0, this);
+  RegisterWizardPage(kMainWindowNumber, this);
   try {
     OnCreated();
   } catch (const qv4::InternalError& error) {

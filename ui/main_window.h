@@ -38,8 +38,20 @@ QSize MainWindowSize(int dx, int dy);
 // of its title strip on one of the screens to be seen and dragged.
 bool PlacementOnScreen(QPoint topLeft, QSize size, const QList<QRect>& screens);
 
-// Wizard navigation. The wizard pages are numbered 1 to 6 and the main window 0; a
-// page registers its number when it is created.
+// Wizard navigation. The wizard pages are numbered 1 to 6 in tab order and the main
+// window 0; a page registers its number when it is created.
+enum WizardNumber : int {
+  kMainWindowNumber = 0,
+  kStartPage,
+  kFluidsPage,
+  kMeterPage,
+  kGraphPage,
+  kDetailsPage,
+  kFinishPage,
+};
+// The tabs in order: the six wizard pages, then Prefs and Units.
+enum TabIndex : int { kStartTab, kFluidsTab, kMeterTab, kGraphTab, kDetailsTab, kFinishTab, kPrefsTab, kUnitsTab };
+static_assert(kUnitsTab + 1 == kPageCount && kFinishPage == kFinishTab + 1);
 void RegisterWizardPage(int number, QWidget* window);
 QWidget* WizardPage(int number);  // null when not registered
 // Selects the tab of wizard page number; the page then receives "shown".

@@ -166,7 +166,7 @@ constexpr std::array<SpecText, 13> kSpecTexts = {{
 constexpr std::array<std::uint32_t, 4> kTurbineRows = {kKFactorLabel, kKFactor, kBladesLabel, kBlades};
 constexpr std::array<std::uint32_t, 2> kUltrasonicRows = {kScheduleLabel, kSchedule};
 
-constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpMeter, 2, 4};
+constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpMeter, kFluidsPage, kGraphPage};
 
 // What each control is, and the unit of what it shows. The range check's verdict
 // carries its findings as its tooltip.
@@ -247,7 +247,7 @@ public:
 
 protected:
   void OnCreated() override {
-    RegisterWizardPage(3, this);
+    RegisterWizardPage(kMeterPage, this);
     for (const RangeEntry& entry : kRangeEntries) SetText(entry.id, QStringLiteral("99.9"));
     RefreshSpecification();
   }

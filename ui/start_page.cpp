@@ -145,7 +145,7 @@ constexpr std::array<TestFlag, 7> kTestFlags = {{
 }};
 
 // The first page: "< Back" is never enabled and does nothing.
-constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpStart, 0, 2};
+constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpStart, kMainWindowNumber, kFluidsPage};
 
 class StartPage : public Page {
 public:
@@ -153,7 +153,7 @@ public:
 
 protected:
   void OnCreated() override {
-    RegisterWizardPage(1, this);
+    RegisterWizardPage(kStartPage, this);
     SetItems(kEndConnections, kEndConnectionItems);
     SetItems(kPipeMaterial, kPipeMaterialItems);
     SetItems(kDeviceType, kDeviceTypeItems);

@@ -142,12 +142,12 @@ private slots:
     WideJob();
     Page* page = Details();
     GraphPage* graph = TheGraphPage();
-    window_->tabs()->setCurrentIndex(3);
+    window_->tabs()->setCurrentIndex(kGraphTab);
     graph->grab();  // the title
     QTest::mouseClick(graph, Qt::LeftButton, {}, GraphZoneRect(GraphZone::Cold, graph->size()).center());
     graph->grab();
     QCOMPARE(graph->selector(), TemperatureChoice::Cold);
-    window_->tabs()->setCurrentIndex(4);
+    window_->tabs()->setCurrentIndex(kDetailsTab);
 
     int renders = graph->mapRenders();
     const QPoint before = graph->crosshair();
@@ -162,7 +162,7 @@ private slots:
     TypeAndLeave(page, kTemperature, "80");
     QVERIFY(s.GraphStale);
     QCOMPARE(graph->mapRenders(), renders);  // not before its next painting
-    window_->tabs()->setCurrentIndex(3);
+    window_->tabs()->setCurrentIndex(kGraphTab);
     graph->grab();
     QCOMPARE(graph->mapRenders(), renders + 1);
     QCOMPARE(graph->selector(), TemperatureChoice::Crosshair);

@@ -309,9 +309,9 @@ private slots:
     TypeAndLeave(page, kDescription, QString(31, QChar(0xe9)));
     QCOMPARE(page->Text(kDescription), QString(16, QChar(0xe9)));  // at once, what was kept
     // A new job starts without the descriptions of the last one.
-    window_->tabs()->setCurrentIndex(0);
-    Click(window_->PageAt(0), 154);  // "New"
-    window_->tabs()->setCurrentIndex(1);
+    window_->tabs()->setCurrentIndex(kStartTab);
+    Click(window_->PageAt(kStartTab), 154);  // "New"
+    window_->tabs()->setCurrentIndex(kFluidsTab);
     QCOMPARE(page->Text(kDescription), QString());
     Pick(page, kFluidList, 2);
     QCOMPARE(page->Text(kDescription), QString());

@@ -310,7 +310,7 @@ private slots:
     QCOMPARE(CurrentHelpTopic(), kHelpGraph);
     ClickAt(page, GraphZoneRect(GraphZone::Next, page->size()).center());
     QCOMPARE(window_->tabs()->currentIndex(), 4);
-    window_->tabs()->setCurrentIndex(3);
+    window_->tabs()->setCurrentIndex(kGraphTab);
     ClickAt(page, GraphZoneRect(GraphZone::Back, page->size()).center());
     QCOMPARE(window_->tabs()->currentIndex(), 2);
     QVERIFY(messages_.empty());
@@ -320,7 +320,7 @@ private slots:
   // from there shows the region the next showing of the page gives.
   void reportPictureFollowsRangesChangedWhileThePageWasAway() {
     GraphPage* page = Graph();
-    window_->tabs()->setCurrentIndex(5);
+    window_->tabs()->setCurrentIndex(kFinishTab);
     WideJob();
     const QImage print = RenderReportPicture(page->size() * 2);  // printed
     const QImage picture = GraphReportPicture();                 // saved

@@ -155,7 +155,7 @@ private slots:
       window_->PageAt(tab)->grab();
     }
     QVERIFY(!JobHasUnsavedChanges());
-    window_->tabs()->setCurrentIndex(0);
+    window_->tabs()->setCurrentIndex(kStartTab);
     QCOMPARE(window_->windowTitle(), QString("Qarvel 4 - site 1.QV4size"));
     TypeAndLeave(start, kEndUser, "Changed Co");
     QVERIFY(JobHasUnsavedChanges());
@@ -164,9 +164,9 @@ private slots:
     QVERIFY(!JobHasUnsavedChanges());
     QCOMPARE(window_->windowTitle(), QString("Qarvel 4 - site 1.QV4size"));
     // A crosshair moved on the graph is a change: the file holds the operating point.
-    window_->tabs()->setCurrentIndex(3);
-    window_->PageAt(3)->grab();
-    QTest::mouseClick(window_->PageAt(3), Qt::LeftButton, {}, QPoint(200, 150));
+    window_->tabs()->setCurrentIndex(kGraphTab);
+    window_->PageAt(kGraphTab)->grab();
+    QTest::mouseClick(window_->PageAt(kGraphTab), Qt::LeftButton, {}, QPoint(200, 150));
     QCOMPARE(window_->windowTitle(), QString("Qarvel 4 - site 1.QV4size *"));
     QVERIFY(questions_.empty());
   }
@@ -193,7 +193,7 @@ private slots:
     window_ = OpenMainWindow(files, 4);  // the Details page works out the results
     QCOMPARE(uDVgetMKS(Job().DV_Tbase), 278.15);
     QCOMPARE(window_->windowTitle(), QString("Qarvel 4"));
-    QTest::keySequence(window_->PageAt(4), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QTest::keySequence(window_->PageAt(kDetailsTab), QKeySequence(Qt::CTRL | Qt::Key_N));
     QCOMPARE(window_->windowTitle(), QString("Qarvel 4"));
     for (int tab = 0; tab < kPageCount; ++tab) {
       window_->tabs()->setCurrentIndex(tab);
@@ -271,8 +271,8 @@ private slots:
     const QString first = SavedJob(Folder(), "first.QV4size", "First Utility", "Notes of the first job");
     const QString second = SavedJob(Folder(), "second.QV4size", "Second Utility", "Notes of the second job");
     OpenWith(first);
-    window_->tabs()->setCurrentIndex(5);
-    window_->tabs()->setCurrentIndex(0);
+    window_->tabs()->setCurrentIndex(kFinishTab);
+    window_->tabs()->setCurrentIndex(kStartTab);
     QVERIFY(OpenJobFileAction(window_, second));
     window_->close();
     QTRY_VERIFY(window_.isNull());
@@ -421,10 +421,10 @@ private slots:
     QFETCH(bool, opens);
     const QString path = SavedJob(Folder(), name, "Dropped Utility");
     Page* start = OpenPage();
-    window_->tabs()->setCurrentIndex(2);
-    QCOMPARE(DropFiles(window_->PageAt(2), {path}), opens);
+    window_->tabs()->setCurrentIndex(kMeterTab);
+    QCOMPARE(DropFiles(window_->PageAt(kMeterTab), {path}), opens);
     QCOMPARE(Job().strEndUsr, std::string(opens ? "Dropped Utility" : "name of company"));
-    window_->tabs()->setCurrentIndex(0);
+    window_->tabs()->setCurrentIndex(kStartTab);
     QCOMPARE(start->Text(kEndUser), QString(opens ? "Dropped Utility" : "name of company"));
     QCOMPARE(JobFilePath(), opens ? path : QString());
   }

@@ -157,7 +157,7 @@ private slots:
     QStringList captions;
     for (int i = 0; i < w->tabs()->count(); ++i) captions << w->tabs()->tabText(i);
     QCOMPARE(captions, QStringList({"Start", "Fluids", "Meter", "Graph", "Details", "Finish", "Prefs", "Units"}));
-    for (int n = 1; n <= 6; ++n) QCOMPARE(WizardPage(n), static_cast<QWidget*>(w->PageAt(n - 1)));
+    for (int n = kStartPage; n <= kFinishPage; ++n) QCOMPARE(WizardPage(n), static_cast<QWidget*>(w->PageAt(n - 1)));
     QCOMPARE(WizardPage(0), static_cast<QWidget*>(w));
     // Creating the Units page renames the application.
     QCOMPARE(AppName(), QString("Trevo QV4"));
@@ -219,7 +219,7 @@ private slots:
   void windowShowsTheWholePageAndCentresItWhenLarger() {
     MainWindow* w = Open();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    Page* start = w->PageAt(0);
+    Page* start = w->PageAt(kStartTab);
     const QSize area = start->units().PageSize();
     w->resize(135, 37);
     QTRY_VERIFY(start->width() >= area.width() && start->height() >= area.height());
@@ -227,7 +227,7 @@ private slots:
     // "Open..." sits at 345, 5 of the layout area, which is centred in a larger page.
     const QPoint open = start->units().ToPixels(345, 5, 60, 18).topLeft();
     QCOMPARE(start->Control(155)->pos(), start->origin() + open);
-    Page* fluids = w->PageAt(1);
+    Page* fluids = w->PageAt(kFluidsTab);
     const QPoint fluidList = fluids->Control(301)->mapTo(fluids, QPoint(0, 0)) - fluids->origin();
     w->resize(780, 580);
     QTRY_VERIFY(start->width() > area.width() + 100);
@@ -235,7 +235,7 @@ private slots:
     QCOMPARE(start->origin(), centred);
     QCOMPARE(start->Control(155)->pos(), centred + open);
     // Every page with controls follows, controls inside groups too.
-    w->tabs()->setCurrentIndex(1);
+    w->tabs()->setCurrentIndex(kFluidsTab);
     QTRY_COMPARE(fluids->origin(), centred);
     QCOMPARE(fluids->Control(301)->mapTo(fluids, QPoint(0, 0)), centred + fluidList);
     w->resize(640, 480);
@@ -262,7 +262,7 @@ private slots:
   // value, its unit; the units follow the Units page.
   void controlsOfTheMeterAndDetailsPagesHaveTips() {
     MainWindow* w = Open();
-    for (const int tab : {2, 4}) {
+    for (const int tab : {kMeterTab, kDetailsTab}) {
       w->tabs()->setCurrentIndex(tab);
       for (const QWidget* control : w->PageAt(tab)->findChildren<QWidget*>()) {
         bool numbered = false;
@@ -274,15 +274,15 @@ private slots:
     }
     for (const int system : {0, 2}) {
       QVERIFY(qv4::ApplyUnitSystem(qv4::Job(), system));
-      w->tabs()->setCurrentIndex(2);
+      w->tabs()->setCurrentIndex(kMeterTab);
       const QString flow = QString::fromStdString(qv4::uDVgetUnits(qv4::Job().DV_Qbmin));
-      QCOMPARE(w->PageAt(2)->Control(501)->toolTip(),
+      QCOMPARE(w->PageAt(kMeterTab)->Control(501)->toolTip(),
                "Least standard flow rate, in " + flow + "; a number, or a number and a unit");
-      w->tabs()->setCurrentIndex(4);
+      w->tabs()->setCurrentIndex(kDetailsTab);
       const QString pressure = QString::fromStdString(qv4::uDVgetUnits(qv4::Job().DV_Pf));
-      QCOMPARE(w->PageAt(4)->Control(702)->toolTip(),
+      QCOMPARE(w->PageAt(kDetailsTab)->Control(702)->toolTip(),
                "Absolute pressure at the crosshair, in " + pressure + "; a number, or a number and a unit");
-      QCOMPARE(w->PageAt(4)->Control(706)->toolTip(), "Unit of the absolute pressure, in " + pressure);
+      QCOMPARE(w->PageAt(kDetailsTab)->Control(706)->toolTip(), "Unit of the absolute pressure, in " + pressure);
     }
     QVERIFY(qv4::ApplyUnitSystem(qv4::Job(), 0));
   }
@@ -330,9 +330,9 @@ private slots:
 
   void startBackIsDisabledAndFinishHasNoNext() {
     MainWindow* w = Open();
-    QVERIFY(!w->PageAt(0)->IsEnabled(152));
-    QVERIFY(!w->PageAt(5)->Has(151) && !w->PageAt(5)->Has(362));
-    QVERIFY(w->PageAt(6)->Has(257) && !w->PageAt(6)->Has(153));
+    QVERIFY(!w->PageAt(kStartTab)->IsEnabled(152));
+    QVERIFY(!w->PageAt(kFinishTab)->Has(151) && !w->PageAt(kFinishTab)->Has(362));
+    QVERIFY(w->PageAt(kPrefsTab)->Has(257) && !w->PageAt(kPrefsTab)->Has(153));
   }
 
   void everySelectionOfATabDeliversShown() {
@@ -342,9 +342,9 @@ private slots:
       return pages.back();
     });
     QTRY_COMPARE(pages[0]->shown, 1);  // the first showing of the window
-    w->tabs()->setCurrentIndex(3);
-    w->tabs()->setCurrentIndex(0);
-    w->tabs()->setCurrentIndex(3);
+    w->tabs()->setCurrentIndex(kGraphTab);
+    w->tabs()->setCurrentIndex(kStartTab);
+    w->tabs()->setCurrentIndex(kGraphTab);
     QCOMPARE(pages[3]->shown, 2);
     QCOMPARE(pages[0]->shown, 2);
     QCOMPARE(pages[1]->shown, 0);
@@ -353,8 +353,8 @@ private slots:
   void quitClosesTheWindowAndWritesTheWindowFile() {
     MainWindow* w = Open();
     w->move(12, 34);
-    w->tabs()->setCurrentIndex(4);
-    Click(w->PageAt(4), 836);
+    w->tabs()->setCurrentIndex(kDetailsTab);
+    Click(w->PageAt(kDetailsTab), 836);
     QTRY_VERIFY(window_.isNull());  // closed and destroyed
     QCOMPARE(store_.saved.size(), std::size_t(1));
     QCOMPARE(QPoint(store_.saved[0].left, store_.saved[0].top), QPoint(12, 34));

@@ -28,8 +28,6 @@ enum : std::uint32_t {
   kSavePrefs = 116,
 };
 
-constexpr int kPrefsTab = 6;
-constexpr int kUnitsTab = 7;
 const char* const kRestarted = "--restarted";
 
 const QString kPreparer = QString::fromUtf8("Jos\xC3\xA9 M\xC3\xBCller");

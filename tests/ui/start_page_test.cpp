@@ -448,7 +448,7 @@ private slots:
     FilePreferenceStore files;
     if (commandLine) KeepCommandLineArgument(path.toStdString());
     window_ = OpenMainWindow(files, 0);
-    Page* page = window_->PageAt(0);
+    Page* page = window_->PageAt(kStartTab);
     if (!commandLine) {
       ChooseInOpenDialog(this, path);
       Click(page, kOpen);
@@ -484,7 +484,7 @@ private slots:
     KeepCommandLineArgument(("\"" + saved + "\"").toStdString());
     FilePreferenceStore files;
     window_ = OpenMainWindow(files, 0);
-    Page* page = window_->PageAt(0);
+    Page* page = window_->PageAt(kStartTab);
     QCOMPARE(page->Text(kEndUser), QString("Saved Utility"));
     QCOMPARE(page->Text(kPipeMaterial), QString("Monel"));
     // A file that is no sizing file: the warning, and the job stays as it was.

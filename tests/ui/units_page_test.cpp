@@ -136,15 +136,15 @@ private slots:
 
     // The Prefs page shows its reference values in the new units, the Fluids page the
     // critical pressure in the system's unit.
-    window_->tabs()->setCurrentIndex(6);
-    Page* prefs = window_->PageAt(6);
+    window_->tabs()->setCurrentIndex(kPrefsTab);
+    Page* prefs = window_->PageAt(kPrefsTab);
     QCOMPARE(prefs->Text(253), QString("bar"));
     QCOMPARE(prefs->Text(250), QString::fromStdString(uDVgetValStr(Job().DV_Patm)));
     QCOMPARE(prefs->Text(255), QString("C"));
-    window_->tabs()->setCurrentIndex(1);
-    QCOMPARE(window_->PageAt(1)->Text(327), QString("kpa"));
+    window_->tabs()->setCurrentIndex(kFluidsTab);
+    QCOMPARE(window_->PageAt(kFluidsTab)->Text(327), QString("kpa"));
 
-    window_->tabs()->setCurrentIndex(7);
+    window_->tabs()->setCurrentIndex(kUnitsTab);
     Click(page, kSavePrefs);
     QFile file(dir_.filePath("UPref.QV4config"));
     QVERIFY(file.open(QIODevice::ReadOnly));

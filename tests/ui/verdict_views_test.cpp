@@ -22,7 +22,6 @@ using namespace qv4::ui::testing;
 namespace {
 
 enum : std::uint32_t { kCompare = 695, kMeterVerdict = 660, kDetailsVerdict = 741, kFinishVerdict = 407 };
-constexpr int kDetailsTab = 4, kFinishTab = 5;
 
 // The report's "Range check" line, without its caption.
 QString ReportVerdict() {

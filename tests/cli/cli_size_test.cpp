@@ -1,6 +1,7 @@
 // qv4cli size and candidates, run as the user runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -202,18 +203,18 @@ TEST(CliCandidates, IncludedMetersOfTheFamilyInOrder) {
   }
   EXPECT_EQ(rows[0]["name"], "Trevo ball bearing");
   // About 41 ACFM worst case: too much for the small meters, fine for the T13.
-  for (const auto& row : rows) {
-    if (row["meter"] == 1) {
-      EXPECT_LT(row["ext_flow"].get<double>(), row["worst_flow"].get<double>());
-    }
-    if (row["meter"] == 8) EXPECT_EQ(row["range_ok"], true);
-    if (row["meter"] == 13) {
-      // Too big for the minimum flow (60 std ft3/min at 340 psig is about 2.6 actual).
-      EXPECT_EQ(row["range_ok"], false);
-      EXPECT_EQ(row["checks"], nlohmann::json::array({"too slow"}));
-      EXPECT_NEAR(row["working_pressure"].get<double>(), 720 * kPsi, 1.0);  // ANSI 300 flanges
-    }
-  }
+  const auto rowOf = [&](int meter) {
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r["meter"] == meter; });
+    EXPECT_NE(row, rows.end()) << "no row for meter " << meter;
+    return row == rows.end() ? nlohmann::json::object() : *row;
+  };
+  EXPECT_LT(rowOf(1)["ext_flow"].get<double>(), rowOf(1)["worst_flow"].get<double>());
+  EXPECT_EQ(rowOf(8)["range_ok"], true);
+  // Too big for the minimum flow (60 std ft3/min at 340 psig is about 2.6 actual).
+  const auto t16 = rowOf(13);
+  EXPECT_EQ(t16["range_ok"], false);
+  EXPECT_EQ(t16["checks"], nlohmann::json::array({"too slow"}));
+  EXPECT_NEAR(t16.value("working_pressure", 0.0), 720 * kPsi, 1.0);  // ANSI 300 flanges
 
   const auto sonic = Json(Cli({"candidates", "--family", "ultrasonic", "--material", "Othr1", "--json"}));
   ASSERT_EQ(sonic.size(), 12u);

@@ -9,6 +9,7 @@
 #include "files_fixture.h"
 #include "sizing/candidates.h"
 #include "sizing/dispatch.h"
+#include "tests/sizing/meters.h"
 
 namespace qv4::testing {
 namespace {
@@ -21,8 +22,8 @@ std::string SavedJob() {
 
 TEST_F(FilesTest, CandidateTableLeavesTheSavedJobUnchangedAndListsNoExcludedMeter) {
   UpdateFluidProperties(Job());
-  ExcludeMeter(3);
-  ExcludeMeter(9);
+  ExcludeMeter(MeterValue(meters::kBall1));
+  ExcludeMeter(MeterValue(meters::kT14));
   const std::string before = SavedJob();
   const cMeter meter = Job().meter;
   const double pwork = uDVgetMKS(Job().DV_Pwork);
@@ -34,8 +35,8 @@ TEST_F(FilesTest, CandidateTableLeavesTheSavedJobUnchangedAndListsNoExcludedMete
   EXPECT_FALSE(Job().GraphStale);
   ASSERT_EQ(table.rows.size(), 23u);
   for (const CandidateRow& row : table.rows) {
-    EXPECT_NE(row.meter, cMeter{3});
-    EXPECT_NE(row.meter, cMeter{9});
+    EXPECT_NE(row.meter, meters::kBall1);
+    EXPECT_NE(row.meter, meters::kT14);
   }
 }
 

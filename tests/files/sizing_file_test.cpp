@@ -21,6 +21,7 @@
 #include "values/internal_error.h"
 #include "values/numtext.h"
 #include "values/text.h"
+#include "tests/sizing/meters.h"
 
 namespace qv4::testing {
 namespace {
@@ -70,8 +71,8 @@ protected:
     s.Hydro = false;
     s.Xray = s.HardTest = s.PWHT = s.NACE = s.Fcal = s.Mcerts = true;
     s.Notes = "line one\r\nline two, with a comma\r\n  indented";
-    ExcludeMeter(5);
-    ExcludeMeter(38);
+    ExcludeMeter(MeterValue(meters::kT12));
+    ExcludeMeter(MeterValue(meters::kUlmar36));
     ASSERT_TRUE(uDVsetValStrTempUnits("K", "310", s.DV_Tc));
     ASSERT_TRUE(uDVsetValStrTempUnits("kpa", "4500", s.DV_Pc));
     ASSERT_TRUE(RVsetValStr("0.15", s.RV_W));
@@ -81,7 +82,7 @@ protected:
     GaugeToAbsolute(Job());
     SetMeterFamily(Job(), true);
     AutoSize(Job());
-    SelectMeter(Job(), static_cast<cMeter>(38));  // a value past the positional names
+    SelectMeter(Job(), meters::kUlmar36);  // a value past the positional names
     PointCalc(Job());
   }
   // Loads text as "job.QV4size": refused with a message that starts with the file, the
@@ -214,7 +215,7 @@ TEST_F(SizingFileTest, EveryEnumerationValueHasANameOfItsOwn) {
   for (int m : {0, 26, 36, 37, 38}) {
     Job().meter = static_cast<cMeter>(m);
     std::istringstream in(JobText());
-    Job().meter = static_cast<cMeter>(1);
+    Job().meter = meters::kBall7_8;
     ASSERT_TRUE(LoadSizingStream(Job(), in)) << m;
     EXPECT_EQ(static_cast<int>(Job().meter), m);
   }
@@ -457,7 +458,7 @@ TEST_F(SizingFileTest, ProposedFileNames) {
   Job().strEndUsr = std::string("A\x01" "c\0m\x1B" "e", 7);
   Job().strlocatn = "Pl\x7F" "ant";
   Job().strQuote = Job().strTagNum = "0-0-0";
-  Job().meter = static_cast<cMeter>(8);
+  Job().meter = meters::kT13;
   std::string clean;
   GenerateFileName(Job(), false, clean);
   EXPECT_EQ(clean, "TM_Acme_Plant_");

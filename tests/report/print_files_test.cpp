@@ -9,6 +9,7 @@
 
 #include "sizing/catalogue.h"
 #include "tests/files/files_fixture.h"
+#include "tests/sizing/meters.h"
 
 namespace qv4::testing {
 namespace {
@@ -22,8 +23,8 @@ TEST_F(PrintFilesTest, HeaderNamesTheDeviceTypeOfTheCurrentMeter) {
   } cases[] = {
       {kNoMeter, "Turbine meter "},
       {kNoSonic, "Sonic meter "},  // a placeholder follows its own device type
-      {cMeter{8}, "Turbine meter "},
-      {cMeter{30}, "Sonic meter "},
+      {meters::kT13, "Turbine meter "},
+      {meters::kUlmar12, "Sonic meter "},
   };
   for (const auto& c : cases) {
     SetMeter(Job(), c.meter);

@@ -14,6 +14,7 @@
 #include "tests/files/files_fixture.h"
 #include "values/internal_error.h"
 #include "values/numtext.h"
+#include "tests/sizing/meters.h"
 
 namespace qv4::testing {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(ReportTest, FailedRangeCheckPrintsItsFindings) {
   SizingState& s = Job();
   ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "200", s.DV_Qbmin));
   ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "1200", s.DV_Qbmax));
-  SelectMeter(Job(), cMeter{25});
+  SelectMeter(Job(), meters::kT23);
   const std::vector<std::string> text = Lines(Report(ReportMode::Text));
   const auto at = std::find(text.begin(), text.end(), "            Range check failed: too slow");
   ASSERT_NE(at, text.end());
@@ -210,7 +211,7 @@ TEST_F(ReportTest, NumbersInFixedWidthsAreRoundedNotCut) {
 // uncomputed: they read "--", never "Infinite" or a negative flow.
 TEST_F(ReportTest, CapacitiesWithoutAPhysicalDensityAreShownAsNotComputed) {
   SizingState& s = Job();
-  SelectMeter(Job(), static_cast<cMeter>(8));
+  SelectMeter(Job(), meters::kT13);
   ASSERT_TRUE(uDVsetValStrTempUnits("K", "80", s.DV_Tf));
   ASSERT_TRUE(uDVsetValStrTempUnits("pa", "100000", s.DV_Pf));
   PointCalc(Job());

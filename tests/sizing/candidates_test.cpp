@@ -12,6 +12,7 @@
 #include "sizing/range_check.h"
 #include "sizing/selection.h"
 #include "sizing_fixture.h"
+#include "tests/sizing/meters.h"
 
 namespace qv4::testing {
 namespace {
@@ -91,13 +92,13 @@ TEST_F(CandidatesTest, RowsAreTheMeterAtTheJobsWorstCase) {
   UpdateFluidProperties(Job());
   const CandidateTable table = EvaluateCandidates(job(), UPrefs());
   ASSERT_NEAR(table.worstFlow, 40 * kAcfm, 1e-12);
-  SelectMeter(Job(), cMeter{8});
+  SelectMeter(Job(), meters::kT13);
   uDVsetMKS(uDVgetMKS(job().DV_Qbmax), job().DV_Qb);
   uDVsetMKS(uDVgetMKS(job().DV_Pfmin), job().DV_Pf);
   uDVsetMKS(uDVgetMKS(job().DV_Tfmax), job().DV_Tf);
   PointCalc(Job());
   const CandidateRow& row = table.rows[7];  // meter 8
-  ASSERT_EQ(row.meter, cMeter{8});
+  ASSERT_EQ(row.meter, meters::kT13);
   EXPECT_NEAR(row.velocity, uDVgetMKS(job().DV_Vop), 1e-9);
   EXPECT_NEAR(row.pressureDrop, uDVgetMKS(job().DV_ppl), 1e-9);
   EXPECT_DOUBLE_EQ(row.maxFlow, MaxActualFlow(row.meter, job().schedule, job().material));

@@ -7,6 +7,7 @@
 
 #include "sizing/pipe_data.h"
 #include "values/internal_error.h"
+#include "tests/sizing/meters.h"
 
 namespace qv4 {
 namespace {
@@ -42,7 +43,7 @@ TEST(Catalogue, RowsConvertToSi) {
     EXPECT_DOUBLE_EQ(s.Kp, r.kp);
     EXPECT_EQ(s.PPR, r.ppr);
   }
-  const MeterSpec u = GetMeterSpec(Meter(38));
+  const MeterSpec u = GetMeterSpec(meters::kUlmar36);
   EXPECT_EQ(u.name, "Ulmar-36");
   EXPECT_EQ(u.size, " 36 inch");
   EXPECT_EQ(u.IsSonic, 1);
@@ -107,18 +108,18 @@ TEST(Catalogue, FamilyLimits) {
 }
 
 TEST(Catalogue, KorvelMinimumGrowsAsDensityFalls) {
-  const cMeter t13 = Meter(8);
+  const cMeter t13 = meters::kT13;
   const double r2 = GetMeterSpec(t13).r2;
   EXPECT_DOUBLE_EQ(MinActualFlow(kLbFt3, t13, kSch40, kCS), r2);
   EXPECT_DOUBLE_EQ(MinActualFlow(4 * kLbFt3, t13, kSch40, kCS), r2 / 2);
   EXPECT_TRUE(std::isinf(MinActualFlow(0.0, t13, kSch40, kCS)));
   // Trevo minimum does not depend on density.
-  EXPECT_DOUBLE_EQ(MinActualFlow(0.5, Meter(3), kSch40, kCS), 1 * kAcfm);
+  EXPECT_DOUBLE_EQ(MinActualFlow(0.5, meters::kBall1, kSch40, kCS), 1 * kAcfm);
   EXPECT_EQ(MinActualFlow(1.0, kNoMeter, kSch40, kCS), 0.0);
 }
 
 TEST(Catalogue, UltrasonicFlowsUseTheSpoolBore) {
-  const cMeter u6 = Meter(27);
+  const cMeter u6 = meters::kUlmar6;
   const double id = (6.625 - 2 * 0.280) * kIn;
   const double area = kPi * id * id / 4;
   EXPECT_NEAR(MeterArea(u6, kSch40, kCS), area, 1e-15);
@@ -128,10 +129,10 @@ TEST(Catalogue, UltrasonicFlowsUseTheSpoolBore) {
   EXPECT_NEAR(MeterVelocity(1.0, u6, kSch40, kCS), 1.0 / area, 1e-9);
   // Turbines: the bore.
   const double bore = 0.875 * kIn;
-  EXPECT_NEAR(MeterVelocity(0.01, Meter(8), kSch40, kCS), 0.01 / (kPi * bore * bore / 4), 1e-9);
-  EXPECT_DOUBLE_EQ(ExtActualFlow(Meter(8), kSch40, kCS), 55 * kAcfm);
+  EXPECT_NEAR(MeterVelocity(0.01, meters::kT13, kSch40, kCS), 0.01 / (kPi * bore * bore / 4), 1e-9);
+  EXPECT_DOUBLE_EQ(ExtActualFlow(meters::kT13, kSch40, kCS), 55 * kAcfm);
   // A 36 in stainless spool has no wall data: no area, no flows, no velocity.
-  const cMeter u36 = Meter(38);
+  const cMeter u36 = meters::kUlmar36;
   EXPECT_EQ(MeterArea(u36, kSch40, cPipeMaterial::SS316SI), 0.0);
   EXPECT_EQ(MaxActualFlow(u36, kSch40, cPipeMaterial::SS316SI), 0.0);
   EXPECT_EQ(MeterVelocity(1.0, u36, kSch40, cPipeMaterial::SS316SI), 0.0);
@@ -157,7 +158,7 @@ MeterSpecsInput UsInput(cMeter m, double tubeIdIn, std::string_view tubeText) {
 }
 
 TEST(MeterSpecs, TurbineTexts) {
-  const MeterSpecTexts t = GetMeterSpecs(UsInput(Meter(8), 0.875, "0.875"));
+  const MeterSpecTexts t = GetMeterSpecs(UsInput(meters::kT13, 0.875, "0.875"));
   EXPECT_EQ(t.endConnection, "Raised face");
   EXPECT_EQ(t.schedule, "Sch 40(40s)");
   EXPECT_EQ(t.tubeId, "0.875 in");
@@ -174,7 +175,7 @@ TEST(MeterSpecs, TurbineTexts) {
 }
 
 TEST(MeterSpecs, UltrasonicTexts) {
-  const MeterSpecTexts t = GetMeterSpecs(UsInput(Meter(28), 7.981, "7.981"));
+  const MeterSpecTexts t = GetMeterSpecs(UsInput(meters::kUlmar8, 7.981, "7.981"));
   EXPECT_EQ(t.minDensity, "     0.5 lbm/ft3");
   EXPECT_EQ(t.minVelocity, "2.5        ft/s");
   EXPECT_EQ(t.maxVelocity, "100.0      ft/s");
@@ -194,7 +195,7 @@ TEST(MeterSpecs, NoModelGivesDashesAndTextsAreCut) {
                                  &t.extVelocity, &t.kFactor, &t.pulsesPerRev})
       EXPECT_EQ(*s, "--");
   }
-  MeterSpecsInput in = UsInput(Meter(8), 0.0, std::string_view("a very long end connection text!!", 33));
+  MeterSpecsInput in = UsInput(meters::kT13, 0.0, std::string_view("a very long end connection text!!", 33));
   in.endConnectionText = in.tubeIdText;
   const MeterSpecTexts t = GetMeterSpecs(in);
   EXPECT_EQ(t.endConnection.size(), kMeterSpecTextCapacity);
@@ -202,18 +203,52 @@ TEST(MeterSpecs, NoModelGivesDashesAndTextsAreCut) {
 }
 
 TEST(CatalogueTexts, KFlowRangeRatingAndDensity) {
-  EXPECT_EQ(KText(Meter(8)), "3350.0 pulses/ft3");
-  EXPECT_EQ(KText(Meter(28)), "n/a");
-  EXPECT_EQ(RatingTexts(Meter(28), {kAcfm, "ft3/min"}), "");
+  EXPECT_EQ(KText(meters::kT13), "3350.0 pulses/ft3");
+  EXPECT_EQ(KText(meters::kUlmar8), "n/a");
+  EXPECT_EQ(RatingTexts(meters::kUlmar8, {kAcfm, "ft3/min"}), "");
   EXPECT_EQ(RatingTexts(kNoMeter, {kAcfm, "ft3/min"}), "");
   // 50 ACFM at 3350 p/ft3: 2791.7 Hz, 6 pulses per revolution.
-  EXPECT_EQ(RatingTexts(Meter(8), {kAcfm, "ft3/min"}),
+  EXPECT_EQ(RatingTexts(meters::kT13, {kAcfm, "ft3/min"}),
             "at 50.0 actual ft3/min,2791.7 Hz, 27916.7 R.P.M. ");
-  EXPECT_EQ(FlowRangeText(kLbFt3, Meter(8), kSch40, kCS), "2.4 to 50.0 ft3/min (actual)");
-  EXPECT_EQ(FlowRangeText(4 * kLbFt3, Meter(8), kSch40, kCS), "1.2 to 50.0 ft3/min (actual)");
-  EXPECT_EQ(FlowRangeText(-16.8, Meter(8), kSch40, kCS), "-- to 50.0 ft3/min (actual)");  // no density root
-  EXPECT_EQ(MinDensityText(Meter(1), {kLbFt3, "lbm/ft3"}), "    0.04 lbm/ft3");
+  EXPECT_EQ(FlowRangeText(kLbFt3, meters::kT13, kSch40, kCS), "2.4 to 50.0 ft3/min (actual)");
+  EXPECT_EQ(FlowRangeText(4 * kLbFt3, meters::kT13, kSch40, kCS), "1.2 to 50.0 ft3/min (actual)");
+  EXPECT_EQ(FlowRangeText(-16.8, meters::kT13, kSch40, kCS), "-- to 50.0 ft3/min (actual)");  // no density root
+  EXPECT_EQ(MinDensityText(meters::kBall7_8, {kLbFt3, "lbm/ft3"}), "    0.04 lbm/ft3");
   EXPECT_EQ(MinDensityText(kNoMeter, {kLbFt3, "lbm/ft3"}), "--");
+}
+
+// The names the tests use for meters stand on the rows they name.
+TEST(Catalogue, TestNamesOfMetersStandOnTheirRows) {
+  using namespace meters;
+  const struct {
+    cMeter meter;
+    std::string_view name, size;
+  } rows[] = {
+      {kBall7_8, "Trevo ball bearing", " 7/8 inch"}, {kT10, "Korvel T10", " 3/4 inch"},
+      {kBall1, "Trevo ball bearing", " 1 inch"},     {kT11, "Korvel T11", " 1 inch"},
+      {kT12, "Korvel T12", " 1 inch"},               {kBall1_5, "Trevo ball bearing", " 1-1/2 inch"},
+      {kWaferLow, "Trevo wafer low", " 2 inch"},     {kT13, "Korvel T13", " 1 inch"},
+      {kT14, "Korvel T14", " 1-1/4 inch"},           {kBall2, "Trevo ball bearing", " 2 inch"},
+      {kT15, "Korvel T15", " 1-1/2 inch"},           {kWaferStd, "Trevo wafer std", " 2 inch"},
+      {kT16, "Korvel T16", " 2 inch"},               {kBall3, "Trevo ball bearing", " 3 inch"},
+      {kWaferHigh, "Trevo wafer high", " 2 inch"},   {kT17, "Korvel T17", " 2-1/2 inch"},
+      {kT18, "Korvel T18", " 3 inch"},               {kBall4, "Trevo ball bearing", " 4 inch"},
+      {kBall6, "Trevo ball bearing", " 6 inch"},     {kT19, "Korvel T19", " 4 inch"},
+      {kBall8, "Trevo ball bearing", " 8 inch"},     {kT20, "Korvel T20", " 6 inch"},
+      {kT21, "Korvel T21", " 8 inch"},               {kT22, "Korvel T22", " 10 inch"},
+      {kT23, "Korvel T23", " 12 inch"},              {kUlmar6, "Ulmar-6", " 6 inch"},
+      {kUlmar8, "Ulmar-8", " 8 inch"},               {kUlmar10, "Ulmar-10", " 10 inch"},
+      {kUlmar12, "Ulmar-12", " 12 inch"},            {kUlmar14, "Ulmar-14", " 14 inch"},
+      {kUlmar16, "Ulmar-16", " 16 inch"},            {kUlmar18, "Ulmar-18", " 18 inch"},
+      {kUlmar20, "Ulmar-20", " 20 inch"},            {kUlmar22, "Ulmar-22", " 22 inch"},
+      {kUlmar24, "Ulmar-24", " 24 inch"},            {kUlmar30, "Ulmar-30", " 30 inch"},
+      {kUlmar36, "Ulmar-36", " 36 inch"},
+  };
+  for (const auto& row : rows) {
+    const MeterSpec spec = GetMeterSpec(row.meter);
+    EXPECT_EQ(spec.name, row.name) << MeterValue(row.meter);
+    EXPECT_EQ(spec.size, row.size) << MeterValue(row.meter);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "sizing/selection.h"
 #include "tests/sizing/sizing_fixture.h"
 #include "values/numtext.h"
+#include "tests/sizing/meters.h"
 
 namespace qv4::testing {
 namespace {
@@ -42,7 +43,7 @@ protected:
 
 TEST_F(PointTest, KorvelT16At100AcfmGivesFrequencyAndRotorSpeed) {
   SizingState& s = job();
-  SelectMeter(Job(), static_cast<cMeter>(13));
+  SelectMeter(Job(), meters::kT16);
   const double p = uDVgetMKS(s.DV_Pf), t = uDVgetMKS(s.DV_Tf);
   uDVsetMKS(BaseFlow(Job(), 100.0 * kAcfm, p, t), s.DV_Qb);
   PointCalc(Job());
@@ -87,7 +88,7 @@ TEST_F(PointTest, UltrasonicHasVelocityLimitsButNoTurbineOutputs) {
 
 TEST_F(PointTest, BelowCatalogueMinimumNoLossFrequencyOrSpeed) {
   SizingState& s = job();
-  SelectMeter(Job(), static_cast<cMeter>(13));
+  SelectMeter(Job(), meters::kT16);
   const double p = uDVgetMKS(s.DV_Pf), t = uDVgetMKS(s.DV_Tf);
   uDVsetMKS(BaseFlow(Job(), 9.0 * kAcfm, p, t), s.DV_Qb);  // minimum 9.5 ACFM
   PointCalc(Job());
@@ -121,7 +122,7 @@ TEST_F(PointTest, GenericGasReadsRelativeDensityOne) {
 
 TEST_F(PointTest, ClassifyBoundaries) {
   const double p = 200.0 * kPsi, t = 294.0;
-  const cMeter t16 = static_cast<cMeter>(13);
+  const cMeter t16 = meters::kT16;
   const MeterSpec& row = GetMeterSpec(t16);
   const double rho = FlowingDensity(Job(), cFluid::GasMF, p, t);
   struct Case {
@@ -147,11 +148,11 @@ TEST_F(PointTest, ClassifyBoundaries) {
 TEST_F(PointTest, ClassifyDensityAndUltrasonicVelocity) {
   const double t = 294.0;
   // Near atmospheric pressure natural gas is thinner than any family minimum.
-  EXPECT_EQ(ClassifyPoint(Job(), static_cast<cMeter>(13), 0.01, 1.2e5, t), FlowRegime::LowDensity);
-  EXPECT_EQ(ClassifyPoint(Job(), static_cast<cMeter>(10), 0.01, 0.7e5, t), FlowRegime::LowDensity);
+  EXPECT_EQ(ClassifyPoint(Job(), meters::kT16, 0.01, 1.2e5, t), FlowRegime::LowDensity);
+  EXPECT_EQ(ClassifyPoint(Job(), meters::kBall2, 0.01, 0.7e5, t), FlowRegime::LowDensity);
   EXPECT_EQ(ClassifyPoint(Job(), kNoSonic, 0.01, 1.2e5, t), FlowRegime::NoVelocity);
   // An Ulmar-6 at 50 bar: the regime follows the velocity in the spool.
-  const cMeter u6 = static_cast<cMeter>(27);
+  const cMeter u6 = meters::kUlmar6;
   const double p = 50e5;
   const double area = MaxActualFlow(u6, cPipeSchedule::Sch40, cPipeMaterial::CbSteel) / 30.48;
   struct Case {
@@ -169,7 +170,7 @@ TEST_F(PointTest, ClassifyDensityAndUltrasonicVelocity) {
 
 TEST_F(PointTest, PointTextsWordPositionAndRegime) {
   SizingState& s = job();
-  SelectMeter(Job(), static_cast<cMeter>(13));
+  SelectMeter(Job(), meters::kT16);
   std::string regime = "", position = "old text";
   PointTexts(Job(), regime, position);
   EXPECT_EQ(position,
@@ -207,7 +208,7 @@ TEST_F(PointTest, RegimeWordingTable) {
 
 TEST_F(PointTest, FlowLimitTexts) {
   SizingState& s = job();
-  SelectMeter(Job(), static_cast<cMeter>(13));
+  SelectMeter(Job(), meters::kT16);
   PointCalc(Job());
   EXPECT_EQ(FlowLimitText(Job(), 3, 0), LRtoStr(2, 10, 200.0));
   EXPECT_EQ(FlowLimitText(Job(), 5, 0), LRtoStr(2, 10, 220.0));

@@ -19,6 +19,7 @@
 #include "sizing/operating_point.h"
 #include "sizing/selection.h"
 #include "tests/sizing/sizing_fixture.h"
+#include "tests/sizing/meters.h"
 
 namespace qv4::testing {
 namespace {
@@ -56,7 +57,7 @@ protected:
   // The jobs several tests use.
   void TwelveInchForSixToOne() {
     Ranges("200", "1200", "ft3/min", "140", "340", "psi");
-    SelectMeter(Job(), cMeter{25});
+    SelectMeter(Job(), meters::kT23);
   }
   void AirOverTenToOne() {
     SetFluid(Job(), cFluid::GasAir);
@@ -100,12 +101,12 @@ TEST_F(RangeVerdictTest, TrapJobsFail) {
   const Trap traps[] = {
       {"12-inch turbine for 200 to 1200 std ft3/min at 140 to 340 psig", [&] { TwelveInchForSixToOne(); }, "too slow"},
       {"6-inch ball-bearing meter for the same job",
-       [&] { Ranges("200", "1200", "ft3/min", "140", "340", "psi"); SelectMeter(Job(), cMeter{19}); }, "too slow"},
-      {"a meter too big for the new job", [&] { SelectMeter(Job(), cMeter{22}); }, "too slow"},
-      {"7/8-inch ball-bearing meter chosen by hand for 400 std ft3/min", [&] { SelectMeter(Job(), cMeter{1}); },
+       [&] { Ranges("200", "1200", "ft3/min", "140", "340", "psi"); SelectMeter(Job(), meters::kBall6); }, "too slow"},
+      {"a meter too big for the new job", [&] { SelectMeter(Job(), meters::kT20); }, "too slow"},
+      {"7/8-inch ball-bearing meter chosen by hand for 400 std ft3/min", [&] { SelectMeter(Job(), meters::kBall7_8); },
        "too much velocity"},
       {"a hot turbine: the meter of the job at 100 F chosen for 400 F",
-       [&] { Enter(job().DV_Tfmax, "400", "F"); SelectMeter(Job(), cMeter{8}); }, "too much velocity"},
+       [&] { Enter(job().DV_Tfmax, "400", "F"); SelectMeter(Job(), meters::kT13); }, "too much velocity"},
       {"compressed air, 0.05 to 0.5 std m3/s at 5 to 10 bar g, auto", [&] { AirOverTenToOne(); }, "too slow"},
       {"generic gas with CO2's critical point at 40 to 70 bar g, 5 to 30 C",
        [&] { GenericCO2At40To70Bar(FlangeRating::Ansi900); }, "not a gas"},
@@ -157,14 +158,14 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
        "the whole range of flows. "},
       {"meter too big, the one that covers both ends excluded",
        [&] {
-         ExcludeMeter(11);
+         ExcludeMeter(MeterValue(meters::kT15));
          TwelveInchForSixToOne();
        },
        "too slow",
        "At minimum flow the flow is below the meter's minimum: the actual flow is 7.5134 ft3/min, below the minimum "
        "of 391.1 ft3/min at maximum pressure and minimum temperature. No included meter of this family covers the "
        "whole range of flows: raise the minimum flow, or split the range over two meters. "},
-      {"meter too small", [&] { SelectMeter(Job(), cMeter{1}); }, "too much velocity",
+      {"meter too small", [&] { SelectMeter(Job(), meters::kBall7_8); }, "too much velocity",
        "At maximum flow the velocity is above the meter's extended range. At minimum pressure and maximum "
        "temperature the actual flow is 40.314 ft3/min, above the extended maximum of 6.0 ft3/min. Choose the Korvel "
        "T13 1 inch: it covers the whole range of flows. "},
@@ -180,7 +181,7 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
          Enter(job().DV_PgMax, "3500", "psi");
          GaugeToAbsolute(Job());
          job().endConnection = cEndConnections::pipeThread;
-         SelectMeter(Job(), cMeter{13});
+         SelectMeter(Job(), meters::kT16);
        },
        "pressure rating",
        "This pressure is above the meter's specification. The pipe thread limits the working pressure to 3000.0 psi: "
@@ -229,7 +230,7 @@ TEST_F(RangeVerdictTest, EveryStateWithoutAPhysicalDensityFails) {
 // little, pass with a caution; within a tenth of a per cent there is nothing to say.
 TEST_F(RangeVerdictTest, CautionsLeaveTheVerdictPassed) {
   SetWorstCaseActual(52.0 * kAcfm);  // the Korvel T13: 50 ACFM maximum, 55 extended
-  SelectMeter(Job(), cMeter{8});
+  SelectMeter(Job(), meters::kT13);
   RangeVerdict verdict = JobVerdict(Job());
   EXPECT_TRUE(verdict.Passed());
   EXPECT_EQ(verdict.Words(false), "extended range");

@@ -8,6 +8,7 @@
 #include "sizing/prefs.h"
 #include "tests/sizing/sizing_fixture.h"
 #include "values/internal_error.h"
+#include "tests/sizing/meters.h"
 
 namespace qv4::testing {
 namespace {
@@ -106,8 +107,8 @@ TEST_F(SelectionTest, StepsSkipExcludedAndStopAtFamilyEnds) {
   EXPECT_EQ(s.meter, beforeLast);
   EXPECT_FALSE(Valid(s.DV_Pwork));
 
-  SelectMeter(Job(), static_cast<cMeter>(4));
-  ExcludeMeter(3);
+  SelectMeter(Job(), meters::kT11);
+  ExcludeMeter(MeterValue(meters::kBall1));
   SmallerSize(Job());
   EXPECT_EQ(MeterNow(), 2);
   SelectMeter(Job(), kFirstTurbine);
@@ -154,13 +155,13 @@ TEST_F(SelectionTest, TurbineWorkingPressure) {
   Enter(s.DV_Tfmax, "-30", "F");
   s.endConnection = cEndConnections::raisedFace;
   s.flange = FlangeRating::Ansi300;
-  EXPECT_NEAR(MeterWorkingPressure(Job(), static_cast<cMeter>(13)), 5000 * kPsi, 1e-6);
+  EXPECT_NEAR(MeterWorkingPressure(Job(), meters::kT16), 5000 * kPsi, 1e-6);
 }
 
 TEST_F(SelectionTest, UltrasonicSpoolPressure) {
   SizingState& s = job();
   Enter(s.DV_Tfmax, "300", "K");
-  const cMeter u6 = static_cast<cMeter>(27);
+  const cMeter u6 = meters::kUlmar6;
   const SpoolPressure b313 = UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6);
   ASSERT_TRUE(b313.valid);
   EXPECT_NEAR(b313.pressure / kPsi, 2.0 * 20000 * 0.280 / (6.625 - 0.224), 0.1);
@@ -174,7 +175,7 @@ TEST_F(SelectionTest, UltrasonicSpoolPressure) {
   s.crn = CRN::ASMEnone;
   EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::Othr1, cPipeSchedule::Sch40, 15, u6).valid);
   EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::SchOthr, 15, u6).valid);
-  EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, static_cast<cMeter>(13)).valid);
+  EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, meters::kT16).valid);
   // Selecting an Ulmar-6 uses the job's schedule and material, and its flanges limit
   // it: ANSI 300 carbon steel holds 740 psi at 80 F, ANSI 900 2220 psi.
   s.material = cPipeMaterial::CbSteel;
@@ -220,7 +221,7 @@ TEST_F(RangeCheckTest, DefaultJobPassesAfterAutoSize) {
 
 TEST_F(RangeCheckTest, AllFindingsInOrder) {
   SizingState& s = job();
-  SelectMeter(Job(), static_cast<cMeter>(12));  // Trevo wafer: 2200 psi, 0.64 kg/m3, 0 to 225 F
+  SelectMeter(Job(), meters::kWaferStd);  // Trevo wafer: 2200 psi, 0.64 kg/m3, 0 to 225 F
   Enter(s.DV_Qbmin, "0", "ft3/min");
   Enter(s.DV_PgMin, "0", "psi");
   Enter(s.DV_PgMax, "3000", "psi");

@@ -7,6 +7,7 @@
 #include "sizing/prefs.h"
 #include "values/numtext.h"
 #include "tests/sizing/sizing_fixture.h"
+#include "tests/sizing/meters.h"
 
 namespace qv4::testing {
 namespace {
@@ -149,9 +150,9 @@ TEST_F(StateTest, MeterFamilyAndIncludeBits) {
   SetMeterFamily(Job(), false);
   EXPECT_EQ(static_cast<int>(GetMeter(Job())), 0);
   EXPECT_EQ(UPrefs().IncludeMeters, (std::uint64_t{1} << 39) - 1);
-  ExcludeMeter(3);
+  ExcludeMeter(MeterValue(meters::kBall1));
   EXPECT_FALSE(MeterIncluded(3));
-  IncludeMeter(3);
+  IncludeMeter(MeterValue(meters::kBall1));
   EXPECT_TRUE(MeterIncluded(3));
   EXPECT_FALSE(MeterIncluded(39));
   EXPECT_FALSE(MeterIncluded(-1));

@@ -13,6 +13,7 @@
 #include "sizing/sizing_state.h"
 #include "ui/compare_view.h"
 #include "ui/job_document.h"
+#include "tests/sizing/meters.h"
 
 #include <QClipboard>
 #include <QHeaderView>
@@ -158,19 +159,19 @@ private slots:
   }
 
   void followsTheJobAndLeavesOutExcludedMeters() {
-    ExcludeMeter(9);
+    ExcludeMeter(MeterValue(qv4::meters::kT14));
     Page* page = nullptr;
     CompareView* view = OpenCompare(page);
     QVERIFY(view);
-    QCOMPARE(view->RowOfMeter(cMeter{9}), -1);
+    QCOMPARE(view->RowOfMeter(qv4::meters::kT14), -1);
     QCOMPARE(view->table()->rowCount(), 24);
     const double worst = view->candidates().worstFlow;
     TypeAndLeave(page, kQbMax, "800");
     QTRY_VERIFY(view->candidates().worstFlow > 1.5 * worst);
-    IncludeMeter(9);
+    IncludeMeter(MeterValue(qv4::meters::kT14));
     page->DeliverShown();  // a page event: the window looks at the job again
     QTRY_COMPARE(view->table()->rowCount(), 25);
-    QVERIFY(view->RowOfMeter(cMeter{9}) >= 0);
+    QVERIFY(view->RowOfMeter(qv4::meters::kT14) >= 0);
 
     // "Copy": the same rows as CSV.
     view->CopyRows();

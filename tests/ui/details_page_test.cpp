@@ -12,6 +12,7 @@
 #include "sizing/operating_point.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
+#include "tests/sizing/meters.h"
 
 #include <QLabel>
 
@@ -200,7 +201,7 @@ private slots:
   }
 
   void ultrasonicMeterShowsItsVelocityLimits() {
-    SelectMeter(Job(), cMeter(30));
+    SelectMeter(Job(), qv4::meters::kUlmar12);
     Page* page = Details();
     // The family's limits in ft/s, whatever the spool.
     QCOMPARE(Texts(page, kInfoValues), QStringList({Shown(Job().DV_Vop), "2.5", "100.0", "120.0"}));

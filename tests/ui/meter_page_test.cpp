@@ -9,6 +9,7 @@
 #include "sizing/range_check.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
+#include "tests/sizing/meters.h"
 
 using namespace qv4;
 using namespace qv4::ui;
@@ -118,7 +119,7 @@ private slots:
   }
 
   void rowsFollowTheMeterType() {
-    SelectMeter(Job(), cMeter{13});
+    SelectMeter(Job(), qv4::meters::kT16);
     Page* page = Meter();
     for (std::uint32_t id : {kKFactorLabel, kKFactor, kBladesLabel, kBlades}) QVERIFY(page->IsEnabled(id));
     for (std::uint32_t id : {kScheduleLabel, kSchedule}) QVERIFY(!page->IsEnabled(id));

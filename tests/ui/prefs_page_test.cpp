@@ -9,6 +9,7 @@
 #include "sizing/dispatch.h"
 #include "sizing/prefs.h"
 #include "sizing/selection.h"
+#include "tests/sizing/meters.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -116,7 +117,7 @@ private slots:
     // Every row with a model, and neither "No meter" nor "No sonic".
     QCOMPARE(seen, UPrefsRecord::kAllMeters & ~((1ull << 0) | (1ull << 26)));
     // The boxes show the bits as they are when the page is shown.
-    ExcludeMeter(20);
+    ExcludeMeter(MeterValue(qv4::meters::kT19));
     Reshow();
     for (QCheckBox* box : boxes) QCOMPARE(box->isChecked(), box->text().simplified() != ExpectedCaption(20));
   }

@@ -11,6 +11,7 @@
 #include "sizing/catalogue.h"
 #include "sizing/sizing_state.h"
 #include "values/internal_error.h"
+#include "tests/sizing/meters.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -59,7 +60,7 @@ bool LoadSampleJob(const std::string&) {
   job.strTagNum = "FT-101";
   SetMaterial(Job(), cPipeMaterial::Othr2, "Monel 400");
   SetEndConnection(Job(), cEndConnections::pipeThread, "");
-  SetMeter(Job(), cMeter{30});  // an ultrasonic model
+  SetMeter(Job(), qv4::meters::kUlmar12);  // an ultrasonic model
   SetSchedule(Job(), cPipeSchedule::Sch160);
   job.crn = CRN::ASMEb313;
   job.Xray = true;
@@ -305,7 +306,7 @@ private slots:
     const int windowBefore = store_.windowReads;
     Click(page, kNew);
     QCOMPARE(Job().strEndUsr, std::string("name of company"));
-    QCOMPARE(GetMeter(Job()), cMeter{8});
+    QCOMPARE(GetMeter(Job()), qv4::meters::kT13);
     QVERIFY(!Job().Xray);
     QCOMPARE(page->Text(kEndUser), QString("name of company"));
     QCOMPARE(page->Text(kPipeMaterial), QString("Carbon steel (ultrasonic only)"));

@@ -347,9 +347,7 @@ TEST(FormulaicUnits, WireGaugeFromNoDiameterLeavesValueAndDims) {
     ConvertUnits(flags, formulaic, dims, "awg", result, false, diameter);
     EXPECT_EQ(flags, kUnitOutOfRange);
     EXPECT_EQ(dims, kLength);
-    if (!std::isnan(diameter)) {
-      EXPECT_EQ(result, diameter);
-    }
+    EXPECT_TRUE(result == diameter || (std::isnan(diameter) && std::isnan(result))) << result;
   }
 }
 

@@ -66,7 +66,9 @@ FluidState FlowingState(const SizingState& s, double pressure, double temperatur
     PushGenericProperties(s);
     state.density = GetGasFlowing(kTagDensity, pressure, temperature, s.GenGas);
     state.z = GetGasFlowing(PropTag::Z, pressure, temperature, s.GenGas);
-    state.omens = GasGetOmens(s.GenGas).omens;
+    // The generic gas has one warning of its own, a failed solution: it is read as the
+    // mixtures' "failed to converge", not as the first bit of their list.
+    state.omens = GasGetOmens(s.GenGas).any ? kOmenNoConvergence : 0;
   } else {
     throw InternalError("FlowingState() invalid fluid");
   }

@@ -43,19 +43,14 @@ FluidPoint FluidAt(SizingState& s, double p, double t) {
   if (IsNaturalGasOrAir(s.fluid)) {
     Mix& mix = MixtureOf(s);
     MixUpdate(mix);
-    Omens omens = 0;
-    auto take = [&omens](GasValue r) {
-      omens |= r.omens;
-      return r.value;
-    };
+    // The gas's warnings are not kept here: the range check reads them at the operating
+    // point and at every corner of the ranges and says what they mean.
+    auto take = [](GasValue r) { return r.value; };
     f.baseDensity = take(MixGetBase(kTagDensity, mix));
     f.molarMass = take(MixGetIdeal(kTagMr, mix));
     f.molarDensity = take(MixGetFlowing(kTagMolarDensity, p, t, mix));
     f.z = take(MixGetFlowing(kTagZ, p, t, mix));
     f.gravity = take(MixGetGross(kTagGravity, mix));
-    // Warnings do not stop the calculation: results that are not physical are marked
-    // invalid below, and the range check says why.
-    (void)omens;
   } else if (s.fluid == cFluid::GasTcPc) {
     // The generic gas gets the user's properties first (as every flowing density
     // does), so Z and molar density belong to the same gas as the density.

@@ -38,12 +38,25 @@ const FindingWordRow kFindingWords[] = {
     {kMsgNoMeter, "no meter"},
     {kMsgNotPhysical, "no physical density"},
     {kMsgOutsideGerg, "GERG-2008 range"},
+    {kMsgGasMethod, "gas method"},
     {kMsgNotGas, "not a gas"},
     {kMsgComposition, "composition"},
     {kMsgExtendedRange, "extended range"},
     {kMsgTooSlow, "too slow"},
     {kMsgThinCorner, "density"},
 };
+
+// The warnings of a gas evaluation as a list for a sentence: "a, b".
+std::string OmensList(Omens omens) {
+  std::string text = MixOmensText(omens);
+  while (!text.empty() && text.back() == ',') text.pop_back();
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    if (c == ',') out += ' ';
+  }
+  return out;
+}
 
 // A value in SI (in siUnit) shown with four significant digits in the display unit of
 // a job value, with that unit.
@@ -328,6 +341,17 @@ RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter
   for (const auto& [where, state] : places) {
     if (state->physical && (state->omens & (kOmenPressureRange | kOmenTemperatureRange))) {
       add(kMsgOutsideGerg + where + ". ");
+      break;
+    }
+  }
+  // Any other warning of the equation of state where it gave a density: its results
+  // there are not to be trusted. A state with no root and the sum of the composition
+  // have findings of their own.
+  constexpr Omens kOmensOfTheirOwn = kOmenPressureRange | kOmenTemperatureRange | kOmenNoBracket | kOmenFractionSum;
+  for (const auto& [where, state] : places) {
+    const Omens others = state->omens & ~kOmensOfTheirOwn;
+    if (state->physical && others) {
+      add(kMsgGasMethod + OmensList(others) + " " + where + ". ");
       break;
     }
   }

@@ -76,6 +76,7 @@ std::string FindingWord(const std::string& finding);
 inline constexpr const char* kMsgNotPhysical = "The gas has no physical density (the equation of state gives no root) ";
 inline constexpr const char* kMsgOutsideGerg =
     "The state lies outside the range of validity of GERG-2008 (60 to 700 K, up to 70 MPa) ";
+inline constexpr const char* kMsgGasMethod = "The equation of state warns: ";
 inline constexpr const char* kMsgZeroFlow = "Nothing can measure zero flow. ";
 inline constexpr const char* kMsgNoMeter = "No meter is selected. ";
 inline constexpr const char* kMsgPressure = "This pressure is above the meter's specification. ";

@@ -226,6 +226,25 @@ TEST_F(RangeVerdictTest, EveryStateWithoutAPhysicalDensityFails) {
   }
 }
 
+// A warning of the equation of state where it gave a density (a solution that did not
+// converge, an iteration limit) fails the check and is named with the place; the
+// warnings with findings of their own are not repeated.
+TEST_F(RangeVerdictTest, WarningsOfTheEquationOfStateReachTheFindings) {
+  AutoSize(Job());
+  const RangeStates states = ReadRangeStates(job());
+  RangeStates warned = states;
+  warned.at[1].gas.omens = kOmenNoConvergence | kOmenIterationLimit | kOmenFractionSum;
+  RangeVerdict verdict = CheckRanges(job(), UPrefs(), job().meter, warned);
+  EXPECT_FALSE(verdict.Passed());
+  EXPECT_EQ(verdict.Words(), "gas method");
+  ASSERT_EQ(verdict.findings.size(), 1u);
+  EXPECT_EQ(verdict.findings[0].text, "The equation of state warns: root finder failed to converge, hit iteration "
+                                      "limit (base properties) " + std::string(states.at[1].where) + ". ");
+  warned = states;
+  warned.operating.omens = kOmenNoBracket | kOmenFractionSum;
+  EXPECT_TRUE(CheckRanges(job(), UPrefs(), job().meter, warned).Passed());
+}
+
 // A meter in its extended range at the thinnest corner, and a composition rounded a
 // little, pass with a caution; within a tenth of a per cent there is nothing to say.
 TEST_F(RangeVerdictTest, CautionsLeaveTheVerdictPassed) {

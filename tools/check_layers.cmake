@@ -9,7 +9,7 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(layers values gas sizing files report)
-set(programs ui cli printer app bench fuzz tests)
+set(programs ui cli printer app graph sheet bench fuzz tests)
 set(faults 0)
 
 list(LENGTH layers count)

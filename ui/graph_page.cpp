@@ -114,10 +114,15 @@ bool GraphPage::MeterChosen() const {
   return m != kNoMeter && m != kNoSonic;
 }
 
-QSize GraphPage::PicturePixels() const {
-  const QSize page = size().isEmpty() ? kDesignPageSize : size();
-  return page * devicePixelRatioF();
+QSize GraphPage::LaidOutSize() const {
+  // A page never shown yet still has the size every new widget gets; it will fill the
+  // stack of pages it sits in, which has the size of the page the window shows.
+  const QWidget* stack = parentWidget();
+  const QSize laidOut = isVisible() || !stack ? size() : stack->contentsRect().size();
+  return laidOut.isEmpty() ? kDesignPageSize : laidOut;
 }
+
+QSize GraphPage::PicturePixels() const { return LaidOutSize() * devicePixelRatioF(); }
 
 void GraphPage::PlaceCrosshairFromJob() {
   CrosshairFromJob();
@@ -126,7 +131,7 @@ void GraphPage::PlaceCrosshairFromJob() {
 
 void GraphPage::CrosshairFromJob() {
   const SizingState& s = Job();
-  crosshair_ = ValueToPixel(envelopeView_, size(), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf));
+  crosshair_ = ValueToPixel(envelopeView_, LaidOutSize(), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf));
 }
 
 // ---- Pictures ----
@@ -148,7 +153,7 @@ void GraphPage::PlotMapIfStale() {
 }
 
 void GraphPage::ComposeReport() {
-  const ReportInputs inputs{mapRenders_, crosshair_, JobGraphTexts(selector_)};
+  const ReportInputs inputs{mapRenders_, crosshair_, JobGraphTexts(selector_, PageFont())};
   if (inputs == reportInputs_ && !reportPicture_.isNull()) return;
   reportInputs_ = inputs;
   envelopePicture_ = mapPicture_.copy();
@@ -325,8 +330,8 @@ QImage RenderReportPicture(QSize pixels) {
   if (page) page->FollowJobRanges();
   const PlotView view = page ? page->envelopeView() : JobEnvelopeView();
   const TemperatureChoice choice = page ? page->selector() : TemperatureChoice::Crosshair;
-  const int pageWidth = page && !page->size().isEmpty() ? page->width() : kDesignPageSize.width();
-  return RenderReport(pixels, view, JobEnvelopeScene(choice), JobGraphTexts(choice), uDVgetMKS(s.DV_Qb),
+  const int pageWidth = page ? page->LaidOutSize().width() : kDesignPageSize.width();
+  return RenderReport(pixels, view, JobEnvelopeScene(choice), JobGraphTexts(choice, PageFont()), uDVgetMKS(s.DV_Qb),
                       uDVgetMKS(s.DV_Pf), double(pixels.width()) / pageWidth);
 }
 

@@ -394,6 +394,13 @@ std::string uDVshowMKS(double mks, DVal dv, int places) {
   return std::string(TrimBlanks(LRtoStr(places, 12, mks / uDVgetFactor(dv))));
 }
 
+std::string uDVshowMKSdigits(double mks, DVal dv) {
+  const DValRecord& r = Live(dv, "FUM.uDVshowMKSdigits() UNINITIALIZED DVAL");
+  const double val = ValOfMKS(r, mks);
+  if (!std::isfinite(mks) || !std::isfinite(val)) return std::string(kInvalidValueText);
+  return std::string(TrimBlanks(r.sigDigits != 0 ? LONGREALtoStr(r.sigDigits, val) : LRtoStr(r.places, r.width, val)));
+}
+
 double uDVgetValTempUnits(std::string_view units, DVal dv) {
   const DValRecord& r = Live(dv, "FUM.uDVgetValTempUnits() UNINITIALIZED DVAL");
   UnitFlags flags = 0;

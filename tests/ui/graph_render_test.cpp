@@ -4,7 +4,7 @@
 // Mandelbrot colours and the fractal drawn by passes on threads.
 #include "graph_jobs.h"
 
-#include "ui/colour_plot.h"
+#include "graph/colour_plot.h"
 #include "ui/graph_render.h"
 
 #include "sizing/dispatch.h"

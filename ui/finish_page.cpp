@@ -1,7 +1,7 @@
 // The Finish page (wizard page 6, QVfinishWndProc): the job's notes and the two closing
 // actions. "Save" writes the graph's report picture, the CSV report and the sizing file
 // (with no meter chosen, only the fractal picture); "Print" prints the report with its
-// picture.
+// picture; "Save data sheet (PDF)…" writes the data sheet a customer reads.
 #include "ui/dialogs.h"
 #include "ui/graph_page.h"
 #include "ui/help.h"
@@ -12,12 +12,16 @@
 #include "ui/verdict_label.h"
 
 #include "files/sizing_file.h"
+#include "sheet/data_sheet_pdf.h"
+#include "sheet/paper.h"
+#include "sizing/prefs.h"
 #include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -29,18 +33,22 @@ namespace {
 
 enum : std::uint32_t {
   kNotes = 399, kSave = 404, kPrint = 405, kBack = 402, kQuit = 403, kHelp = 401, kVerdictLabel = 406, kVerdict = 407,
+  kDataSheet = 408,
 };
 
 constexpr ControlDesc kFinishTable[] = {
     Edit(kNotes, 5, 5, 406, 204, int(kNotesLen), kMultiLine),
     // The verdict the report prints, before it is saved or printed.
     Label(kVerdictLabel, "Range check", 5, 214, 52, 12),
-    Label(kVerdict, "", 60, 214, 351, 12).Tip("The check of the job's ranges against its meter, as the report prints it"),
+    Label(kVerdict, "", 60, 214, 246, 12).Tip("The check of the job's ranges against its meter, as the report prints it"),
     Push(kSave, "Save", 210, 235, 50, 20),
     Push(kPrint, "Print", 270, 235, 50, 20),
     Push(kBack, "< Back", 150, 235, 50, 20),
     Push(kQuit, "Quit", 345, 235, 50, 20),
     Push(kHelp, "Help", 15, 235, 50, 20),
+    // Beside the verdict it begins with: the document for the customer.
+    Push(kDataSheet, "Save data sheet (PDF)…", 311, 211, 100, 20)
+        .Tip("The sizing as a PDF for the customer: the verdict, the results, the gas, the meter and its envelope"),
 };
 
 constexpr WizardButtons kButtons{kHelp, kBack, kNoId, kQuit, kHelpFinish, 5, 0};
@@ -98,6 +106,9 @@ protected:
         break;
       case kPrint:
         if (event == ControlEvent::Clicked) PrintReport(this, size(), RenderReportPicture);
+        break;
+      case kDataSheet:
+        if (event == ControlEvent::Clicked) SaveDataSheetClicked();
         break;
       default:
         InvalidControl();
@@ -173,6 +184,23 @@ private:
                      [&](const QString& path) { return WriteCsvFile(path, pictureName); }, failed);
     WriteWithBusyBox(QStringLiteral("Saving QV4 file..."), *chosen, WriteJobFile, failed);
     ReportWriteFailures(failed);
+  }
+
+  // The data sheet where the user chooses, on the paper of the preferences, its envelope
+  // at the temperature the Graph page shows.
+  void SaveDataSheetClicked() {
+    StoreNotes();
+    const FileDialogSpec spec{"Data sheet", "PDF file", "*.pdf", "pdf", LastFolder(), ProposedName(false) + ".pdf"};
+    const std::optional<QString> chosen = AskSaveFile(this, spec);
+    if (!chosen) return;
+    sheet::SheetOptions options;
+    options.paper = sheet::PaperOf(UPrefs().paper);
+    options.documentName = ToJobText(ProposedName(false), kNotesLen) + std::string(kSizingFileExtension);
+    if (const GraphPage* graph = TheGraphPage()) options.temperature = graph->selector();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const WriteResult written = sheet::SaveDataSheet(QFile::encodeName(*chosen).toStdString(), options);
+    QGuiApplication::restoreOverrideCursor();
+    if (!written) ReportWriteFailure(*chosen, WriteOutcome{false, FromJobText(written.reason)});
   }
 
   template <typename Writer>

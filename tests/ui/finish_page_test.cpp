@@ -6,8 +6,10 @@
 #include "page_driver.h"
 
 #include "ui/graph_page.h"
+#include "ui/print_report.h"
 
 #include "files/sizing_file.h"
+#include "tests/printer/pdf_tools.h"
 #include "sizing/prefs.h"
 #include "sizing/sizing_state.h"
 
@@ -33,7 +35,7 @@ using namespace qv4::ui::testing;
 
 namespace {
 
-enum : std::uint32_t { kNotes = 399, kSave = 404, kPrint = 405, kQuit = 403 };
+enum : std::uint32_t { kNotes = 399, kSave = 404, kPrint = 405, kQuit = 403, kDataSheet = 408 };
 
 QByteArray Contents(const QString& path) {
   QFile file(path);
@@ -379,6 +381,52 @@ private slots:
     QCOMPARE(Job().Notes, std::string(4990, 'a') + "\r\n\r\n\r\n\r\n\r\n");
     Reshow();
     QCOMPARE(notes->toPlainText(), QString(4990, 'a') + QString(5, '\n'));
+  }
+
+  // Print on a job opened straight onto this page, the Graph page never shown, hands the
+  // print program the picture the Graph page draws: the same as after a visit there, and
+  // at the page's size the Graph page's own picture.
+  void printingAFreshJobGivesTheGraphPagesPicture() {
+    NameTheClient();
+    Page* page = Finish();
+    const QSize print = PrintPictureSize(page->size());
+    const QImage fresh = RenderReportPicture(print);
+    window_->tabs()->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    GraphPage* graph = TheGraphPage();
+    QVERIFY(graph && graph->isVisible());
+    QCOMPARE(graph->size(), page->size());
+    graph->UpdatePictures();
+    QCOMPARE(RenderReportPicture(graph->size()), graph->reportPicture());
+    QCOMPARE(fresh, RenderReportPicture(print));
+  }
+
+  // "Save data sheet (PDF)…" asks where, proposing the job's name, and writes the data
+  // sheet there on the paper of the preferences, with its notes as typed; cancelled,
+  // it writes nothing.
+  void saveDataSheetWritesThePdf() {
+    NameTheClient();
+    UPrefs().paper = PaperSize::Letter;
+    Page* page = Finish();
+    static_cast<QPlainTextEdit*>(page->Control(kNotes))->setPlainText("Deliver by March.");
+    DialogSeen seen;
+    AnswerSaveDialog(this, seen, "");
+    Click(page, kDataSheet);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.proposed, QString("TM_Acme_Plant_.pdf"));
+    QCOMPARE(seen.filters, QStringList{"PDF file (*.pdf)"});
+    QVERIFY(FilesIn(Folder()).isEmpty());
+    AnswerSaveDialog(this, seen, "sheet.pdf");
+    Click(page, kDataSheet);
+    UPrefs().paper = PaperSize::FromLocale;
+    QCOMPARE(FilesIn(Folder()), QStringList{"sheet.pdf"});
+    const QString pdf = QDir(Folder()).filePath("sheet.pdf");
+    QVERIFY(qv4::testing::PdfInfo(pdf, "Page size").contains("(letter)"));
+    const QStringList pages = qv4::testing::PdfPageTexts(pdf);
+    QVERIFY(pages.size() >= 2);
+    QVERIFY(pages.join("").contains("Deliver by March."));
+    QVERIFY(pages[0].contains("Acme"));
+    QVERIFY(messages_.empty());
   }
 
   void printOpensThePrinting() {

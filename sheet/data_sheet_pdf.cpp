@@ -12,7 +12,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +25,11 @@ namespace {
 // Device units of the PDF pages: 1200 per inch, so that every measure is exact enough.
 constexpr int kResolution = 1200;
 constexpr double kPoint = kResolution / 72.0;
-// The width the envelope's texts and strokes are given for (the Graph page's).
-constexpr double kDesignWidth = 640;
+// The width the envelope's texts and strokes are given for: the Graph page's texts are
+// given for 640 pixels; on paper they read well somewhat smaller, and the caption and
+// legend then fit above the desired range (which the map starts a sixth of its height
+// down) on a picture at least 0.6 times as high as it is wide.
+constexpr double kDesignWidth = 800;
 // The envelope picture alone is two thirds as high as it is wide.
 constexpr double kPictureAspect = 2.0 / 3.0;
 // Page margins, millimetres: the footer sits inside the bottom one's line.
@@ -68,27 +70,32 @@ public:
   double Spacing(const QFont& font) const { return Metrics(font).lineSpacing(); }
   double Width(const QFont& font, const QString& text) const { return Metrics(font).horizontalAdvance(text); }
 
-  // The lines of text in font within width: its own line breaks kept, words wrapped
-  // (a word longer than the width is cut); at least one line.
+  // The lines of text in font within width: its own line breaks kept, lines broken only
+  // at blanks (so that "m/sec" or "1-1/2" never parts), a word wider than the width cut
+  // where it must be; at least one line.
   QStringList Wrap(const QString& text, const QFont& font, double width) const {
+    const QFontMetricsF metrics = Metrics(font);
     QStringList lines;
     for (const QString& paragraph : text.split(u'\n')) {
-      if (paragraph.trimmed().isEmpty()) {
-        lines << QString();
-        continue;
+      QString line;
+      for (QString word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + u' ' + word;
+        if (metrics.horizontalAdvance(joined) <= width) {
+          line = joined;
+          continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        while (metrics.horizontalAdvance(word) > width && word.size() > 1) {
+          qsizetype fit = 1;
+          while (fit < word.size() && metrics.horizontalAdvance(word.left(fit + 1)) <= width) ++fit;
+          if (fit < word.size() && word[fit].isLowSurrogate()) --fit;  // never half a character
+          const qsizetype take = fit > 0 ? fit : word[1].isLowSurrogate() ? 2 : 1;
+          lines << word.left(take);
+          word.remove(0, take);
+        }
+        line = word;
       }
-      QTextLayout layout(paragraph, font, device_);
-      QTextOption option;
-      option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-      layout.setTextOption(option);
-      layout.beginLayout();
-      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1.0, width));
-        QString piece = paragraph.mid(line.textStart(), line.textLength());
-        while (piece.endsWith(u' ')) piece.chop(1);
-        lines << piece;
-      }
-      layout.endLayout();
+      lines << line;
     }
     return lines;
   }

@@ -111,9 +111,36 @@ protected:
     return path;
   }
 
+  // A preferences file of common metric units with base conditions of 15 °C and
+  // 1.01325 bar; the program's own preferences stay as they were.
+  std::string MetricPrefs() {
+    const UPrefsRecord before = UPrefs();
+    UPrefsRecord& p = UPrefs();
+    p.unitSystem = 2;
+    p.pressureUnit = "bar";
+    p.tempUnit = "C";
+    p.densityUnit = "kg/m3";
+    p.volumeFlowUnit = "m3/hr";
+    p.massFlowUnit = "kg/hr";
+    p.velocityUnit = "m/sec";
+    p.pressureLossUnit = "mbar";
+    p.baseTemperatureK = 288.15;
+    p.basePressurePa = 101325.0;
+    const std::string path = Path("metric.QV4config");
+    EXPECT_TRUE(SaveUserPrefsFile(path).ok);
+    UPrefs() = before;
+    return path;
+  }
+
   fs::path folder_;
   std::vector<std::pair<std::string, std::string>> saved_;
 };
+
+// qv4cli size options for a metric job with the family given and flows up to `most`.
+std::vector<std::string> MetricJob(const std::string& prefs, const std::string& family, const std::string& most) {
+  return {"size", "--prefs", prefs, "--family", family, "--set", "Qbmin=100 m3/hr", "--set", "Qbmax=" + most,
+          "--set", "PgMin=10 bar", "--set", "PgMax=20 bar", "--set", "Tfmin=5 C", "--set", "Tfmax=40 C", "--auto"};
+}
 
 // Makes a job fail: a 12 inch turbine for a small flow with a flange below its pressure.
 void FailingJob() {
@@ -124,24 +151,36 @@ void FailingJob() {
   SelectMeter(cMeter{25});
 }
 
+// A turbine too big for the least flow on flanges below its pressure; an ultrasonic meter
+// in metric units whose least flow is too slow where the gas is too thin.
 TEST_F(DataSheetTest, AFailingJobSaysSoOnItsFirstPageWithEveryFinding) {
   FailingJob();
-  const std::string job = SaveJob("failing.QV4size");
-  const std::string pdf = Path("failing.pdf");
-  const CliRun run = RunCli({"size", "--load", job, "--json", "--pdf", pdf});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const nlohmann::json result = nlohmann::json::parse(run.out);
-  ASSERT_FALSE(result["range_ok"].get<bool>());
-  ASSERT_GE(result["findings"].size(), 2u);
-  const std::vector<std::string> pages = Pages(pdf);
-  ASSERT_GE(pages.size(), 2u);
-  const std::string first = Prose(pages[0]);
-  EXPECT_NE(first.find("Korvel T23 12 inch does not pass the range check: " + result["findings"][0]["check"].get<std::string>()),
-            std::string::npos)
-      << first;
-  for (const auto& finding : result["findings"]) {
-    const std::string text = Prose(" " + finding["text"].get<std::string>() + " ");
-    EXPECT_NE(first.find(text.substr(1, text.size() - 2)), std::string::npos) << finding["text"];
+  const std::vector<std::vector<std::string>> jobs = {
+      {"size", "--load", SaveJob("failing.QV4size")},
+      MetricJob(MetricPrefs(), "ultrasonic", "30000 m3/hr"),
+  };
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    const std::string pdf = Path("failing" + std::to_string(k) + ".pdf");
+    std::vector<std::string> args = jobs[k];
+    args.insert(args.end(), {"--json", "--pdf", pdf});
+    std::string line;
+    for (const std::string& a : args) line += " " + ShellQuote(a);
+    const CliRun run = RunCliLine(line);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json result = nlohmann::json::parse(run.out);
+    ASSERT_FALSE(result["range_ok"].get<bool>());
+    ASSERT_GE(result["findings"].size(), 2u);
+    const std::vector<std::string> pages = Pages(pdf);
+    ASSERT_GE(pages.size(), 2u);
+    const std::string first = Prose(pages[0]);
+    const std::string model = result["meter_name"].get<std::string>() + result["meter_size"].get<std::string>();
+    EXPECT_NE(first.find(model + " does not pass the range check: " + result["findings"][0]["check"].get<std::string>()),
+              std::string::npos)
+        << first;
+    for (const auto& finding : result["findings"]) {
+      const std::string text = Prose(" " + finding["text"].get<std::string>() + " ");
+      EXPECT_NE(first.find(text.substr(1, text.size() - 2)), std::string::npos) << finding["text"];
+    }
   }
 }
 
@@ -174,26 +213,14 @@ TEST_F(DataSheetTest, EveryClientTextReadsWhole) {
 // beside the standard flows; for a turbine and an ultrasonic meter. (The catalogue names
 // its models by their nominal size in inches: "Korvel T16 2 inch" is a name.)
 TEST_F(DataSheetTest, MetricPreferencesGiveNoUsUnitAnywhere) {
-  UPrefsRecord& p = UPrefs();
-  p.unitSystem = 2;
-  p.pressureUnit = "bar";
-  p.tempUnit = "C";
-  p.densityUnit = "kg/m3";
-  p.volumeFlowUnit = "m3/hr";
-  p.massFlowUnit = "kg/hr";
-  p.velocityUnit = "m/sec";
-  p.pressureLossUnit = "mbar";
-  p.baseTemperatureK = 288.15;
-  p.basePressurePa = 101325.0;
-  const std::string prefs = Path("metric.QV4config");
-  ASSERT_TRUE(SaveUserPrefsFile(prefs).ok);
+  const std::string prefs = MetricPrefs();
   const std::regex us("psi|ft3|ft/s|\\bfps\\b|lbm|inwc|\\bmph\\b|mcf|°F|°R|\\d\\s*in\\b");
   const std::pair<const char*, const char*> families[] = {{"turbine", "700 m3/hr"}, {"ultrasonic", "30000 m3/hr"}};
   for (const auto& [family, most] : families) {
     const std::string pdf = Path(std::string(family) + ".pdf");
-    const CliRun run = RunCli({"size", "--prefs", prefs, "--family", family, "--set", "Qbmin=100 m3/hr", "--set",
-                               std::string("Qbmax=") + most, "--set", "PgMin=10 bar", "--set", "PgMax=20 bar", "--set",
-                               "Tfmin=5 C", "--set", "Tfmax=40 C", "--auto", "--pdf", pdf});
+    std::string line;
+    for (const std::string& a : MetricJob(prefs, family, most)) line += " " + ShellQuote(a);
+    const CliRun run = RunCliLine(line + " --pdf " + ShellQuote(pdf));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> pages = Pages(pdf);
     ASSERT_GE(pages.size(), 2u) << family;

@@ -72,20 +72,10 @@ bool InchPound(const SizingState& s) {
   return v.starts_with("ft") || v == "fps" || v == "mph";
 }
 
-// A value in a unit of the catalogue, from SI.
-double InUnit(double si, std::string_view units) {
-  UnitFlags flags = 0;
-  bool formulaic = false;
-  DimVector dims = kZeroDims;
-  double value = si;
-  ConvertUnits(flags, formulaic, dims, units, value, false, si);
-  return value;
-}
-
 // The molar mass in the system of the other units (the same number either way).
 std::string MolarMass(const SizingState& s) {
   const std::string units = InchPound(s) ? "lbm/lbmole" : "kg/kmole";
-  return WithUnit(Number(InUnit(uDVgetMKS(s.DV_Mr), units), kFactorDigits), units);
+  return WithUnit(Number(MKSInUnits(units, uDVgetMKS(s.DV_Mr)), kFactorDigits), units);
 }
 
 std::string MeterName(cMeter m) {
@@ -298,7 +288,7 @@ std::string Testing(const SizingState& s) {
 // The K factor in pulses per unit of the volume the flows are given in.
 std::string KFactor(const SizingState& s, cMeter m) {
   const std::string volume = InchPound(s) ? "ft3" : "m3";
-  const double perVolume = GetMeterSpec(m).K / InUnit(1.0, volume);  // pulses per m3 to pulses per volume
+  const double perVolume = GetMeterSpec(m).K / MKSInUnits(volume, 1.0);  // pulses per m3 to pulses per volume
   return Number(perVolume, kFactorDigits) + " pulses/" + volume;
 }
 
@@ -335,7 +325,7 @@ std::vector<SheetField> MeterFields(const SizingState& s) {
   fields.push_back({"Material", MaterialText(false)});
   if (sonic) fields.push_back({"Pipe schedule", ScheduleText()});
   const std::string length = InchPound(s) ? "in" : "mm";
-  fields.push_back({"Inside diameter", WithUnit(Number(InUnit(uDVgetMKS(s.DV_TubeID), length), kFactorDigits), length)});
+  fields.push_back({"Inside diameter", WithUnit(Number(MKSInUnits(length, uDVgetMKS(s.DV_TubeID)), kFactorDigits), length)});
   // The working pressure is a rating of the body and its ends: a gauge pressure.
   const bool work = uDVgetRecord(s.DV_Pwork).valid;
   fields.push_back({"Working pressure", work ? WithUnit(Value(s.DV_Pwork), GaugeUnits(s.DV_Pwork))
@@ -395,7 +385,9 @@ std::string NotesText(const std::string& notes) {
     if (notes[i] == '\r' && i + 1 < notes.size() && notes[i + 1] == '\n') continue;
     text += notes[i] == '\r' ? '\n' : notes[i];
   }
-  return Trimmed(text);
+  const std::size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\n") + 1 - first);
 }
 
 std::string Caption(const SizingState& s) {

@@ -42,12 +42,7 @@ void Refresh(DValRecord& r) {
 // The display value of an MKS value in the record's units (flags of a formulaic unit ignored).
 double ValOfMKS(const DValRecord& r, double mks) {
   if (!r.formulaic) return mks / r.factor;
-  UnitFlags flags = 0;
-  bool formulaic = false;
-  DimVector dims = kZeroDims;
-  double val = mks;
-  ConvertUnits(flags, formulaic, dims, r.units, val, false, mks);
-  return val;
+  return MKSInUnits(r.units, mks);
 }
 
 // A typed number: tidied, then read strictly (a number beyond the double range fails).

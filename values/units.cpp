@@ -321,6 +321,15 @@ void ConvertUnits(UnitFlags& flags, bool& formulaic, DimVector& dims, std::strin
   }
 }
 
+double MKSInUnits(std::string_view units, double mks) {
+  UnitFlags flags = 0;
+  bool formulaic = false;
+  DimVector dims = kZeroDims;
+  double value = mks;
+  ConvertUnits(flags, formulaic, dims, units, value, false, mks);
+  return value;
+}
+
 void UnitConvert(UnitFlags& flags, std::string_view toUnits, double& result,
                  std::string_view fromUnits, double value) {
   flags = 0;

@@ -91,6 +91,10 @@ bool FormulaicUnit(std::string_view units);
 void ConvertUnits(UnitFlags& flags, bool& formulaic, DimVector& dims, std::string_view units,
                   double& result, bool toMKS, double value);
 
+// An MKS value in units (ConvertUnits with toMKS false), its flags left unread: for
+// units the caller knows to be of the value's dimension.
+double MKSInUnits(std::string_view units, double mks);
+
 // Converts value from fromUnits to toUnits (the Units page's converter).
 // Identical texts copy value without parsing. A flag of the source text stops the
 // conversion with result unchanged; different dimensions add kUnitDimensionError and

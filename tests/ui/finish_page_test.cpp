@@ -385,12 +385,13 @@ private slots:
 
   // Print on a job opened straight onto this page, the Graph page never shown, hands the
   // print program the picture the Graph page draws: the same as after a visit there, and
-  // at the page's size the Graph page's own picture.
+  // at the page's size the Graph page's own picture. Save's picture is the page's size.
   void printingAFreshJobGivesTheGraphPagesPicture() {
     NameTheClient();
     Page* page = Finish();
     const QSize print = PrintPictureSize(page->size());
     const QImage fresh = RenderReportPicture(print);
+    QCOMPARE(GraphReportPicture().size(), page->size());
     window_->tabs()->setCurrentIndex(3);
     QCoreApplication::processEvents();
     GraphPage* graph = TheGraphPage();

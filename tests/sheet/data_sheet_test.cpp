@@ -391,6 +391,14 @@ TEST_F(DataSheetTest, ThePictureAloneHasItsWidthAndTheCsvNamesIt) {
   std::ifstream csv(Path("job.csv"), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("\r\n,Operating envelope - see:,wide.png\r\n"), std::string::npos);
+  // A picture in another folder is named by its whole path.
+  fs::create_directories(Path("pictures"));
+  ASSERT_EQ(RunCli({"size", "--auto", "--picture", Path("pictures/env.png"), "--csv", Path("other.csv")}).status, 0);
+  std::ifstream other(Path("other.csv"), std::ios::binary);
+  const std::string otherText((std::istreambuf_iterator<char>(other)), std::istreambuf_iterator<char>());
+  EXPECT_NE(otherText.find("\r\n,Operating envelope - see:," + Path("pictures/env.png") + "\r\n"),
+            std::string::npos)
+      << otherText;
 
   CliRun run = RunCli({"size", "--auto", "--picture", Path("tiny.png"), "--width", "50"});
   EXPECT_EQ(run.status, 1);

@@ -128,7 +128,7 @@ changelog=$(zcat "$usr/share/doc/qv4/changelog.gz") || problem "changelog.gz is 
 grep -q "^qv4 ($version) " <<<"$changelog" || problem "the change log has no entry for $version"
 
 # ---- The installed programs run ----
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 [ "$("$usr/bin/qv4cli" --version)" = "qv4cli $version" ] || problem "qv4cli --version does not say $version"
 job=(size --set "Qbmax=400 ft3/min" --set "PgMax=50 bar" --auto --json)
 if installed=$("$usr/bin/qv4cli" "${job[@]}" --save "$work/job.QV4size"); then

@@ -16,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A fresh preference folder, so that the pictures show the defaults of a new job; the
 # job is sized as "Auto select" sizes it and handed to QV4 as its sizing file.
-export XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 "$build/qv4cli" size --auto --save "$work/sized.QV4size" --report "$work/report.TMP" \
   --picture "$work/envelope.png" --pdf "$work/sheet.pdf" --paper a4 >/dev/null
 "$build/qv4cli" size --family ultrasonic --set "Qbmin=1000 ft3/min" --set "Qbmax=8000 ft3/min" --auto \

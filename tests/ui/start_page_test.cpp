@@ -382,7 +382,7 @@ private slots:
     QTest::addColumn<QString>("loaded");    // empty: nothing loaded
     QTest::newRow("plain") << "%1/a.QV4size" << "%1/a.QV4size";
     QTest::newRow("quoted") << "\"%1/my jobs/a.QV4size\"" << "%1/my jobs/a.QV4size";
-    QTest::newRow("other letter case") << "%1/a.qv4SIZE" << "";
+    QTest::newRow("other letter case") << "%1/a.qv4SIZE" << "%1/a.qv4SIZE";
     QTest::newRow("four characters") << "a.QV" << "";
   }
   void commandLineFileLoadsWhenTheStartPageIsFirstShown() {

@@ -60,6 +60,8 @@ public:
 protected:
   void OnCreated() override {
     RegisterWizardPage(6, this);
+    // The data sheet's button beside it leaves the verdict less room than on the other pages.
+    ElideVerdict(static_cast<QLabel*>(Control(kVerdict)));
     static_cast<QPlainTextEdit*>(Control(kNotes))
         ->setPlaceholderText(QStringLiteral("Notes on this job: they are saved with the job and printed in the report."));
   }

@@ -2,16 +2,18 @@
 // field, on Quit, and within the job's capacity), "Save" with no meter (the job with a
 // note, and numbered fractal pictures), the client-data gate, a cancelled save, the
 // report picture, the save dialog, the CSV and the sizing file with their busy boxes, a
-// save into a read-only folder, and "Print".
+// save into a read-only folder, "Print", the data sheet, and the verdict cut beside its button.
 #include "graph_jobs.h"
 #include "page_driver.h"
 
 #include "ui/graph_page.h"
 #include "ui/print_report.h"
+#include "ui/verdict_label.h"
 
 #include "files/sizing_file.h"
 #include "tests/printer/pdf_tools.h"
 #include "sizing/prefs.h"
+#include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
 #include "values/text.h"
 
@@ -39,7 +41,7 @@ using namespace qv4::ui::testing;
 
 namespace {
 
-enum : std::uint32_t { kNotes = 399, kSave = 404, kPrint = 405, kQuit = 403, kDataSheet = 408 };
+enum : std::uint32_t { kNotes = 399, kSave = 404, kPrint = 405, kQuit = 403, kVerdict = 407, kDataSheet = 408 };
 
 QByteArray Contents(const QString& path) {
   QFile file(path);
@@ -460,6 +462,27 @@ private slots:
     QVERIFY(pages.join("").contains("Deliver by March."));
     QVERIFY(pages[0].contains("Acme"));
     QVERIFY(messages_.empty());
+  }
+
+  // Beside the data sheet's button a verdict too long for its room is cut with an
+  // ellipsis, the whole of it heading the tooltip; the cut follows the label's width.
+  void aLongVerdictIsCutAndWholeInItsTip() {
+    WideJob();
+    uDVsetValStrTempUnits("psi", "6000", Job().DV_PgMax);  // above the body's rating
+    GaugeToAbsolute();
+    UpdateFluidProperties();
+    Page* page = Finish();
+    auto* label = static_cast<QLabel*>(page->Control(kVerdict));
+    const QString whole = VerdictText(JobVerdict()), findings = FindingsText(JobVerdict());
+    QVERIFY(whole.startsWith("Failed: "));
+    const int wide = label->fontMetrics().horizontalAdvance(whole);
+    label->resize(wide / 2, label->height());
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QVERIFY(whole.startsWith(label->text().chopped(1)));
+    QCOMPARE(label->toolTip(), whole + "\n\n" + findings);
+    label->resize(wide + 20, label->height());
+    QCOMPARE(label->text(), whole);
+    QCOMPARE(label->toolTip(), findings);
   }
 
   void printOpensThePrinting() {

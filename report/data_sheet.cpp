@@ -44,9 +44,9 @@ std::string Value(DVal dv) { return Trimmed(uDVgetValStr(dv)); }
 std::string ValueOf(double mks, DVal dv) { return uDVshowMKSdigits(mks, dv); }
 
 std::string Units(DVal dv) { return uDVgetUnits(dv); }
-std::string TemperatureUnits(DVal dv) { return SheetTemperatureUnit(Units(dv)); }
-std::string GaugeUnits(DVal dv) { return SheetPressureUnit(Units(dv), true); }
-std::string AbsoluteUnits(DVal dv) { return SheetPressureUnit(Units(dv), false); }
+std::string TemperatureUnits(DVal dv) { return MarkedTemperatureUnit(Units(dv)); }
+std::string GaugeUnits(DVal dv) { return MarkedPressureUnit(Units(dv), true); }
+std::string AbsoluteUnits(DVal dv) { return MarkedPressureUnit(Units(dv), false); }
 
 std::string WithUnit(const std::string& value, const std::string& units) { return value + " " + units; }
 
@@ -111,7 +111,7 @@ std::vector<SheetField> JobFields(const SizingState& s, const std::string& date)
 // ---- The verdict ----
 
 SheetVerdict Verdict(const SizingState& s) {
-  const RangeVerdict check = JobVerdict();
+  const RangeVerdict check = JobVerdict(UnitMarks::Marked);
   SheetVerdict v;
   v.passed = check.Passed();
   if (IsPlaceholder(s.meter)) {
@@ -412,16 +412,6 @@ std::string FindingProse(const std::string& text) {
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
-}
-
-std::string SheetTemperatureUnit(const std::string& units) {
-  if (units == "F" || units == "C" || units == "R") return "°" + units;
-  return units;
-}
-
-std::string SheetPressureUnit(const std::string& units, bool gauge) {
-  if (units == "psi") return gauge ? "psig" : "psia";
-  return units + (gauge ? " g" : " a");
 }
 
 DataSheet JobDataSheet(const std::string& documentName, const std::string& date) {

@@ -82,9 +82,4 @@ DataSheet JobDataSheet(const std::string& documentName, const std::string& date 
 // single blanks, with none at either end.
 std::string FindingProse(const std::string& text);
 
-// The unit texts the sheet writes: a temperature unit with its degree sign ("°F"), a
-// pressure unit marked gauge or absolute ("psig", "bar a").
-std::string SheetTemperatureUnit(const std::string& units);
-std::string SheetPressureUnit(const std::string& units, bool gauge);
-
 }  // namespace qv4

@@ -3,6 +3,7 @@
 #include "sheet/page_flow.h"
 
 #include "report/data_sheet.h"
+#include "values/units.h"
 #include "sizing/catalogue.h"
 #include "sizing/sizing_state.h"
 
@@ -492,12 +493,12 @@ QPointF PointOn(const graph::PlotView& view, QSizeF size, double x, double y) {
 graph::GraphTexts SheetGraphTexts(graph::TemperatureChoice temperature) {
   const SizingState& s = Job();
   graph::GraphTexts texts = graph::JobGraphTexts(temperature, SheetFont());
-  texts.pressureCaption = Q(SheetPressureUnit(uDVgetUnits(s.DV_Pfmax), false));
+  texts.pressureCaption = Q(MarkedPressureUnit(uDVgetUnits(s.DV_Pfmax), false));
   const DVal shown = temperature == graph::TemperatureChoice::Cold  ? s.DV_Tfmin
                      : temperature == graph::TemperatureChoice::Hot ? s.DV_Tfmax
                                                                     : s.DV_Tf;
   const QString units = Q(uDVgetUnits(shown));
-  if (texts.caption.endsWith(u' ' + units)) texts.caption = texts.caption.chopped(units.size()) + Q(SheetTemperatureUnit(uDVgetUnits(shown)));
+  if (texts.caption.endsWith(u' ' + units)) texts.caption = texts.caption.chopped(units.size()) + Q(MarkedTemperatureUnit(uDVgetUnits(shown)));
   return texts;
 }
 

@@ -408,4 +408,14 @@ std::vector<UnitHelpRow> UnitHelpList() {
   return list;
 }
 
+std::string MarkedTemperatureUnit(const std::string& units) {
+  if (units == "F" || units == "C" || units == "R") return "°" + units;
+  return units;
+}
+
+std::string MarkedPressureUnit(const std::string& units, bool gauge) {
+  if (units == "psi") return gauge ? "psig" : "psia";
+  return units + (gauge ? " g" : " a");
+}
+
 }  // namespace qv4

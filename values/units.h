@@ -160,4 +160,9 @@ std::vector<UnitHelpRow> UnitHelpRows(const UnitHelpGroup& group);
 // (EvalHelpHeading, EvalHelpRows) and closing rows.
 std::vector<UnitHelpRow> UnitHelpList();
 
+// Unit texts as printed for a reader outside the program: a temperature unit with its
+// degree sign ("°F"), a pressure unit marked gauge or absolute ("psig", "bar a").
+std::string MarkedTemperatureUnit(const std::string& units);
+std::string MarkedPressureUnit(const std::string& units, bool gauge);
+
 }  // namespace qv4

@@ -152,7 +152,8 @@ void FailingJob() {
 }
 
 // A turbine too big for the least flow on flanges below its pressure; an ultrasonic meter
-// in metric units whose least flow is too slow where the gas is too thin.
+// in metric units whose least flow is too slow where the gas is too thin. The findings'
+// units are marked as everywhere on the sheet.
 TEST_F(DataSheetTest, AFailingJobSaysSoOnItsFirstPageWithEveryFinding) {
   FailingJob();
   const std::vector<std::vector<std::string>> jobs = {
@@ -177,11 +178,19 @@ TEST_F(DataSheetTest, AFailingJobSaysSoOnItsFirstPageWithEveryFinding) {
     EXPECT_NE(first.find(model + " does not pass the range check: " + result["findings"][0]["check"].get<std::string>()),
               std::string::npos)
         << first;
+    // The terminal writes the units as the window does ("psi", "F"); the sheet marks
+    // pressures gauge or absolute and gives temperatures their degree sign, and writes
+    // no unit unmarked.
+    EXPECT_FALSE(std::regex_search(first, std::regex("\\d psi\\b|\\d F\\b"))) << first;
+    const std::string unmarked = std::regex_replace(first, std::regex("\\b(psi)[ga]\\b|°(F)"), "$1$2");
     for (const auto& finding : result["findings"]) {
       const std::string text = Prose(" " + finding["text"].get<std::string>() + " ");
-      EXPECT_NE(first.find(text.substr(1, text.size() - 2)), std::string::npos) << finding["text"];
+      EXPECT_NE(unmarked.find(text.substr(1, text.size() - 2)), std::string::npos) << finding["text"];
     }
   }
+  // The flanges' limit is a gauge pressure at the greatest temperature.
+  EXPECT_NE(Prose(Pages(Path("failing0.pdf"))[0]).find("flanges limit the working pressure to 275.0 psig at 100.0 °F"),
+            std::string::npos);
 }
 
 TEST_F(DataSheetTest, EveryClientTextReadsWhole) {

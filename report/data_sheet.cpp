@@ -136,6 +136,9 @@ struct ResultPoint {
 
 SheetSection Results(const SizingState& s) {
   const bool turbine = IsTurbine(s.meter);
+  // The catalogue gives some turbines no pressure-loss coefficient: their loss is not
+  // known, which a 0 would hide.
+  const bool lossKnown = turbine && GetMeterSpec(s.meter).Kp > 0.0;
   SheetTable table;
   table.header = {"",
                   "Standard flow\nstd " + Units(s.DV_Qb) + "\n" + BaseConditions(s),
@@ -159,7 +162,7 @@ SheetSection Results(const SizingState& s) {
     const auto computed = [&r](const std::string& text) { return r.valid ? text : std::string(kInvalidValueText); };
     table.rows.push_back({point.name, ValueOf(point.qb, s.DV_Qb), ValueOf(point.p, s.DV_Pf), ValueOf(point.t, s.DV_Tf),
                           computed(ValueOf(r.actualFlow, s.DV_qv)), computed(ValueOf(r.velocity, s.DV_Vop)),
-                          turbine ? computed(ValueOf(r.pressureLoss, s.DV_ppl)) : std::string(kNotApplicable),
+                          lossKnown ? computed(ValueOf(r.pressureLoss, s.DV_ppl)) : std::string(kNotApplicable),
                           turbine ? computed(Number(r.frequency, kFactorDigits)) : std::string(kNotApplicable),
                           computed(Number(100.0 * r.share, kShareDigits))});
   }
@@ -168,6 +171,7 @@ SheetSection Results(const SizingState& s) {
                "crosshair of the operating envelope. The share of range is the actual flow over the meter's maximum "
                "actual flow.";
   if (!turbine) table.note += " Pressure loss and frequency are given for turbine meters.";
+  else if (!lossKnown) table.note += " The catalogue gives no pressure loss for this meter.";
   SheetBlock block{SheetBlock::Kind::Table, {}, std::move(table), {}};
   return {"Results at minimum, normal and maximum flow", {std::move(block)}};
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "report/data_sheet.h"
+#include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
 #include "sizing/operating_point.h"
 #include "sizing/range_check.h"
@@ -53,7 +54,7 @@ TEST_F(DataSheetContentTest, TheVerdictIsTheRangeChecksWithEveryFinding) {
   ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "200", s.DV_Qbmin));
   ASSERT_TRUE(uDVsetValStrTempUnits("ft3/min", "1200", s.DV_Qbmax));
   SelectMeter(cMeter{25});
-  const RangeVerdict check = JobVerdict();
+  const RangeVerdict check = JobVerdict(UnitMarks::Marked);
   sheet = JobDataSheet("job.QV4size", "2025-03-14");
   EXPECT_EQ(sheet.verdict.line, "Korvel T23 12 inch does not pass the range check: " + check.Words(true) + ".");
   ASSERT_EQ(sheet.verdict.findings.size(), check.findings.size());
@@ -86,6 +87,15 @@ TEST_F(DataSheetContentTest, ResultsAtTheLeastNormalAndGreatestFlow) {
   EXPECT_EQ(table.rows[2][2], uDVgetValStr(s.DV_Pfmin));
   EXPECT_EQ(table.rows[2][3], uDVgetValStr(s.DV_Tfmax));
   for (const auto& row : table.rows) EXPECT_EQ(row.size(), table.header.size());
+
+  // A turbine the catalogue gives no pressure-loss coefficient: its loss is not known, not 0.
+  SelectMeter(cMeter{10});
+  ASSERT_EQ(GetMeterSpec(cMeter{10}).Kp, 0.0);
+  const DataSheet unknown = JobDataSheet("job.QV4size");
+  const SheetTable& lossless = Table(unknown, "Results at minimum, normal and maximum flow");
+  for (const auto& row : lossless.rows) EXPECT_EQ(row[6], "n/a") << row[0];
+  EXPECT_NE(lossless.note.find("no pressure loss for this meter"), std::string::npos);
+  EXPECT_NE(lossless.rows[1][7], "n/a");  // its frequency is known
 }
 
 // Every standard flow names its base conditions, every pressure is marked gauge or

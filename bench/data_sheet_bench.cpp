@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -79,9 +80,13 @@ void BM_QvcliSizePdf(benchmark::State& state) {
   const std::string program = QV4_BINARY_DIR "/qv4cli";
   const std::string pdf = QV4_BINARY_DIR "/bench-sheet.pdf";
   const char* argv[] = {program.c_str(), "size", "--auto", "--pdf", pdf.c_str(), nullptr};
+  // What it prints of the sizing goes nowhere: the benchmark's own table stays readable.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   for (auto _ : state) {
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+    if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, const_cast<char**>(argv), environ) != 0) {
       state.SkipWithError("qv4cli could not be started");
       break;
     }
@@ -92,6 +97,7 @@ void BM_QvcliSizePdf(benchmark::State& state) {
       break;
     }
   }
+  posix_spawn_file_actions_destroy(&quiet);
   std::remove(pdf.c_str());
 }
 BENCHMARK(BM_QvcliSizePdf)->Unit(benchmark::kMillisecond)->UseRealTime();

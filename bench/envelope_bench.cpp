@@ -19,8 +19,8 @@
 #include "sizing/operating_point.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
-#include "ui/colour_plot.h"
-#include "ui/graph_render.h"
+#include "graph/colour_plot.h"
+#include "graph/envelope_picture.h"
 
 namespace {
 
@@ -36,13 +36,13 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
 // The default job with a Korvel T16; the envelope's base view.
-ui::PlotView DefaultJobView() {
+graph::PlotView DefaultJobView() {
   InitSizing();
   NewJob(Job());
   SelectMeter(Job(), static_cast<cMeter>(13));
   UpdateFluidProperties(Job());
   const SizingState& s = Job();
-  return ui::EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
+  return graph::EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
 }
 
 long DensityRoots() { return static_cast<long>(GergWorkOf(Job().GasMix)->cache.densityRoots); }
@@ -61,8 +61,8 @@ double RootSeconds(int roots) {
 }
 
 void BM_EnvelopeMap(benchmark::State& state) {
-  const ui::PlotView view = DefaultJobView();
-  const ui::EnvelopeScene scene = ui::JobEnvelopeScene(ui::TemperatureChoice::Crosshair);
+  const graph::PlotView view = DefaultJobView();
+  const graph::EnvelopeScene scene = graph::JobEnvelopeScene(Job(), graph::TemperatureChoice::Crosshair);
   QImage picture(kWidth, kHeight, QImage::Format_RGB32);
   // The cost of one root, measured now, in this run: the median of a few batches.
   std::vector<double> batches;
@@ -74,7 +74,7 @@ void BM_EnvelopeMap(benchmark::State& state) {
   for (auto _ : state) {
     const long before = DensityRoots();
     const double start = ThreadSeconds();
-    ui::PlotEnvelope(picture, view, scene);
+    graph::PlotEnvelope(Job(), picture, view, scene);
     seconds += ThreadSeconds() - start;
     roots = DensityRoots() - before;
     benchmark::DoNotOptimize(picture.constBits());
@@ -85,20 +85,20 @@ void BM_EnvelopeMap(benchmark::State& state) {
   long normal = 0;
   for (int j = 0; j < kHeight; ++j)
     for (int i = 0; i < kWidth; ++i)
-      normal += picture.pixel(i, j) == ui::EnvelopeColour(FlowRegime::NormalVelocity, true) ? 1 : 0;
+      normal += picture.pixel(i, j) == graph::EnvelopeColour(FlowRegime::NormalVelocity, true) ? 1 : 0;
   state.counters["normal_in_range"] = static_cast<double>(normal);
 }
 BENCHMARK(BM_EnvelopeMap)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The same grid, every point classified on its own by ClassifyPoint.
 void BM_EnvelopeByPoint(benchmark::State& state) {
-  const ui::PlotView view = DefaultJobView();
-  const ui::PlotGrid grid = ui::GridOf(view, QSize(kWidth, kHeight));
+  const graph::PlotView view = DefaultJobView();
+  const graph::PlotGrid grid = graph::GridOf(view, QSize(kWidth, kHeight));
   const cMeter meter = Job().meter;
   const double t = uDVgetMKS(Job().DV_Tf);
   std::vector<FlowRegime> map(kWidth * kHeight);
   for (auto _ : state) {
-    for (int step : ui::kPlotSteps)
+    for (int step : graph::kPlotSteps)
       for (int j = 0; j < kHeight; j += step)
         for (int i = 0; i < kWidth; i += step) {
           if (step < 16 && i % (2 * step) == 0 && j % (2 * step) == 0) continue;  // done earlier

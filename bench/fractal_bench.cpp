@@ -7,11 +7,11 @@
 
 #include <QImage>
 
-#include "ui/colour_plot.h"
+#include "graph/colour_plot.h"
 
 namespace {
 
-using namespace qv4::ui;
+using namespace qv4::graph;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;

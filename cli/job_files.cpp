@@ -30,8 +30,30 @@ std::string LoadFailure(const LoadResult& result) {
          "\n" + result.message;
 }
 
+}  // namespace
+
 std::string WriteFailure(const std::string& path, const WriteResult& result) {
   return "cannot write " + QuotedText(path, kWholeText) + ": " + result.reason;
+}
+
+namespace {
+
+// How a CSV file names a picture: by its file name when both lie in one folder, else
+// by the picture's whole path.
+std::string PictureNameFrom(const std::string& csv, const std::string& picture) {
+  if (picture.empty()) return {};
+  namespace fs = std::filesystem;
+  const auto folder = [](const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(parent.empty() ? fs::path(".") : parent, error);
+    return error ? fs::path() : canonical;
+  };
+  const fs::path pictureFolder = folder(picture);
+  if (!pictureFolder.empty() && pictureFolder == folder(csv)) return fs::path(picture).filename().string();
+  std::error_code error;
+  const fs::path whole = fs::absolute(fs::path(picture), error);
+  return error ? picture : whole.string();
 }
 
 }  // namespace
@@ -42,14 +64,17 @@ void AddFileOptions(CLI::App& sub, FileOptions& files) {
   sub.add_option("--save", files.save, "write the job as a sizing file");
   sub.add_option("--report", files.report, "write the report text");
   sub.add_option("--csv", files.csv, "write the report as CSV");
+  AddSheetOptions(sub, files);
   sub.add_flag("--name", files.name, "print the proposed base name of the sizing file");
 }
 
 void ReadJobFiles(const FileOptions& files) {
   // Every name is checked before anything is read or written.
-  for (const auto& [option, name] : {std::pair{&files.prefs, "--prefs"}, {&files.load, "--load"},
-                                     {&files.save, "--save"}, {&files.report, "--report"}, {&files.csv, "--csv"}})
+  for (const auto& [option, name] :
+       {std::pair{&files.prefs, "--prefs"}, {&files.load, "--load"}, {&files.save, "--save"}, {&files.report, "--report"},
+        {&files.csv, "--csv"}, {&files.pdf, "--pdf"}, {&files.picture, "--picture"}})
     if (*option) FileName(*option, name);
+  CheckSheetOptions(files);
   const bool ownPrefs = !files.prefs && std::filesystem::exists(UserPrefsPath());
   if (files.prefs) {
     const LoadResult prefs = LoadUserPrefsFile(Job(), *files.prefs);
@@ -75,10 +100,11 @@ void WriteJobFiles(const FileOptions& files) {
     if (!failures.empty()) failures += "\n";
     failures += WriteFailure(path, result);
   };
+  // The CSV names the picture only when one was written.
+  const std::string picture = WriteSheetFiles(files, failures);
   if (files.csv) {
-    std::string picture;
-    GenerateFileName(Job(), true, picture);
-    if (const WriteResult r = SaveReport(Job(), ReportMode::Csv, picture + ".bmp", *files.csv); !r) failed(*files.csv, r);
+    if (const WriteResult r = SaveReport(Job(), ReportMode::Csv, PictureNameFrom(*files.csv, picture), *files.csv); !r)
+      failed(*files.csv, r);
   }
   if (files.report) {
     if (const WriteResult r = SaveReport(Job(), ReportMode::Text, "", *files.report); !r) failed(*files.report, r);

@@ -27,7 +27,7 @@ constexpr std::size_t kMark = 0, kConvValue1 = 1, kConvValue2 = 32, kConvUnit1 =
                       kDensityUnit = 402, kVolumeFlowUnit = 485, kMassFlowUnit = 568,
                       kVelocityUnit = 651, kPressureLossUnit = 734, kBaseTemperature = 820,
                       kBasePressure = 828, kAtmosphericPressure = 836, kUserName = 844,
-                      kRangeAlerts = 908, kIncludeMeters = 912;
+                      kRangeAlerts = 908, kPaper = 909, kIncludeMeters = 912;
 }  // namespace up
 
 // Offsets of the window record.
@@ -148,6 +148,7 @@ UPrefsBytes EncodeUPrefs(const UPrefsRecord& p) {
   PutF64(b, up::kAtmosphericPressure, p.atmosphericPressurePa);
   PutText(b, up::kUserName, UPrefsRecord::kUserNameLen, p.UserName);
   b[up::kRangeAlerts] = p.RangeAlerts ? 1 : 0;
+  b[up::kPaper] = static_cast<std::uint8_t>(p.paper);
   PutU32(b, up::kIncludeMeters, static_cast<std::uint32_t>(p.IncludeMeters));
   PutU32(b, up::kIncludeMeters + 4, static_cast<std::uint32_t>(p.IncludeMeters >> 32));
   return b;
@@ -173,6 +174,11 @@ UPrefsRecord DecodeUPrefs(std::span<const std::uint8_t, kUPrefsFileSize> b) {
   p.atmosphericPressurePa = GetF64(b, up::kAtmosphericPressure);
   p.UserName = GetText(b, up::kUserName, UPrefsRecord::kUserNameLen);
   p.RangeAlerts = b[up::kRangeAlerts] != 0;
+  // A file written before the paper was kept holds 0 there: the locale's paper.
+  const std::uint8_t paper = b[up::kPaper];
+  p.paper = paper == static_cast<std::uint8_t>(PaperSize::A4) || paper == static_cast<std::uint8_t>(PaperSize::Letter)
+                ? static_cast<PaperSize>(paper)
+                : PaperSize::FromLocale;
   p.IncludeMeters =
       GetU32(b, up::kIncludeMeters) | (std::uint64_t{GetU32(b, up::kIncludeMeters + 4)} << 32);
   return p;

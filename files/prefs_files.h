@@ -2,7 +2,9 @@
 // the 920-byte image of UPrefs, and "WPref.QV4config", the 1056-byte window record
 // (the main window's last placement and the last-used folder of the file dialogs).
 // Both are little-endian records written field by field at fixed offsets; texts are
-// NUL-terminated within their width (a text filling its width has no NUL).
+// NUL-terminated within their width (a text filling its width has no NUL). The data
+// sheet's paper lives in the byte after the range-alert switch, which older files hold
+// as 0 (the locale's paper), so that every file keeps its size and reads as before.
 #pragma once
 
 #include "sizing/sizing_state.h"

@@ -138,6 +138,15 @@ else
   problem "the installed qv4cli could not size a job"
 fi
 
+# The installed qv4cli writes the data sheet with no display to reach.
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    "$usr/bin/qv4cli" size --load "$work/job.QV4size" --pdf "$work/job.pdf" >/dev/null 2>"$work/sheet.log"; then
+  [ "$(head -c 5 "$work/job.pdf")" = "%PDF-" ] || problem "the installed qv4cli wrote no PDF file"
+else
+  cat "$work/sheet.log" >&2
+  problem "the installed qv4cli could not write the data sheet without a display"
+fi
+
 # The installed window opens the job given by path, draws its pages and, on a first run
 # (no preferences yet), shows the first-run help topic from the installed help folder.
 status=0

@@ -3,6 +3,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "files/atomic_write.h"
 #include "sizing/catalogue.h"
@@ -52,6 +54,24 @@ constexpr std::string_view kLegend[] = {
     "   Pink       =  underrange (low velocity)",
 };
 
+// In CSV mode a line break inside a value (the notes, a client text) belongs to its
+// cell, while one in a template ends a record: the values' breaks are held as these
+// two control characters, which no report text contains, until the cells are made.
+constexpr char kHeldCR = '\x1c';
+constexpr char kHeldLF = '\x1d';
+
+std::string HeldBreaks(std::string_view text) {
+  std::string held(text);
+  for (char& c : held) c = c == '\r' ? kHeldCR : c == '\n' ? kHeldLF : c;
+  return held;
+}
+template <typename T>
+const T& HeldBreaksOf(const T& value) {
+  return value;
+}
+inline std::string HeldBreaksOf(const std::string& value) { return HeldBreaks(value); }
+inline std::string HeldBreaksOf(std::string_view value) { return HeldBreaks(value); }
+
 class ReportWriter {
 public:
   ReportWriter(ReportMode mode, std::ostream& out) : mode_(mode), out_(out) {}
@@ -59,22 +79,21 @@ public:
   // One template line: expanded (at most 600 characters), transformed, then a line break.
   template <typename... Args>
   void Line(std::string_view format, const Args&... args) {
-    const std::array<FmtArg, sizeof...(Args)> list{MakeFmtArg(args)...};
     std::string text;
-    FmtExpand(list, format, text, kReportLineMax);
-    Put(std::move(text));
+    if (mode_ == ReportMode::Text) {
+      const std::array<FmtArg, sizeof...(Args)> list{MakeFmtArg(args)...};
+      FmtExpand(list, format, text, kReportLineMax);
+    } else {
+      const auto held = std::make_tuple(HeldBreaksOf(args)...);
+      const std::array<FmtArg, sizeof...(Args)> list =
+          std::apply([](const auto&... a) { return std::array<FmtArg, sizeof...(Args)>{MakeFmtArg(a)...}; }, held);
+      FmtExpand(list, format, text, kReportLineMax);
+    }
+    Write(std::move(text));
   }
 
   // A text written as one line without expansion (the notes).
-  void Put(std::string text) {
-    if (mode_ == ReportMode::Text) {
-      ThinBlankRuns(text);
-    } else {
-      ToDelimited(',', text);
-      if (text.size() >= 2 && text[0] == ' ' && text[1] != ' ') text.erase(0, 1);
-    }
-    out_ << text << "\r\n";
-  }
+  void Put(std::string text) { Write(mode_ == ReportMode::Csv ? HeldBreaks(text) : std::move(text)); }
 
   void Separator() {
     if (mode_ == ReportMode::Text) Put(kSeparator);
@@ -83,6 +102,26 @@ public:
   bool Csv() const { return mode_ == ReportMode::Csv; }
 
 private:
+  // Text mode thins the blanks; CSV mode makes a record of each line of the text, with
+  // the line breaks of the values back in their cells.
+  void Write(std::string text) {
+    if (mode_ == ReportMode::Text) {
+      ThinBlankRuns(text);
+      out_ << text << "\r\n";
+      return;
+    }
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = text.find("\r\n", start);
+      std::vector<std::string> cells = BlankRunCells(std::string_view(text).substr(start, end - start));
+      for (std::string& cell : cells)
+        for (char& c : cell) c = c == kHeldCR ? '\r' : c == kHeldLF ? '\n' : c;
+      out_ << CsvRecord(cells) << "\r\n";
+      if (end == std::string::npos) break;
+      start = end + 2;
+    }
+  }
+
   ReportMode mode_;
   std::ostream& out_;
 };
@@ -180,7 +219,8 @@ void CapacityLines(ReportWriter& w, const SizingState& s) {
     return FmtText("       %8s       %8s       %8s", cell(base + 1, selector), cell(base + 0, selector),
                    cell(base + 2, selector));
   };
-  w.Line("Range: Minimum        Maximum        Extended  ");
+  // "Range:" stands over the rows' first cell, each caption over its column.
+  w.Line("Range:  Minimum        Maximum        Extended  ");
   const DVal pressures[] = {s.DV_PgMax, s.DV_PgMin};
   for (int row = 0; row < 2; ++row) {
     const std::string caption =
@@ -191,7 +231,7 @@ void CapacityLines(ReportWriter& w, const SizingState& s) {
   const std::string base = FmtText(" std %s at %s %s absolute", flowUnit,
                                    uDVgetValStrFwPr(s.DV_Pbase, 2, 10), uDVgetUnits(s.DV_Pbase));
   w.Line("%s %s", cellText(2), base);
-  w.Line("%s actual %s", cellText(3), flowUnit);
+  w.Line("%s  actual %s", cellText(3), flowUnit);
 }
 
 // The verdict of the range check, then each finding below it, wrapped to the page.
@@ -207,6 +247,23 @@ void RangeCheckLines(ReportWriter& w, const SizingState& s) {
   }
 }
 
+// A turbine's speed at its maximum flow. Paper keeps the line as one text; the CSV
+// gives each number and each unit a cell of its own.
+void SpeedLine(ReportWriter& w, const SizingState& s) {
+  const std::string units = uDVgetUnits(s.DV_Qbmax);
+  const DisplayUnit flow{uDVgetFactor(s.DV_Qbmax), units};
+  if (!w.Csv()) {
+    w.Line("                   Speed  %s", RatingTexts(s.meter, flow));
+    return;
+  }
+  const std::optional<RatingNumbers> r = RatingTextParts(s.meter, flow);
+  if (!r) {
+    w.Line("                   Speed  ");
+    return;
+  }
+  w.Line("                   Speed  at  %s  actual %s  %s  Hz  %s  R.P.M.", r->flow, flow.text, r->frequency, r->rpm);
+}
+
 void MeterLines(ReportWriter& w, const SizingState& s) {
   const MeterSpec spec = GetMeterSpec(s.meter);
   w.Separator();
@@ -214,7 +271,8 @@ void MeterLines(ReportWriter& w, const SizingState& s) {
   w.Line("             Meter model  %s", spec.name);
   w.Line("         Meter selection  %s", ChoiceText(s));
   const double rho = FlowingDensity(s, s.fluid, uDVgetMKS(s.DV_Pfmin), uDVgetMKS(s.DV_Tfmax));
-  w.Line("      Nominal flow range  %s", FlowRangeText(rho, s.meter, s.schedule, s.material));
+  const FlowRangeNumbers range = FlowRangeTexts(rho, s.meter, s.schedule, s.material);
+  w.Line("      Nominal flow range  %s  to  %s  %s", range.low, range.high, kFlowRangeUnits);
   w.Line("\\n");
   CapacityLines(w, s);
 
@@ -231,9 +289,8 @@ void MeterLines(ReportWriter& w, const SizingState& s) {
 
   switch (spec.IsSonic) {
     case 0:
-      w.Line("        Nominal K factor  %s", KText(s.meter));
-      w.Line("                   Speed  %s",
-             RatingTexts(s.meter, DisplayUnit{uDVgetFactor(s.DV_Qbmax), uDVgetUnits(s.DV_Qbmax)}));
+      w.Line("        Nominal K factor  %s  %s", KNumberText(s.meter), kKFactorUnits);
+      SpeedLine(w, s);
       break;
     case 1: {
       const Shown vmin(s.DV_Vmin), vmax(s.DV_Vmax), vext(s.DV_Vext);

@@ -1,8 +1,10 @@
 // Module QVreport: the sizing report of the current job as a file of lines, in text
 // mode (the report the print program prints) and in CSV mode (the ".csv" written beside
 // the sizing file). Both modes build the same lines from the same templates; text mode
-// thins every run of blanks by one, CSV mode turns every run of two or more blanks into
-// a comma. Values are the display texts of the job's DVals and RVals.
+// thins every run of blanks by one, CSV mode makes each line a record whose cells are
+// parted where a template or a value has two or more blanks, a cell that holds a comma,
+// a quote or a line break quoted (RFC 4180). Values are the display texts of the job's
+// DVals and RVals.
 #pragma once
 
 #include "sizing/sizing_state.h"

@@ -169,31 +169,44 @@ MeterSpecTexts GetMeterSpecs(const MeterSpecsInput& in) {
   return t;
 }
 
-std::string FlowRangeText(double rho, cMeter m, cPipeSchedule schedule, cPipeMaterial material) {
+FlowRangeNumbers FlowRangeTexts(double rho, cMeter m, cPipeSchedule schedule, cPipeMaterial material) {
   const double qMin = MinActualFlow(rho, m, schedule, material) / kCubicFootPerMinute;
   const double qMax = MaxActualFlow(m, schedule, material) / kCubicFootPerMinute;
   // Without a physical density (none at all, or no root) the density-corrected minimum
   // is not known.
   const std::string low = std::isfinite(qMin) ? LRtoStr(2, 10, qMin) : std::string(kInvalidValueText);
-  return low + " to " + LRtoStr(2, 10, qMax) + " ft3/min (actual)";
+  return {low, LRtoStr(2, 10, qMax)};
 }
+
+std::string FlowRangeText(double rho, cMeter m, cPipeSchedule schedule, cPipeMaterial material) {
+  const FlowRangeNumbers range = FlowRangeTexts(rho, m, schedule, material);
+  return range.low + " to " + range.high + " " + std::string(kFlowRangeUnits);
+}
+
+std::string KNumberText(cMeter m) { return LRtoStr(2, 10, GetMeterSpec(m).K / kPerCubicFoot); }
 
 std::string KText(cMeter m) {
   const MeterSpec s = GetMeterSpec(m);
   if (s.IsSonic) return "n/a";
-  return LRtoStr(2, 10, s.K / kPerCubicFoot) + " pulses/ft3";
+  return KNumberText(m) + " " + std::string(kKFactorUnits);
 }
 
-std::string RatingTexts(cMeter m, const DisplayUnit& flow) {
-  if (!IsTurbine(m)) return {};
+std::optional<RatingNumbers> RatingTextParts(cMeter m, const DisplayUnit& flow) {
+  if (!IsTurbine(m)) return std::nullopt;
   const MeterSpec s = GetMeterSpec(m);
   const double qmax = s.r3;
   const double f = s.K * qmax;
   const double rpm = s.PPR > 0 ? 60.0 * f / s.PPR : 0.0;
+  return RatingNumbers{LRtoStr(1, 10, qmax / flow.factor), LRtoStr(1, 10, f), LRtoStr(1, 10, rpm)};
+}
+
+std::string RatingTexts(cMeter m, const DisplayUnit& flow) {
+  const std::optional<RatingNumbers> r = RatingTextParts(m, flow);
+  if (!r) return {};
   std::string text;
-  FmtToStr(text, "at %s actual %s,", LRtoStr(1, 10, qmax / flow.factor), flow.text);
-  text += FmtText("%s Hz, ", LRtoStr(1, 10, f));
-  text += FmtText("%s R.P.M. ", LRtoStr(1, 10, rpm));
+  FmtToStr(text, "at %s actual %s,", r->flow, flow.text);
+  text += FmtText("%s Hz, ", r->frequency);
+  text += FmtText("%s R.P.M. ", r->rpm);
   return text;
 }
 

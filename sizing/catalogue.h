@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,12 +97,25 @@ inline constexpr std::size_t kMeterSpecTextCapacity = 30;
 MeterSpecTexts GetMeterSpecs(const MeterSpecsInput& in);
 
 // "<min> to <max> ft3/min (actual)" with rho the flowing density at minimum
-// pressure and maximum temperature.
+// pressure and maximum temperature, and its two numbers apart.
+inline constexpr std::string_view kFlowRangeUnits = "ft3/min (actual)";
+struct FlowRangeNumbers {
+  std::string low, high;
+};
+FlowRangeNumbers FlowRangeTexts(double rho, cMeter m, cPipeSchedule schedule, cPipeMaterial material);
 std::string FlowRangeText(double rho, cMeter m, cPipeSchedule schedule, cPipeMaterial material);
-// K factor in pulses per ft³, or "n/a" for an ultrasonic meter.
+// K factor in pulses per ft³ ("3350.0 pulses/ft3"), or "n/a" for an ultrasonic meter;
+// and its number alone.
+inline constexpr std::string_view kKFactorUnits = "pulses/ft3";
 std::string KText(cMeter m);
+std::string KNumberText(cMeter m);
 // Flow, frequency and rotor speed at the maximum flow of a turbine, the flow in the
-// display unit of the base-flow range; empty for other meters.
+// display unit of the base-flow range ("at 50.0 actual ft3/min,2791.7 Hz, 27916.7 R.P.M. ");
+// empty for other meters. The three numbers apart; none for other meters.
+struct RatingNumbers {
+  std::string flow, frequency, rpm;
+};
+std::optional<RatingNumbers> RatingTextParts(cMeter m, const DisplayUnit& flow);
 std::string RatingTexts(cMeter m, const DisplayUnit& flow);
 // The minimum gas density of the meter's family in a display unit ("%8.3r %s").
 std::string MinDensityText(cMeter m, const DisplayUnit& density);

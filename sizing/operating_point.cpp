@@ -141,6 +141,23 @@ void PointCalc(SizingState& s) {
   s.RPMstr = CutText(LONGREALtoStr(5, rpm), kResultTextLen);
 }
 
+PointResults ResultsAt(const SizingState& s, cMeter m, double qb, double p, double t) {
+  PointResults r;
+  const FluidState gas = FlowingState(s, p, t);
+  const double qv = ActualFlow(s, qb, p, t);
+  r.valid = gas.physical && std::isfinite(qv);
+  if (!r.valid) return r;
+  const MeterSpec row = GetMeterSpec(m);
+  r.density = gas.density;
+  r.actualFlow = qv;
+  r.velocity = IsUlmar(m) || IsTurbine(m) ? MeterVelocity(qv, m, s.schedule, s.material) : 0.0;
+  r.pressureLoss = TurbinePressureLoss(m, gas.density, qv);
+  if (IsTurbine(m) && gas.density >= LossDensityLimit(m) && qv >= row.r2) r.frequency = row.K * qv;
+  const double maxFlow = MaxActualFlow(m, s.schedule, s.material);
+  r.share = maxFlow > 0.0 ? qv / maxFlow : 0.0;
+  return r;
+}
+
 FlowRegime ClassifyPoint(const SizingState& s, cMeter m, double qb, double p, double t) {
   if (IsPlaceholder(m)) return FlowRegime::NoVelocity;
   return ClassifyFlow(s, m, FlowingDensity(s, s.fluid, p, t), ActualFlow(s, qb, p, t));

@@ -17,6 +17,19 @@ namespace qv4 {
 // Computes the results at the job's operating point into the job.
 void PointCalc(SizingState& s);
 
+// What PointCalc computes for the meter, at any point of job s: base flow qb (m3/s) at
+// absolute pressure p (Pa) and temperature t (K), with meter m. The job is only read.
+struct PointResults {
+  bool valid = false;         // the gas has a physical density there; else nothing below holds
+  double density = 0.0;       // flowing, kg/m3
+  double actualFlow = 0.0;    // m3/s
+  double velocity = 0.0;      // m/s in the meter
+  double pressureLoss = 0.0;  // Pa (turbines; 0 for other meters)
+  double frequency = 0.0;     // Hz of the meter's output (turbines; 0 for other meters)
+  double share = 0.0;         // the actual flow over the meter's maximum actual flow
+};
+PointResults ResultsAt(const SizingState& s, cMeter m, double qb, double p, double t);
+
 // Pressure loss (Pa) of a turbine meter m passing actual flow qv (m3/s) of gas at
 // density rho (kg/m3); 0 for other meters, below the meter's minimum flow and for a
 // gas below the family's minimum density.

@@ -2,7 +2,7 @@
 // unit system, reference conditions, the unit converter's last entries, the
 // preparer's name, the range-alert switch and the meter models allowed for
 // selection. The preference files read and write this record; the engine reads
-// IncludeMeters and RangeAlerts, the report UserName.
+// IncludeMeters and RangeAlerts, the report UserName, the data sheet its paper.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,10 @@
 #include "sizing/sizing_types.h"
 
 namespace qv4 {
+
+// The paper the data sheet is printed on: the one of the user's locale (A4 or Letter),
+// or one chosen on the Prefs page.
+enum class PaperSize : std::uint8_t { FromLocale = 0, A4 = 1, Letter = 2 };
 
 struct UPrefsRecord {
   static constexpr std::size_t kConvValueLen = 31;   // converter values, as typed
@@ -35,6 +39,7 @@ struct UPrefsRecord {
   double atmosphericPressurePa = 101325.0;
   std::string UserName = "your name here";
   bool RangeAlerts = true;
+  PaperSize paper = PaperSize::FromLocale;
   std::uint64_t IncludeMeters = kAllMeters;
 
   static constexpr std::uint64_t kAllMeters = (MeterBit(kLastMeter) << 1) - 1;  // every catalogue row

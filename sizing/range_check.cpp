@@ -60,13 +60,23 @@ std::string OmensList(Omens omens) {
 
 // A value in SI (in siUnit) shown with four significant digits in the display unit of
 // a job value, with that unit.
-std::string InUnitOf(double si, std::string_view siUnit, DVal dv) {
+std::string InUnitOf(double si, std::string_view siUnit, DVal dv, const std::string& shownUnits) {
   if (!std::isfinite(si)) return std::string(kInvalidValueText);
-  const std::string units = uDVgetUnits(dv);
   UnitFlags flags = 0;
   double shown = si;
-  UnitConvert(flags, units, shown, siUnit, si);
-  return std::string(TrimBlanks(LONGREALtoStr(4, shown))) + " " + units;
+  UnitConvert(flags, uDVgetUnits(dv), shown, siUnit, si);
+  return std::string(TrimBlanks(LONGREALtoStr(4, shown))) + " " + shownUnits;
+}
+std::string InUnitOf(double si, std::string_view siUnit, DVal dv) { return InUnitOf(si, siUnit, dv, uDVgetUnits(dv)); }
+
+// A pressure (Pa, gauge or absolute as dv is) or a temperature (K) in the unit of dv,
+// the unit marked when marks asks for it.
+enum class Reading { Gauge, Absolute, Temperature };
+std::string InUnitOf(double si, DVal dv, Reading reading, UnitMarks marks) {
+  const std::string units = uDVgetUnits(dv);
+  const bool marked = marks == UnitMarks::Marked;
+  if (reading == Reading::Temperature) return InUnitOf(si, "K", dv, marked ? MarkedTemperatureUnit(units) : units);
+  return InUnitOf(si, "pa", dv, marked ? MarkedPressureUnit(units, reading == Reading::Gauge) : units);
 }
 
 std::string Capitalised(std::string_view text) {
@@ -199,20 +209,20 @@ void AddFlowFindings(std::vector<RangeFinding>& out, const SizingState& s, const
 }
 
 // The figures of a corner where the fluid is not a gas, or nothing for a gas.
-std::optional<std::string> NotGasFigures(const SizingState& s, const RangeCorner& corner) {
+std::optional<std::string> NotGasFigures(const SizingState& s, const RangeCorner& corner, UnitMarks marks) {
   const GasPhase& phase = corner.phase;
   if (phase.gas) return std::nullopt;
   if (phase.vapourPressure)
-    return "it is above its vapour pressure of " + InUnitOf(*phase.vapourPressure, "pa", s.DV_Pfmax) +
+    return "it is above its vapour pressure of " + InUnitOf(*phase.vapourPressure, s.DV_Pfmax, Reading::Absolute, marks) +
            ", so liquid or two-phase";
   return "its density there, " + InUnitOf(corner.gas.density, "kg/m3", s.DV_Rhof) + ", is that of a liquid";
 }
 
-void AddPhaseFinding(std::vector<RangeFinding>& out, const SizingState& s, const RangeStates& c) {
+void AddPhaseFinding(std::vector<RangeFinding>& out, const SizingState& s, const RangeStates& c, UnitMarks marks) {
   // The densest corner first: it is where a liquid appears first.
   for (const std::size_t i : {1, 3, 2, 0}) {
     const RangeCorner& corner = c.at[i];
-    const std::optional<std::string> figures = NotGasFigures(s, corner);
+    const std::optional<std::string> figures = NotGasFigures(s, corner, marks);
     if (!figures) continue;
     out.push_back({"", std::string(kMsgNotGas) + corner.where + ": " + *figures +
                            ", and a gas meter cannot measure it. Raise the minimum temperature or lower the "
@@ -239,15 +249,16 @@ void AddCompositionFinding(std::vector<RangeFinding>& out, const SizingState& s)
 
 // What follows the pressure finding: what sets the working pressure when it is not the
 // meter itself, and what to change.
-std::string PressureLimitText(const SizingState& s, const WorkingPressure& work) {
+std::string PressureLimitText(const SizingState& s, const WorkingPressure& work, UnitMarks marks) {
   if (!work.valid) return kMsgNoWorkingPressure;
   if (work.limit == PressureLimit::Flange) {
     return "The " + FlangeText(static_cast<int>(s.flange)) + kMsgFlangeLimit +
-           InUnitOf(work.pressure, "pa", s.DV_Pwork) + " at " + InUnitOf(uDVgetMKS(s.DV_Tfmax), "K", s.DV_Tfmax) +
+           InUnitOf(work.pressure, s.DV_Pwork, Reading::Gauge, marks) + " at " +
+           InUnitOf(uDVgetMKS(s.DV_Tfmax), s.DV_Tfmax, Reading::Temperature, marks) +
            ": choose a higher flange class on the Start page. ";
   }
   if (work.limit == PressureLimit::Thread) {
-    return std::string(kMsgThreadLimit) + InUnitOf(work.pressure, "pa", s.DV_Pwork) +
+    return std::string(kMsgThreadLimit) + InUnitOf(work.pressure, s.DV_Pwork, Reading::Gauge, marks) +
            ": choose a flanged end connection on the Start page. ";
   }
   return "";
@@ -317,7 +328,8 @@ RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter
   return CheckRanges(s, prefs, m, ReadRangeStates(s));
 }
 
-RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const RangeStates& c) {
+RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const RangeStates& c,
+                         UnitMarks marks) {
   RangeVerdict verdict;
   std::vector<RangeFinding>& findings = verdict.findings;
   auto add = [&findings](std::string message) { findings.push_back({"", std::move(message), true}); };
@@ -361,7 +373,7 @@ RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter
   if (IsPlaceholder(m)) {
     add(kMsgNoMeter);
   } else if (!work.valid || work.pressure < pfMax) {
-    add(kMsgPressure + PressureLimitText(s, work));
+    add(kMsgPressure + PressureLimitText(s, work, marks));
   }
   const FamilyLimits limits = LimitsOf(FamilyOf(m));
   const bool family = FamilyOf(m) != MeterFamily::None;
@@ -379,7 +391,7 @@ RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter
   // that is what was typed, both ends of the flow within the meter's range, and a gas
   // dense enough for it.
   notPhysical(3, std::size(places));
-  AddPhaseFinding(findings, s, c);
+  AddPhaseFinding(findings, s, c, marks);
   AddCompositionFinding(findings, s);
   if (family) {
     AddFlowFindings(findings, s, prefs, m, c);
@@ -396,7 +408,9 @@ RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter
   return verdict;
 }
 
-RangeVerdict JobVerdict(const SizingState& s) { return CheckRanges(s, UPrefs(), s.meter); }
+RangeVerdict JobVerdict(const SizingState& s, UnitMarks marks) {
+  return CheckRanges(s, UPrefs(), s.meter, ReadRangeStates(s), marks);
+}
 
 bool InputRangesOkay(const SizingState& s, std::string& text, std::size_t capacity) {
   text.clear();

@@ -54,13 +54,19 @@ struct RangeStates {
 };
 RangeStates ReadRangeStates(const SizingState& s);
 
+// How a finding writes the unit of a pressure or a temperature: as the window and the
+// report show it ("psi", "F"), or marked for a reader outside the program ("psig",
+// "°F"), as the data sheet prints it.
+enum class UnitMarks { Plain, Marked };
+
 // The check of job s with meter m (the job's own meter or any other: the job is only
 // read). prefs gives the included meters, which a flow finding names as the way out.
 // The states, when given, are those ReadRangeStates gives for s.
 RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m);
-RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const RangeStates& states);
+RangeVerdict CheckRanges(const SizingState& s, const UPrefsRecord& prefs, cMeter m, const RangeStates& states,
+                         UnitMarks marks = UnitMarks::Plain);
 // The check of job s with its own meter and the user's preferences.
-RangeVerdict JobVerdict(const SizingState& s);
+RangeVerdict JobVerdict(const SizingState& s, UnitMarks marks = UnitMarks::Plain);
 
 // The check of job s as the Meter page shows it: text receives each finding followed by
 // CR LF while there is room within capacity; true when no finding fails (a finding that

@@ -2,7 +2,7 @@
 # <- report. A layer's sources may include its own folder and the layers below it; none
 # includes the programs' folders (ui, cli, printer, app) or Qt. Nor does a layer reach
 # the program's job (a call of Job()): the engine takes the job it works on as a
-# parameter. Every offending line is named as folder/file:line, and the script fails
+# parameter, and so do the libraries that draw the envelope and the data sheet. Every offending line is named as folder/file:line, and the script fails
 # when there is one.
 #   cmake -DSOURCE_DIR=<top of the sources> -P tools/check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -11,7 +11,7 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(layers values gas sizing files report)
-set(programs ui cli printer app bench fuzz tests)
+set(programs ui cli printer app graph sheet bench fuzz tests)
 set(faults 0)
 
 list(LENGTH layers count)
@@ -54,6 +54,22 @@ foreach(index RANGE ${last})
         math(EXPR faults "${faults} + 1")
       elseif(line MATCHES "${job}" AND NOT line MATCHES "${jobItself}" AND NOT line MATCHES "^[ \t]*//")
         message(NOTICE "${name}:${number}: the ${layer} layer reaches the program's job: ${line}")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# The libraries that draw the envelope and the data sheet take their job too: the
+# programs hand it to them.
+foreach(library graph sheet)
+  file(GLOB sources ${SOURCE_DIR}/${library}/*.h ${SOURCE_DIR}/${library}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines)
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
+    foreach(line IN LISTS lines)
+      if(line MATCHES "${job}" AND NOT line MATCHES "^[ \t]*//")
+        message(NOTICE "${name}: the ${library} library reaches the program's job: ${line}")
         math(EXPR faults "${faults} + 1")
       endif()
     endforeach()

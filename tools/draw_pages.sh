@@ -4,9 +4,10 @@
 # "Auto select"), the Graph page's title and fractal, the Details page of an ultrasonic
 # job (Details-ultrasonic.png), the Start, Graph, Details and Finish pages at 200 %
 # (Start@2x.png, ...), the Meter page's Compare window (Compare.png, Compare@2x.png),
-# and Report-page1.png: the first printed page of that job's report (Papyrant prints it
-# to a PDF file, pdftoppm draws its first page). scripts/screenshots.sh builds and runs
-# it; the guide's test draws its pictures with it.
+# Report-page1.png: the first printed page of that job's report (Papyrant prints it
+# to a PDF file, pdftoppm draws its first page), and DataSheet-page1.png and
+# DataSheet-envelope.png: the first and the last page of its data sheet (qv4cli).
+# scripts/screenshots.sh builds and runs it; the guide's test draws its pictures with it.
 # Usage: tools/draw_pages.sh BUILD_DIR OUT
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -16,7 +17,8 @@ trap 'rm -rf "$work"' EXIT
 # A fresh preference folder, so that the pictures show the defaults of a new job; the
 # job is sized as "Auto select" sizes it and handed to QV4 as its sizing file.
 export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-"$build/qv4cli" size --auto --save "$work/sized.QV4size" --report "$work/report.TMP" >/dev/null
+"$build/qv4cli" size --auto --save "$work/sized.QV4size" --report "$work/report.TMP" \
+  --picture "$work/envelope.png" --pdf "$work/sheet.pdf" --paper a4 >/dev/null
 "$build/qv4cli" size --family ultrasonic --set "Qbmin=1000 ft3/min" --set "Qbmax=8000 ft3/min" --auto \
   --save "$work/ultrasonic.QV4size" >/dev/null
 # A screen large enough for the window at 200 %.
@@ -45,9 +47,13 @@ cp "$work/shots-ultrasonic/Details.png" "$out/Details-ultrasonic.png"
 cp "$work/shots-ultrasonic-2/Details.png" "$out/Details-ultrasonic@2x.png"
 pictures+=(Details-ultrasonic Start@2x Compare@2x Graph@2x Details@2x Finish@2x Details-ultrasonic@2x)
 
-# The sample report of the same job, printed with its Graph page's picture.
-"$build/Papyrant" --pdf "$work/report.pdf" "/f-$work/report.TMP" "/f-$work/shots-1/Graph.png" \
+# The sample report of the same job, printed with its envelope picture.
+"$build/Papyrant" --pdf "$work/report.pdf" "/f-$work/report.TMP" "/f-$work/envelope.png" \
   "/h-Turbine meter " 2>"$work/log" ||
   { cat "$work/log" >&2; echo "draw_pages: Papyrant could not print the sample report" >&2; exit 1; }
 pdftoppm -png -r 96 -f 1 -l 1 -singlefile "$work/report.pdf" "$out/Report-page1"
-echo "Wrote ${pictures[*]/%/.png} Report-page1.png into $out"
+# The data sheet of the same job: its first page and its last, the envelope's.
+last=$(pdfinfo "$work/sheet.pdf" | sed -n 's/^Pages: *//p')
+pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$work/sheet.pdf" "$out/DataSheet-page1"
+pdftoppm -png -r 60 -f "$last" -l "$last" -singlefile "$work/sheet.pdf" "$out/DataSheet-envelope"
+echo "Wrote ${pictures[*]/%/.png} Report-page1.png DataSheet-page1.png DataSheet-envelope.png into $out"

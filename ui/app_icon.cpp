@@ -1,6 +1,6 @@
 #include "ui/app_icon.h"
 
-#include "ui/graph_render.h"
+#include "graph/envelope_picture.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -129,7 +129,7 @@ const std::array<Wedge, 5> kWedges = {{
 
 void DrawMap(IconCanvas& canvas, bool inside) {
   for (const Wedge& wedge : kWedges)
-    canvas.Polygon(QPolygonF{kZero, kMap.bottomRight()} + wedge.upperEdge, EnvelopeColour(wedge.regime, inside));
+    canvas.Polygon(QPolygonF{kZero, kMap.bottomRight()} + wedge.upperEdge, graph::EnvelopeColour(wedge.regime, inside));
 }
 
 void DrawIcon(IconCanvas& canvas) {

@@ -1,7 +1,7 @@
 // The Finish page (wizard page 6, QVfinishWndProc): the job's notes and the two closing
 // actions. "Save" asks where and writes the sizing file, the CSV report and the graph's
 // report picture (with no meter chosen, the fractal picture); "Print" prints the report
-// with its picture.
+// with its picture; "Save data sheet (PDF)…" writes the data sheet a customer reads.
 #include "ui/dialogs.h"
 #include "ui/graph_page.h"
 #include "ui/help.h"
@@ -25,18 +25,22 @@ namespace {
 
 enum : std::uint32_t {
   kNotes = 399, kSave = 404, kPrint = 405, kBack = 402, kQuit = 403, kHelp = 401, kVerdictLabel = 406, kVerdict = 407,
+  kDataSheet = 408,
 };
 
 constexpr ControlDesc kFinishTable[] = {
     Edit(kNotes, 5, 5, 406, 204, int(kNotesLen), kMultiLine),
     // The verdict the report prints, before it is saved or printed.
     Label(kVerdictLabel, "Range check", 5, 214, 52, 12),
-    Label(kVerdict, "", 60, 214, 351, 12).Tip("The check of the job's ranges against its meter, as the report prints it"),
+    Label(kVerdict, "", 60, 214, 246, 12).Tip("The check of the job's ranges against its meter, as the report prints it"),
     Push(kSave, "Save", 210, 235, 50, 20),
     Push(kPrint, "Print", 270, 235, 50, 20),
     Push(kBack, "< Back", 150, 235, 50, 20),
     Push(kQuit, "Quit", 345, 235, 50, 20),
     Push(kHelp, "Help", 15, 235, 50, 20),
+    // Beside the verdict it begins with: the document for the customer.
+    Push(kDataSheet, "Save data sheet (PDF)…", 311, 211, 100, 20)
+        .Tip("The sizing as a PDF for the customer: the verdict, the results, the gas, the meter and its envelope"),
 };
 
 constexpr WizardButtons kButtons{kHelp, kBack, kNoId, kQuit, kHelpFinish, kDetailsPage, kMainWindowNumber};
@@ -56,6 +60,8 @@ public:
 protected:
   void OnCreated() override {
     RegisterWizardPage(kFinishPage, this);
+    // The data sheet's button beside it leaves the verdict less room than on the other pages.
+    ElideVerdict(static_cast<QLabel*>(Control(kVerdict)));
     static_cast<QPlainTextEdit*>(Control(kNotes))
         ->setPlaceholderText(QStringLiteral("Notes on this job: they are saved with the job and printed in the report."));
   }
@@ -84,6 +90,12 @@ protected:
         break;
       case kPrint:
         if (event == ControlEvent::Clicked) PrintReport(this, size(), RenderReportPicture);
+        break;
+      case kDataSheet:
+        if (event == ControlEvent::Clicked) {
+          StoreNotes();
+          SaveDataSheetAction(this);
+        }
         break;
       default:
         InvalidControl();

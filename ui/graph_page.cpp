@@ -141,9 +141,15 @@ bool GraphPage::MeterChosen() const {
   return m != kNoMeter && m != kNoSonic;
 }
 
-QSize GraphPage::PageSize() const { return size().isEmpty() ? kDesignPageSize : size(); }
+QSize GraphPage::LaidOutSize() const {
+  // A page never shown yet still has the size every new widget gets; it will fill the
+  // stack of pages it sits in, which has the size of the page the window shows.
+  const QWidget* stack = parentWidget();
+  const QSize laidOut = isVisible() || !stack ? size() : stack->contentsRect().size();
+  return laidOut.isEmpty() ? kDesignPageSize : laidOut;
+}
 
-QSize GraphPage::PicturePixels() const { return PageSize() * devicePixelRatioF(); }
+QSize GraphPage::PicturePixels() const { return LaidOutSize() * devicePixelRatioF(); }
 
 void GraphPage::PlaceCrosshairFromJob() {
   CrosshairFromJob();
@@ -152,20 +158,20 @@ void GraphPage::PlaceCrosshairFromJob() {
 
 void GraphPage::CrosshairFromJob() {
   const SizingState& s = Job();
-  crosshair_ = ValueToPixel(envelopeView_, size(), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf));
+  crosshair_ = ValueToPixel(envelopeView_, LaidOutSize(), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf));
 }
 
 // ---- Pictures ----
 
 void GraphPage::PlotMapIfStale() {
   SizingState& s = Job();
-  const EnvelopeScene scene = JobEnvelopeScene(selector_);
+  const EnvelopeScene scene = JobEnvelopeScene(Job(), selector_);
   const QSize pixels = PicturePixels();
   if (!s.GraphStale && mapScene_ == scene && mapView_.SameRegion(envelopeView_) && mapPicture_.size() == pixels)
     return;
   if (mapPicture_.size() != pixels) CrosshairFromJob();  // the page was resized
   mapPicture_ = BlankPicture(pixels, devicePixelRatioF());
-  PlotEnvelope(mapPicture_, envelopeView_, scene);
+  PlotEnvelope(Job(), mapPicture_, envelopeView_, scene);
   mapScene_ = scene;
   mapView_ = envelopeView_;
   lastDrawn_ = scene.meter;
@@ -174,7 +180,7 @@ void GraphPage::PlotMapIfStale() {
 }
 
 void GraphPage::ComposeReport() {
-  const ReportInputs inputs{mapRenders_, crosshair_, JobGraphTexts(selector_)};
+  const ReportInputs inputs{mapRenders_, crosshair_, JobGraphTexts(Job(), selector_, PageFont())};
   if (inputs == reportInputs_ && !reportPicture_.isNull()) return;
   reportInputs_ = inputs;
   envelopePicture_ = mapPicture_.copy();
@@ -232,7 +238,7 @@ void GraphPage::DrawButtons(QPainter& painter) const {
   for (const ZoneSpec& spec : kZones) {
     const bool active = (spec.zone == GraphZone::Cold && selector_ == TemperatureChoice::Cold) ||
                         (spec.zone == GraphZone::Hot && selector_ == TemperatureChoice::Hot);
-    DrawPageButton(painter, spec.button, GraphZoneRect(spec.zone, PageSize()), active);
+    DrawPageButton(painter, spec.button, GraphZoneRect(spec.zone, LaidOutSize()), active);
   }
 }
 
@@ -266,7 +272,7 @@ void GraphPage::OnPaint(QPainter& painter) {
 
 void GraphPage::OnMouseUp(QPoint at, Qt::MouseButton, Qt::KeyboardModifiers keys) {
   clickMode_ = ClickMode::None;
-  if (const auto zone = GraphZoneAt(at, PageSize()))
+  if (const auto zone = GraphZoneAt(at, LaidOutSize()))
     ZoneClicked(*zone);
   else if (!titleShown_)  // a click on the title only puts it away
     PointClicked(at, keys);
@@ -326,7 +332,7 @@ void GraphPage::OnChar(const QString& text, Qt::KeyboardModifiers keys) {
 }
 
 QString GraphPage::TipAt(QPoint at) const {
-  if (const auto zone = GraphZoneAt(at, PageSize())) return ZoneTip(*zone);
+  if (const auto zone = GraphZoneAt(at, LaidOutSize())) return ZoneTip(*zone);
   if (titleShown_) return QStringLiteral("Click to show the graph");
   if (!MeterChosen())
     return QStringLiteral("No meter is chosen: a picture to explore.\n"
@@ -344,9 +350,9 @@ QString GraphPage::TipAt(QPoint at) const {
 bool GraphPage::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
-    const auto zone = GraphZoneAt(help->pos(), PageSize());
+    const auto zone = GraphZoneAt(help->pos(), LaidOutSize());
     // Over the map the tip follows the pointer: it is shown for the pixel under it.
-    const QRect area = zone ? GraphZoneRect(*zone, PageSize()) : QRect(help->pos(), QSize(1, 1));
+    const QRect area = zone ? GraphZoneRect(*zone, LaidOutSize()) : QRect(help->pos(), QSize(1, 1));
     Deliver([&] { QToolTip::showText(help->globalPos(), TipAt(help->pos()), this, area); });
     return true;
   }
@@ -354,7 +360,7 @@ bool GraphPage::event(QEvent* event) {
 }
 
 void GraphPage::mouseMoveEvent(QMouseEvent* event) {
-  setCursor(GraphZoneAt(event->position().toPoint(), PageSize()) ? Qt::PointingHandCursor : Qt::CrossCursor);
+  setCursor(GraphZoneAt(event->position().toPoint(), LaidOutSize()) ? Qt::PointingHandCursor : Qt::CrossCursor);
   Page::mouseMoveEvent(event);
 }
 
@@ -370,8 +376,8 @@ QImage RenderReportPicture(QSize pixels) {
   if (page) page->FollowJobRanges();
   const PlotView view = page ? page->envelopeView() : JobEnvelopeView();
   const TemperatureChoice choice = page ? page->selector() : TemperatureChoice::Crosshair;
-  const int pageWidth = page && !page->size().isEmpty() ? page->width() : kDesignPageSize.width();
-  return RenderReport(pixels, view, JobEnvelopeScene(choice), JobGraphTexts(choice), uDVgetMKS(s.DV_Qb),
+  const int pageWidth = page ? page->LaidOutSize().width() : kDesignPageSize.width();
+  return RenderReport(Job(), pixels, view, JobEnvelopeScene(Job(), choice), JobGraphTexts(Job(), choice, PageFont()), uDVgetMKS(s.DV_Qb),
                       uDVgetMKS(s.DV_Pf), double(pixels.width()) / pageWidth);
 }
 

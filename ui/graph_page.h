@@ -7,7 +7,7 @@
 // below.
 #pragma once
 
-#include "ui/colour_plot.h"
+#include "graph/colour_plot.h"
 #include "ui/graph_render.h"
 #include "ui/page.h"
 
@@ -81,6 +81,8 @@ public:
   int fractalRenders() const { return fractalRenders_; }
   bool fractalBusy() const { return renderer_.Busy(); }
 
+  // The page's size as the window lays it out, also before it was first shown.
+  QSize LaidOutSize() const;
   // Brings the map and the report picture up to date with the job (no painting).
   void UpdatePictures();
   // Puts the view back to the base region of the job's ranges when they changed (a file
@@ -109,7 +111,6 @@ protected:
 
 private:
   bool MeterChosen() const;
-  QSize PageSize() const;
   void CrosshairFromJob();
   QSize PicturePixels() const;
   void PlotMapIfStale();

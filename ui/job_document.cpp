@@ -10,6 +10,9 @@
 #include "ui/recent_files.h"
 
 #include "files/sizing_file.h"
+#include "sheet/data_sheet_pdf.h"
+#include "sheet/paper.h"
+#include "sizing/prefs.h"
 #include "sizing/catalogue.h"
 #include "sizing/operating_point.h"
 #include "sizing/selection.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <optional>
 #include <sstream>
@@ -248,6 +252,31 @@ bool SaveJobAsAction(QWidget* parent) {
   if (!chosen) return false;  // a cancelled save writes nothing
   SetLastFolder(QFileInfo(*chosen).absolutePath());
   return WriteJobInto(*chosen);
+}
+
+bool SaveDataSheetAction(QWidget* parent) {
+  CommitFocusedEntry();
+  const QString current = JobFilePath();
+  const QString documentName =
+      current.isEmpty() ? ProposedName(false) + kSizingPattern.mid(1) : QFileInfo(current).fileName();
+  const QString folder = current.isEmpty() ? LastFolder() : QFileInfo(current).absolutePath();
+  const FileDialogSpec spec{"Data sheet", "PDF file", "*.pdf", "pdf", folder,
+                            QFileInfo(documentName).completeBaseName() + QStringLiteral(".pdf")};
+  const std::optional<QString> chosen = AskSaveFile(parent, spec);
+  if (!chosen) return false;
+  sheet::SheetOptions options;
+  options.paper = sheet::PaperOf(UPrefs().paper);
+  options.documentName = ToJobText(documentName, kNotesLen);
+  if (const GraphPage* graph = TheGraphPage()) options.temperature = graph->selector();
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const WriteResult written = sheet::SaveDataSheet(Job(), QFile::encodeName(*chosen).toStdString(), options);
+  QGuiApplication::restoreOverrideCursor();
+  if (!written) {
+    ReportWriteFailure(*chosen, WriteOutcome{false, FromJobText(written.reason)});
+    return false;
+  }
+  ShowStatus(QStringLiteral("Saved %1").arg(QFileInfo(*chosen).fileName()));
+  return true;
 }
 
 }  // namespace qv4::ui

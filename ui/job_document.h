@@ -45,5 +45,8 @@ bool OpenJobFileAction(QWidget* parent, const QString& path);  // a recent or dr
 // client data are filled in.
 bool SaveJobAction(QWidget* parent);    // into the job's file; as "Save as" when it has none
 bool SaveJobAsAction(QWidget* parent);  // asks where, proposing the job's file or a new name
+// Writes the data sheet where the user chooses, on the paper of the preferences, its
+// envelope at the temperature the Graph page shows; its footers name the job's file.
+bool SaveDataSheetAction(QWidget* parent);
 
 }  // namespace qv4::ui

@@ -1,5 +1,6 @@
 // The Prefs page (QVprefsWndProc): which meter models the automatic selection may
-// choose, the reference conditions, the range alerts and the preparer's name. Every
+// choose, the reference conditions, the range alerts, the data sheet's paper and the
+// preparer's name. Every
 // change takes effect at once in the job and in UPrefs; only "Save prefs" writes the
 // preferences file.
 #include "ui/dialogs.h"
@@ -14,6 +15,7 @@
 #include "sizing/entry_ranges.h"
 #include "sizing/prefs.h"
 #include "sizing/sizing_state.h"
+#include "sheet/paper.h"
 
 #include <QTextBoundaryFinder>
 
@@ -32,7 +34,7 @@ enum : std::uint32_t {
   kUlmarGroup = 288,
   kReferenceGroup = 289, kAtmospheric = 250, kBasePressure = 251, kBaseTemperature = 252,
   kAtmosphericUnit = 253, kBasePressureUnit = 254, kBaseTemperatureUnit = 255,
-  kRangeAlerts = 260,
+  kRangeAlerts = 260, kPaper = 261,
   kPreparerGroup = 290, kPreparedBy = 256,
   kHelp = 200, kSavePrefs = 257,
 };
@@ -127,6 +129,9 @@ constexpr ControlDesc kPrefsTable[] = {
     // Tall enough for its last row within its frame.
     Group(kUlmarGroup, " Ulmar ultrasonic ", 250, 2, 160, 86, kUlmarControls),
     CheckBox(kRangeAlerts, "Range alerts", 255, 99, 110, 12),
+    Label(kNoId, "Data sheet paper", 255, 114, 62, 12),
+    DropList(kPaper, 318, 112, 92, 60)
+        .Tip("The paper the data sheet is printed on: your locale's (LC_PAPER), or always A4 or Letter"),
     Group(kReferenceGroup, " Reference conditions ", 250, 130, 160, 55, kReferenceControls),
     Group(kPreparerGroup, "", 110, 199, 300, 25, kPreparerControls),
     Push(kHelp, "Help", 15, 235, 50, 20),
@@ -180,12 +185,18 @@ public:
   explicit PrefsPage(QWidget* parent) : Page("QVprefsWndProc", kPrefsTable, parent) {}
 
 protected:
-  void OnCreated() override { GaugeToAbsolute(Job()); }
+  void OnCreated() override {
+    GaugeToAbsolute(Job());
+    // In the order of PaperSize.
+    SetItems(kPaper, {QStringLiteral("By locale (%1)").arg(sheet::PaperName(sheet::LocalePaper())), QStringLiteral("A4"),
+                      QStringLiteral("Letter")});
+  }
 
   void OnShown() override {
     for (const ReferenceEntry& entry : kReferenceEntries) ShowReference(entry);
     SetText(kPreparedBy, FromJobText(UPrefs().UserName));
     SetChecked(kRangeAlerts, UPrefs().RangeAlerts);
+    SetSelection(kPaper, int(UPrefs().paper));
     for (const MeterGroup& group : kMeterGroups)
       for (const MeterBox& box : group.boxes) SetChecked(box.id, MeterIncluded(box.bit));
   }
@@ -209,6 +220,9 @@ protected:
         break;
       case kRangeAlerts:
         if (event == ControlEvent::Clicked) UPrefs().RangeAlerts = Checked(kRangeAlerts);
+        break;
+      case kPaper:
+        if (event == ControlEvent::SelectionChanged && Selection(kPaper) >= 0) UPrefs().paper = PaperSize(Selection(kPaper));
         break;
       default:
         InvalidControl();

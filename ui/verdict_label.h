@@ -16,5 +16,8 @@ QString VerdictText(const RangeVerdict& verdict);
 // Every finding, one per line (for a tooltip or a message box).
 QString FindingsText(const RangeVerdict& verdict);
 void ShowVerdict(QLabel* label, const RangeVerdict& verdict);
+// From now on the label shows a verdict too long for its width cut with an ellipsis,
+// the whole verdict heading its tooltip, and follows the label's width.
+void ElideVerdict(QLabel* label);
 
 }  // namespace qv4::ui

@@ -44,12 +44,7 @@ void Refresh(DValRecord& r) {
 // The display value of an MKS value in the record's units (flags of a formulaic unit ignored).
 double ValOfMKS(const DValRecord& r, double mks) {
   if (!r.formulaic) return mks / r.factor;
-  UnitFlags flags = 0;
-  bool formulaic = false;
-  DimVector dims = kZeroDims;
-  double val = mks;
-  ConvertUnits(flags, formulaic, dims, r.units, val, false, mks);
-  return val;
+  return MKSInUnits(r.units, mks);
 }
 
 // A typed number: tidied, then read strictly (a number beyond the double range fails).
@@ -400,6 +395,13 @@ double uDVgetFactor(DVal dv) {
 std::string uDVshowMKS(double mks, DVal dv, int places) {
   if (!std::isfinite(mks)) return std::string(kInvalidValueText);
   return std::string(TrimBlanks(LRtoStr(places, 12, mks / uDVgetFactor(dv))));
+}
+
+std::string uDVshowMKSdigits(double mks, DVal dv) {
+  const DValRecord& r = Live(dv, "FUM.uDVshowMKSdigits() UNINITIALIZED DVAL");
+  const double val = ValOfMKS(r, mks);
+  if (!std::isfinite(mks) || !std::isfinite(val)) return std::string(kInvalidValueText);
+  return std::string(TrimBlanks(r.sigDigits != 0 ? LONGREALtoStr(r.sigDigits, val) : LRtoStr(r.places, r.width, val)));
 }
 
 double uDVgetValTempUnits(std::string_view units, DVal dv) {

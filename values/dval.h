@@ -114,6 +114,10 @@ double uDVgetFactor(DVal dv);
 // table, say), in dv's display unit: places decimals, no blanks around it;
 // kInvalidValueText when it is not a number. dv's unit must be a factor unit.
 std::string uDVshowMKS(double mks, DVal dv, int places);
+// mks in dv's display unit (any unit, formulaic ones too) as dv would show it: its
+// significant digits, or its places and width, without blanks around it;
+// kInvalidValueText when it is not a number.
+std::string uDVshowMKSdigits(double mks, DVal dv);
 double uDVgetValTempUnits(std::string_view units, DVal dv);
 // A copy of the whole record (for inspection and tests).
 DValRecord uDVgetRecord(DVal dv);

@@ -120,15 +120,6 @@ bool Inside(const Bounds& b, double x) {
   return !(x < b.low || (b.lowExclusive && x <= b.low) || x > b.high);
 }
 
-double FromMKS(std::string_view units, double mks) {
-  UnitFlags flags = 0;
-  bool formulaic = false;
-  DimVector dims = kZeroDims;
-  double out = mks;
-  ConvertUnits(flags, formulaic, dims, units, out, false, mks);
-  return out;
-}
-
 // A units text tried on a number: whether it is known, of the dimension wanted and
 // within the unit's range, and the number in MKS.
 struct UnitsFit {
@@ -159,8 +150,8 @@ std::string UnitsSentence(std::string_view units, const UnitsFit& fit, const DVa
 std::string LimitsSentence(double mks, std::string_view units, const DValRecord& r, const EntryRange& range) {
   const Bounds b = Combine(range, r.hasMin, r.minMKS, r.hasMax, r.maxMKS);
   if (Inside(b, mks)) return {};
-  const double low = std::isfinite(b.low) ? FromMKS(units, b.low) : b.low;
-  const double high = std::isfinite(b.high) ? FromMKS(units, b.high) : b.high;
+  const double low = std::isfinite(b.low) ? MKSInUnits(units, b.low) : b.low;
+  const double high = std::isfinite(b.high) ? MKSInUnits(units, b.high) : b.high;
   return RangeSentence(low, b.lowExclusive, high, units);
 }
 

@@ -236,20 +236,37 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
   return lines;
 }
 
-void ToDelimited(char separator, std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] != ' ') {
-      out += text[i++];
+std::vector<std::string> BlankRunCells(std::string_view line) {
+  std::vector<std::string> cells(1);
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] != ' ') {
+      cells.back() += line[i++];
       continue;
     }
-    std::size_t run = 0;
-    while (i < text.size() && text[i] == ' ') ++i, ++run;
-    if (run >= 2) out += separator;
-    else if (i < text.size()) out += ' ';
+    const std::size_t start = i;
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i - start >= 2)
+      cells.emplace_back();
+    else if (start > 0 && i < line.size())
+      cells.back() += ' ';
   }
-  text = std::move(out);
+  return cells;
+}
+
+std::string CsvRecord(const std::vector<std::string>& cells) {
+  std::string record;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    if (k > 0) record += ',';
+    const std::string& cell = cells[k];
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+      record += cell;
+      continue;
+    }
+    record += '"';
+    for (char c : cell) record += c == '"' ? std::string("\"\"") : std::string(1, c);
+    record += '"';
+  }
+  return record;
 }
 
 void ThinBlankRuns(std::string& text) {

@@ -79,9 +79,14 @@ void ReplaceChar(char newChar, char oldChar, std::string& text);
 // pair becomes CR LF. Same length, in place; texts shorter than 2 are left alone.
 void EscapeNewlines(std::string& text, bool toEscapes);
 
-// A single blank stays (unless it ends the text: dropped); every run of two or more
-// blanks becomes one separator. Turns aligned report lines into delimited lines.
-void ToDelimited(char separator, std::string& text);
+// The cells of an aligned report line: every run of two or more blanks separates two
+// cells, a single blank stays within its cell (one that starts or ends the line is
+// dropped).
+std::vector<std::string> BlankRunCells(std::string_view line);
+// Cells as one CSV record (RFC 4180): a cell holding a comma, a double quote or a line
+// break is enclosed in double quotes, its quotes doubled, so that a reader gets each
+// text back whole; the others stand as they are.
+std::string CsvRecord(const std::vector<std::string>& cells);
 // In every run of two or more blanks one blank is removed; single blanks stay.
 void ThinBlankRuns(std::string& text);
 

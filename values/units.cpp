@@ -321,6 +321,15 @@ void ConvertUnits(UnitFlags& flags, bool& formulaic, DimVector& dims, std::strin
   }
 }
 
+double MKSInUnits(std::string_view units, double mks) {
+  UnitFlags flags = 0;
+  bool formulaic = false;
+  DimVector dims = kZeroDims;
+  double value = mks;
+  ConvertUnits(flags, formulaic, dims, units, value, false, mks);
+  return value;
+}
+
 void UnitConvert(UnitFlags& flags, std::string_view toUnits, double& result,
                  std::string_view fromUnits, double value) {
   flags = 0;
@@ -397,6 +406,16 @@ std::vector<UnitHelpRow> UnitHelpList() {
     for (auto& row : UnitHelpRows(group)) list.push_back(std::move(row));
   }
   return list;
+}
+
+std::string MarkedTemperatureUnit(const std::string& units) {
+  if (units == "F" || units == "C" || units == "R") return "°" + units;
+  return units;
+}
+
+std::string MarkedPressureUnit(const std::string& units, bool gauge) {
+  if (units == "psi") return gauge ? "psig" : "psia";
+  return units + (gauge ? " g" : " a");
 }
 
 }  // namespace qv4

@@ -91,6 +91,10 @@ bool FormulaicUnit(std::string_view units);
 void ConvertUnits(UnitFlags& flags, bool& formulaic, DimVector& dims, std::string_view units,
                   double& result, bool toMKS, double value);
 
+// An MKS value in units (ConvertUnits with toMKS false), its flags left unread: for
+// units the caller knows to be of the value's dimension.
+double MKSInUnits(std::string_view units, double mks);
+
 // Converts value from fromUnits to toUnits (the Units page's converter).
 // Identical texts copy value without parsing. A flag of the source text stops the
 // conversion with result unchanged; different dimensions add kUnitDimensionError and
@@ -155,5 +159,10 @@ std::vector<UnitHelpRow> UnitHelpRows(const UnitHelpGroup& group);
 // empty), then its rows. The page follows it with the evaluator's expression rows
 // (EvalHelpHeading, EvalHelpRows) and closing rows.
 std::vector<UnitHelpRow> UnitHelpList();
+
+// Unit texts as printed for a reader outside the program: a temperature unit with its
+// degree sign ("°F"), a pressure unit marked gauge or absolute ("psig", "bar a").
+std::string MarkedTemperatureUnit(const std::string& units);
+std::string MarkedPressureUnit(const std::string& units, bool gauge);
 
 }  // namespace qv4

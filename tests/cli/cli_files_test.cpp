@@ -47,9 +47,9 @@ TEST(CliFiles, NewLoadSaveReportCsvAndName) {
   EXPECT_NE(saved.find("\r\nRevision,0\r\n"), std::string::npos);
   EXPECT_NE(saved.find(",autoSelected,"), std::string::npos);
   EXPECT_NE(ReadAll(d + "r.txt").find("            Operating envelope - see next page \r\n"), std::string::npos);
+  // No picture was asked for: the CSV names none.
   const std::string csv = ReadAll(d + "r.csv");
-  EXPECT_NE(csv.find(",Operating envelope - see:,TM_nameofcompany_wherethedevicewillbe__"), std::string::npos);
-  EXPECT_NE(csv.find(".bmp\r\n"), std::string::npos);
+  EXPECT_NE(csv.find("\r\n,Operating envelope - see:,\r\n"), std::string::npos);
 
   // Loading first, then the options: the saved maximum flow comes back.
   const CliRun again = Cli("size --load " + d + "b.QV4size --save " + d + "c.QV4size");

@@ -72,8 +72,10 @@ TEST_F(PrefsFilesTest, EveryFieldSurvivesEncodeAndDecodeIncludingFullWidthTexts)
   p.UserName = std::string(64, 'n');
   p.RangeAlerts = false;
   p.IncludeMeters = 0x55AA00FF11ull;
+  p.paper = PaperSize::Letter;
   const UPrefsBytes b = EncodeUPrefs(p);
   EXPECT_EQ(b[32], '2');  // the first text ends exactly where the second begins
+  EXPECT_EQ(b[909], 2);   // the paper, in the byte after the range alerts
   const UPrefsRecord q = DecodeUPrefs(b);
   EXPECT_EQ(q.convValue1, p.convValue1);
   EXPECT_EQ(q.convValue2, p.convValue2);
@@ -93,6 +95,19 @@ TEST_F(PrefsFilesTest, EveryFieldSurvivesEncodeAndDecodeIncludingFullWidthTexts)
   EXPECT_EQ(q.UserName, p.UserName);
   EXPECT_EQ(q.RangeAlerts, p.RangeAlerts);
   EXPECT_EQ(q.IncludeMeters, p.IncludeMeters);
+  EXPECT_EQ(q.paper, p.paper);
+}
+
+// The paper lives in a byte that files written before it held as 0: they read as the
+// locale's paper, and so does a value that names no paper.
+TEST_F(PrefsFilesTest, ThePaperByteReadsAsTheLocalesPaperUnlessItNamesOne) {
+  const std::pair<std::uint8_t, PaperSize> cases[] = {
+      {0, PaperSize::FromLocale}, {1, PaperSize::A4}, {2, PaperSize::Letter}, {3, PaperSize::FromLocale}, {255, PaperSize::FromLocale}};
+  for (const auto& [stored, paper] : cases) {
+    UPrefsBytes b = EncodeUPrefs(UPrefsRecord{});
+    b[909] = stored;
+    EXPECT_EQ(DecodeUPrefs(b).paper, paper) << int(stored);
+  }
 }
 
 TEST_F(PrefsFilesTest, SavedPreferencesLoadAndApplyToTheJob) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,9 +107,9 @@ TEST_F(ReportTest, FailedRangeCheckPrintsItsFindings) {
   const auto row = std::find(csv.begin(), csv.end(), ",Range check,failed: too slow");
   ASSERT_NE(row, csv.end());
   EXPECT_EQ(*(row + 1),
-            ",At minimum flow the flow is below the meter's minimum: the actual flow is 7.5134 ft3/min, below the "
+            ",\"At minimum flow the flow is below the meter's minimum: the actual flow is 7.5134 ft3/min, below the "
             "minimum of 391.1 ft3/min at maximum pressure and minimum temperature. Choose the Korvel T15 1-1/2 inch: "
-            "it covers the whole range of flows.");
+            "it covers the whole range of flows.\"");
 }
 
 TEST_F(ReportTest, BranchesByFluidMeterTypeAndFlags) {
@@ -130,9 +131,10 @@ TEST_F(ReportTest, BranchesByFluidMeterTypeAndFlags) {
   EXPECT_TRUE(Has(lines, "first line"));
   EXPECT_TRUE(Has(lines, "second"));
   EXPECT_TRUE(Has(lines, "            Operating envelope - see: pic.bmp"));
-  const std::vector<std::string> csv = Lines(Report(ReportMode::Csv));
-  EXPECT_TRUE(Has(csv, "first,line"));
-  EXPECT_TRUE(Has(csv, ",Operating envelope - see:,"));
+  // The notes are one record; the line break stays within its cell, double blanks part cells.
+  const std::string csvText = Report(ReportMode::Csv);
+  EXPECT_NE(csvText.find("\r\nfirst,\"line\r\nsecond\"\r\n"), std::string::npos);
+  EXPECT_TRUE(Has(Lines(csvText), ",Operating envelope - see:,"));
 
   s.fluid = cFluid::GasGCN;
   lines = Lines(Report(ReportMode::Text));
@@ -225,6 +227,107 @@ TEST_F(ReportTest, CapacitiesWithoutAPhysicalDensityAreShownAsNotComputed) {
       if (row < 3 || c == 0) EXPECT_EQ(cell, "--") << row << "," << c;
       else EXPECT_TRUE(StrToReal(cell, x) && x > 0.0) << cell;
     }
+  }
+}
+
+// The records of a CSV text as RFC 4180 reads them: fields parted by commas, records
+// ended by CR LF; a field in double quotes holds commas, line breaks and doubled quotes.
+// Nothing for a text that breaks the rules (a quote inside a bare field, text after a
+// closing quote, a quote left open, a record not ended by CR LF).
+std::optional<std::vector<std::vector<std::string>>> ReadCsv(std::string_view text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::string field;
+    if (text[i] == '"') {
+      for (++i;; ++i) {
+        if (i >= text.size()) return std::nullopt;
+        if (text[i] != '"') {
+          field += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+        if (text[i] == '"') return std::nullopt;
+        field += text[i++];
+      }
+    }
+    record.push_back(std::move(field));
+    if (i < text.size() && text[i] == ',') {
+      ++i;
+    } else if (text.substr(i, 2) == "\r\n") {
+      i += 2;
+      records.push_back(std::move(record));
+      record.clear();
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!record.empty()) return std::nullopt;
+  return records;
+}
+
+using Record = std::vector<std::string>;
+
+// Client texts with the characters CSV must guard (commas, quotes, line breaks) and
+// UTF-8 come back from the CSV cell for cell, each in the cell after its label; the
+// notes come back as their record.
+TEST_F(ReportTest, CsvReadsBackEveryTextWhole) {
+  const std::string texts[] = {
+      "ACME Gas, Inc.", "\"Quoted\" name", "\"", "line one\r\nline two", "Z\xc3\xbcrich \xe2\x80\x93 \xe6\x9d\xb1\xe4\xba\xac",
+      "a,b\r\n\"c\",", "3\" pipe, 2\" bore",
+  };
+  SizingState& s = Job();
+  std::string* const fields[] = {&s.strTagNum, &s.strEndUsr, &s.strlocatn, &s.strEPC, &s.strJobRef, &s.strQuote, &s.strContact};
+  const char* const labels[] = {"Tag number", "End user", "Location", "Engineering Contractor", "Job reference number",
+                                "Quote number", "Contact"};
+  for (std::size_t rotation = 0; rotation < std::size(texts); ++rotation) {
+    for (std::size_t k = 0; k < std::size(fields); ++k) *fields[k] = texts[(k + rotation) % std::size(texts)];
+    s.Notes = texts[rotation] + std::string(" and, \"more\"");
+    const std::optional<std::vector<Record>> csv = ReadCsv(Report(ReportMode::Csv, "job, 1.bmp"));
+    ASSERT_TRUE(csv.has_value()) << "rotation " << rotation;
+    for (std::size_t k = 0; k < std::size(fields); ++k)
+      EXPECT_NE(std::find(csv->begin(), csv->end(), Record{"", labels[k], *fields[k]}), csv->end()) << labels[k];
+    const auto notes = std::find(csv->begin(), csv->end(), Record{"Notes:"});
+    ASSERT_NE(notes, csv->end());
+    EXPECT_EQ(*(notes + 1), Record{s.Notes});
+    EXPECT_NE(std::find(csv->begin(), csv->end(), Record{"", "Operating envelope - see:", "job, 1.bmp"}), csv->end());
+  }
+}
+
+// Each number of the CSV has a cell of its own under its caption: the capacity table's
+// captions over their columns, the units in cells beside the numbers.
+TEST_F(ReportTest, CsvNumbersStandInTheirOwnCellsUnderTheirCaptions) {
+  AutoSize(Job());
+  const std::optional<std::vector<Record>> csv = ReadCsv(Report(ReportMode::Csv));
+  ASSERT_TRUE(csv.has_value());
+  const auto header = std::find_if(csv->begin(), csv->end(), [](const Record& r) { return r.front() == "Range:"; });
+  ASSERT_GE(std::distance(header, csv->end()), 5);
+  EXPECT_EQ(*header, (Record{"Range:", "Minimum", "Maximum", "Extended", ""}));
+  for (int row = 1; row <= 4; ++row) {
+    const Record& cells = *(header + row);
+    ASSERT_EQ(cells.size(), header->size()) << row;
+    for (std::size_t c = 1; c <= 3; ++c) {
+      double x = 0;
+      EXPECT_TRUE(StrToReal(cells[c], x)) << row << ": " << cells[c];
+    }
+  }
+  const std::pair<const char*, Record> rows[] = {
+      {"Nominal flow range", {"", "Nominal flow range", "3.62", "to", "50.0", "ft3/min (actual)"}},
+      {"Nominal K factor", {"", "Nominal K factor", "3350.0", "pulses/ft3"}},
+      {"Speed", {"", "Speed", "at", "50.0", "actual ft3/min", "2791.7", "Hz", "27916.7", "R.P.M."}},
+  };
+  for (const auto& [label, expected] : rows) {
+    const auto at = std::find_if(csv->begin(), csv->end(), [&](const Record& r) { return r.size() > 1 && r[1] == label; });
+    ASSERT_NE(at, csv->end()) << label;
+    EXPECT_EQ(*at, expected);
   }
 }
 

@@ -227,5 +227,33 @@ TEST_F(PointTest, FlowLimitTexts) {
   EXPECT_EQ(cells[2][2], FlowLimitText(Job(), 2, 3));
 }
 
+// The results at any point, as the data sheet takes them at the minimum and maximum
+// flow, are those PointCalc gives the Details page at that point: for a turbine and an
+// ultrasonic meter, inside the range and below the minimum, where the pressure loss and
+// frequency are 0; nothing where the gas has no physical density.
+TEST_F(PointTest, ResultsAtAnyPointAreThoseOfPointCalcThere) {
+  SizingState& s = job();
+  struct Case {
+    int meter;
+    double qbAcfm, pPsi, tF;
+  };
+  const Case cases[] = {{8, 400, 154.7, 100}, {8, 20, 354.7, 40}, {13, 60, 354.7, 40}, {28, 6000, 200, 70}, {28, 50, 300, 30}};
+  for (const Case& c : cases) {
+    SelectMeter(Job(), static_cast<cMeter>(c.meter));
+    const double qb = c.qbAcfm * kAcfm, p = c.pPsi * kPsi, t = (c.tF - 32) / 1.8 + 273.15;
+    SetPoint(qb, p, t);
+    PointCalc(Job());
+    const PointResults r = ResultsAt(s, s.meter, qb, p, t);
+    ASSERT_TRUE(r.valid) << c.meter;
+    EXPECT_DOUBLE_EQ(r.actualFlow, uDVgetMKS(s.DV_qv)) << c.meter;
+    EXPECT_DOUBLE_EQ(r.density, uDVgetMKS(s.DV_Rhof)) << c.meter;
+    EXPECT_DOUBLE_EQ(r.velocity, uDVgetMKS(s.DV_Vop)) << c.meter;
+    EXPECT_DOUBLE_EQ(r.pressureLoss, uDVgetMKS(s.DV_ppl)) << c.meter;
+    EXPECT_EQ(LRtoStr(1, 10, r.frequency), s.FreqStr) << c.meter;
+    EXPECT_DOUBLE_EQ(r.share, r.actualFlow / MaxActualFlow(s.meter, s.schedule, s.material)) << c.meter;
+  }
+  EXPECT_FALSE(ResultsAt(s, s.meter, 1.0, 100000.0, 80.0).valid);  // below GERG-2008's lowest root
+}
+
 }  // namespace
 }  // namespace qv4::testing

@@ -168,7 +168,7 @@ private slots:
     QCOMPARE(graph->mapRenders(), renders + 1);
     QCOMPARE(graph->selector(), TemperatureChoice::Crosshair);
     QImage expected(graph->mapPicture().size(), QImage::Format_RGB32);
-    PlotEnvelope(expected, graph->envelopeView(), JobEnvelopeScene(TemperatureChoice::Crosshair));
+    PlotEnvelope(Job(), expected, graph->envelopeView(), JobEnvelopeScene(Job(), TemperatureChoice::Crosshair));
     QCOMPARE(graph->mapPicture(), expected);
     QVERIFY(messages_.empty());
   }

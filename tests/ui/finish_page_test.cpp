@@ -2,14 +2,18 @@
 // field, on Quit, and within the job's capacity), "Save" with no meter (the job with a
 // note, and numbered fractal pictures), the client-data gate, a cancelled save, the
 // report picture, the save dialog, the CSV and the sizing file with their busy boxes, a
-// save into a read-only folder, and "Print".
+// save into a read-only folder, "Print", the data sheet, and the verdict cut beside its button.
 #include "graph_jobs.h"
 #include "page_driver.h"
 
 #include "ui/graph_page.h"
+#include "ui/print_report.h"
+#include "ui/verdict_label.h"
 
 #include "files/sizing_file.h"
+#include "tests/printer/pdf_tools.h"
 #include "sizing/prefs.h"
+#include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
 #include "values/text.h"
 
@@ -37,7 +41,7 @@ using namespace qv4::ui::testing;
 
 namespace {
 
-enum : std::uint32_t { kNotes = 399, kSave = 404, kPrint = 405, kQuit = 403 };
+enum : std::uint32_t { kNotes = 399, kSave = 404, kPrint = 405, kQuit = 403, kVerdict = 407, kDataSheet = 408 };
 
 QByteArray Contents(const QString& path) {
   QFile file(path);
@@ -411,6 +415,74 @@ private slots:
     QCOMPARE(Job().Notes, std::string(4990, 'a') + "\r\n\r\n\r\n\r\n\r\n");
     Reshow();
     QCOMPARE(notes->toPlainText(), QString(4990, 'a') + QString(5, '\n'));
+  }
+
+  // Print on a job opened straight onto this page, the Graph page never shown, hands the
+  // print program the picture the Graph page draws: the same as after a visit there, and
+  // at the page's size the Graph page's own picture. Save's picture is the page's size.
+  void printingAFreshJobGivesTheGraphPagesPicture() {
+    NameTheClient();
+    Page* page = Finish();
+    const QSize print = PrintPictureSize(page->size());
+    const QImage fresh = RenderReportPicture(print);
+    QCOMPARE(GraphReportPicture().size(), page->size());
+    window_->tabs()->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    GraphPage* graph = TheGraphPage();
+    QVERIFY(graph && graph->isVisible());
+    QCOMPARE(graph->size(), page->size());
+    graph->UpdatePictures();
+    QCOMPARE(RenderReportPicture(graph->size()), graph->reportPicture());
+    QCOMPARE(fresh, RenderReportPicture(print));
+  }
+
+  // "Save data sheet (PDF)…" asks where, proposing the job's name, and writes the data
+  // sheet there on the paper of the preferences, with its notes as typed; cancelled,
+  // it writes nothing.
+  void saveDataSheetWritesThePdf() {
+    NameTheClient();
+    UPrefs().paper = PaperSize::Letter;
+    Page* page = Finish();
+    static_cast<QPlainTextEdit*>(page->Control(kNotes))->setPlainText("Deliver by March.");
+    DialogSeen seen;
+    AnswerSaveDialog(this, seen, "");
+    Click(page, kDataSheet);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.proposed, QString("TM_Acme_Plant_.pdf"));
+    QCOMPARE(seen.filters, QStringList{"PDF file (*.pdf)"});
+    QVERIFY(FilesIn(Folder()).isEmpty());
+    AnswerSaveDialog(this, seen, "sheet.pdf");
+    Click(page, kDataSheet);
+    UPrefs().paper = PaperSize::FromLocale;
+    QCOMPARE(FilesIn(Folder()), QStringList{"sheet.pdf"});
+    const QString pdf = QDir(Folder()).filePath("sheet.pdf");
+    QVERIFY(qv4::testing::PdfInfo(pdf, "Page size").contains("(letter)"));
+    const QStringList pages = qv4::testing::PdfPageTexts(pdf);
+    QVERIFY(pages.size() >= 2);
+    QVERIFY(pages.join("").contains("Deliver by March."));
+    QVERIFY(pages[0].contains("Acme"));
+    QVERIFY(messages_.empty());
+  }
+
+  // Beside the data sheet's button a verdict too long for its room is cut with an
+  // ellipsis, the whole of it heading the tooltip; the cut follows the label's width.
+  void aLongVerdictIsCutAndWholeInItsTip() {
+    WideJob();
+    uDVsetValStrTempUnits("psi", "6000", Job().DV_PgMax);  // above the body's rating
+    GaugeToAbsolute(Job());
+    UpdateFluidProperties(Job());
+    Page* page = Finish();
+    auto* label = static_cast<QLabel*>(page->Control(kVerdict));
+    const QString whole = VerdictText(JobVerdict(Job())), findings = FindingsText(JobVerdict(Job()));
+    QVERIFY(whole.startsWith("Failed: "));
+    const int wide = label->fontMetrics().horizontalAdvance(whole);
+    label->resize(wide / 2, label->height());
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QVERIFY(whole.startsWith(label->text().chopped(1)));
+    QCOMPARE(label->toolTip(), whole + "\n\n" + findings);
+    label->resize(wide + 20, label->height());
+    QCOMPARE(label->text(), whole);
+    QCOMPARE(label->toolTip(), findings);
   }
 
   void printOpensThePrinting() {

@@ -69,7 +69,7 @@ private slots:
     GraphPage* page = Graph();
     const QImage map = page->mapPicture();
     QCOMPARE(map.size(), page->size());
-    const EnvelopeScene scene = JobEnvelopeScene(TemperatureChoice::Crosshair);
+    const EnvelopeScene scene = JobEnvelopeScene(Job(), TemperatureChoice::Crosshair);
     const PlotGrid grid = GridOf(page->envelopeView(), map.size());
     // For each regime, inside the range and outside it, a pixel of the map where
     // ClassifyPoint finds it: the page has its colour there.
@@ -141,7 +141,7 @@ private slots:
     QCOMPARE(page->selector(), TemperatureChoice(choice));
     QCOMPARE(uDVgetMKS(s.DV_Tf), uDVgetMKS(TemperatureChoice(choice) == TemperatureChoice::Cold ? s.DV_Tfmin : s.DV_Tfmax));
     QImage expected(page->mapPicture().size(), QImage::Format_RGB32);
-    PlotEnvelope(expected, page->envelopeView(), JobEnvelopeScene(TemperatureChoice(choice)));
+    PlotEnvelope(Job(), expected, page->envelopeView(), JobEnvelopeScene(Job(), TemperatureChoice(choice)));
     QCOMPARE(page->mapPicture(), expected);
     QVERIFY(page->mapPicture() != before);
     // Auto select puts the crosshair at the hot end; the map stays at the temperature
@@ -328,7 +328,7 @@ private slots:
     const PlotView base = EnvelopeView(uDVgetMKS(s.DV_Qbmax), uDVgetMKS(s.DV_Pfmax));
     QVERIFY(page->envelopeView().SameRegion(base));
     QImage expected(page->mapPicture().size(), QImage::Format_RGB32);
-    PlotEnvelope(expected, base, JobEnvelopeScene(TemperatureChoice::Crosshair));
+    PlotEnvelope(Job(), expected, base, JobEnvelopeScene(Job(), TemperatureChoice::Crosshair));
     QCOMPARE(page->mapPicture(), expected);
     QCOMPARE(page->crosshair(), ValueToPixel(base, page->size(), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf)));
     QCOMPARE(picture, page->reportPicture());

@@ -4,7 +4,7 @@
 // Mandelbrot colours and the fractal drawn by passes on threads.
 #include "graph_jobs.h"
 
-#include "ui/colour_plot.h"
+#include "graph/colour_plot.h"
 #include "ui/graph_render.h"
 
 #include "sizing/dispatch.h"
@@ -44,7 +44,7 @@ int Mismatches(const QImage& map, const PlotView& view, const EnvelopeScene& sce
 QImage Map(QSize size, const PlotView& view, const EnvelopeScene& scene) {
   QImage map(size, QImage::Format_RGB32);
   map.fill(Qt::white);
-  PlotEnvelope(map, view, scene);
+  PlotEnvelope(Job(), map, view, scene);
   return map;
 }
 
@@ -75,7 +75,7 @@ private slots:
     QFETCH(int, height);
     NewJob(Job());
     WideJob(meter);
-    const EnvelopeScene scene = JobEnvelopeScene(TemperatureChoice::Crosshair);
+    const EnvelopeScene scene = JobEnvelopeScene(Job(), TemperatureChoice::Crosshair);
     const PlotView view = BaseView();
     const QImage map = Map({width, height}, view, scene);
     QCOMPARE(Mismatches(map, view, scene), 0);
@@ -91,7 +91,7 @@ private slots:
     WideJob();
     SizingState& s = Job();
     uDVsetMKS(500 * kAcfm, s.DV_Qbmin);
-    const EnvelopeScene scene = JobEnvelopeScene(TemperatureChoice::Crosshair);
+    const EnvelopeScene scene = JobEnvelopeScene(Job(), TemperatureChoice::Crosshair);
     // A view whose first column lies exactly on the minimum flow and whose first row
     // exactly on the maximum pressure.
     PlotView edges = BaseView();
@@ -184,9 +184,9 @@ private slots:
     NewJob(Job());
     const SizingState& s = Job();
     const PlotView view = BaseView();
-    const EnvelopeScene scene = JobEnvelopeScene(TemperatureChoice::Crosshair);
-    const QImage page = RenderReport({640, 480}, view, scene, JobGraphTexts(TemperatureChoice::Crosshair), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), 1.0);
-    const QImage print = RenderReport({2560, 1920}, view, scene, JobGraphTexts(TemperatureChoice::Crosshair), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), 4.0);
+    const EnvelopeScene scene = JobEnvelopeScene(Job(), TemperatureChoice::Crosshair);
+    const QImage page = RenderReport(Job(), {640, 480}, view, scene, JobGraphTexts(Job(), TemperatureChoice::Crosshair), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), 1.0);
+    const QImage print = RenderReport(Job(), {2560, 1920}, view, scene, JobGraphTexts(Job(), TemperatureChoice::Crosshair), uDVgetMKS(s.DV_Qb), uDVgetMKS(s.DV_Pf), 4.0);
     QCOMPARE(print.size(), QSize(2560, 1920));
     // The print is the page picture four times larger: alike when shrunk back.
     const QImage shrunk = print.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

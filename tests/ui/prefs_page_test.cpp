@@ -26,7 +26,7 @@ namespace {
 enum : std::uint32_t {
   kKorvelGroup = 285, kBallGroup = 287, kWaferGroup = 286, kUlmarGroup = 288,
   kAtmospheric = 250, kBasePressure = 251, kBaseTemperature = 252,
-  kRangeAlerts = 260, kPreparedBy = 256, kSavePrefs = 257,
+  kRangeAlerts = 260, kPaper = 261, kPreparedBy = 256, kSavePrefs = 257,
 };
 
 std::uint32_t IdOf(const QWidget* w) { return w->objectName().toUInt(); }
@@ -252,6 +252,9 @@ private slots:
     TypeAndLeave(page, kPreparedBy, "A. Engineer");
     Click(page, kRangeAlerts);
     QVERIFY(!UPrefs().RangeAlerts);
+    QCOMPARE(page->Selection(kPaper), 0);  // the locale's paper
+    Pick(page, kPaper, 2);
+    QCOMPARE(UPrefs().paper, PaperSize::Letter);
     QCOMPARE(store_.userPrefsWrites, 0);  // nothing reaches the file before "Save prefs"
     Click(page, kSavePrefs);
     QVERIFY(messages_.empty());
@@ -263,8 +266,11 @@ private slots:
     QCOMPARE(saved.basePressurePa, uDVgetMKS(Job().DV_Pbase));
     QCOMPARE(saved.UserName, std::string("A. Engineer"));
     QVERIFY(!saved.RangeAlerts);
+    QCOMPARE(saved.paper, PaperSize::Letter);
     Click(page, kRangeAlerts);
     QVERIFY(UPrefs().RangeAlerts);
+    Pick(page, kPaper, 0);
+    QCOMPARE(UPrefs().paper, PaperSize::FromLocale);
   }
 
   void aFileThatCannotBeWrittenIsReported() {

@@ -146,16 +146,17 @@ TEST(WrapWords, BreaksAtBlanksWithinTheWidth) {
   EXPECT_TRUE(WrapWords("", 10).empty());
 }
 
-TEST(ReportBlanks, ToDelimitedAndThinning) {
-  const std::pair<const char*, const char*> delimited[] = {
+TEST(ReportBlanks, CsvRecordsAndThinning) {
+  // Runs of blanks part the cells; a cell with a comma, a quote or a line break is quoted.
+  const std::pair<const char*, const char*> records[] = {
       {"  Base temperature  15.0  degC", ",Base temperature,15.0,degC"},
-      {"a b ", "a b"}, {"a b  ", "a b,"}, {"   ", ","}, {"", ""},
+      {"a b ", "a b"}, {"a b  ", "a b,"}, {"   ", ","}, {"", ""}, {" x", "x"},
+      {"  End user  ACME Gas, Inc.", ",End user,\"ACME Gas, Inc.\""},
+      {"\"q\"  x", "\"\"\"q\"\"\",x"}, {"\"", "\"\"\"\""},
+      {"one\r\ntwo  three", "\"one\r\ntwo\",three"}, {"lf\nonly", "\"lf\nonly\""},
+      {"caf\xc3\xa9  \xe6\x9d\xb1", "caf\xc3\xa9,\xe6\x9d\xb1"},
   };
-  for (auto [in, out] : delimited) {
-    std::string s = in;
-    ToDelimited(',', s);
-    EXPECT_EQ(s, out) << '"' << in << '"';
-  }
+  for (auto [in, out] : records) EXPECT_EQ(CsvRecord(BlankRunCells(in)), out) << '"' << in << '"';
   const std::pair<const char*, const char*> thinned[] = {
       {"a b", "a b"}, {"a  b", "a b"}, {"a     b  ", "a    b "}, {"  x", " x"},
   };

@@ -21,7 +21,7 @@
 #include <mutex>
 #include <thread>
 
-namespace qv4::ui {
+namespace qv4::graph {
 
 // The marker of a view that has been set.
 inline constexpr int kViewInitialised = 12345;
@@ -213,4 +213,4 @@ private:
   std::uint64_t pendingGeneration_ = 0;
 };
 
-}  // namespace qv4::ui
+}  // namespace qv4::graph

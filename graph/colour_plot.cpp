@@ -1,4 +1,4 @@
-#include "ui/colour_plot.h"
+#include "graph/colour_plot.h"
 
 #include <QColor>
 #include <QMetaObject>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-namespace qv4::ui {
+namespace qv4::graph {
 
 // ---- Views ----
 
@@ -276,4 +276,4 @@ void FractalRenderer::Deliver(std::uint64_t generation) {
   onPass_(picture, step);
 }
 
-}  // namespace qv4::ui
+}  // namespace qv4::graph

@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -176,7 +177,11 @@ MainWindow::MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pa
   tabs_->setCornerWidget(status_, Qt::TopRightCorner);
   statusTimer_ = new QTimer(this);
   statusTimer_->setSingleShot(true);
-  connect(statusTimer_, &QTimer::timeout, status_, &QLabel::clear);
+  connect(statusTimer_, &QTimer::timeout, this, [this] {
+    statusText_.clear();
+    status_->clear();
+    status_->setToolTip({});
+  });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(tabs_);
@@ -246,11 +251,19 @@ void MainWindow::RunAction(const std::function<void()>& action) {
 void MainWindow::UpdateTitle() { setWindowTitle(WindowTitleFor(JobFilePath(), JobHasUnsavedChanges())); }
 
 void MainWindow::ShowStatus(const QString& text) {
-  status_->setText(text);
+  // The note takes only the room the tabs leave, so that no tab scrolls out of sight: a
+  // long note is shortened in the middle and shown whole as its tip.
+  statusText_ = text;
+  const int room = std::max(0, tabs_->width() - tabs_->tabBar()->sizeHint().width() - 16);
+  const QMargins margins = status_->contentsMargins();
+  status_->setMaximumWidth(room);
+  status_->setText(status_->fontMetrics().elidedText(text, Qt::ElideMiddle,
+                                                     std::max(0, room - margins.left() - margins.right())));
+  status_->setToolTip(status_->text() == text ? QString() : text);
   statusTimer_->start(kStatusMs);
 }
 
-QString MainWindow::StatusText() const { return status_->text(); }
+QString MainWindow::StatusText() const { return statusText_; }
 
 void MainWindow::RefreshCurrentPage() {
   if (Page* page = PageAt(tabs_->currentIndex())) page->DeliverShown();

@@ -123,6 +123,7 @@ private:
   QTabWidget* tabs_ = nullptr;
   QLabel* status_ = nullptr;
   QTimer* statusTimer_ = nullptr;
+  QString statusText_;  // the note whole; the line may show it shortened
   WindowRecord record_;
   bool shownOnce_ = false;
   int jobListener_ = 0;

@@ -312,6 +312,15 @@ private slots:
     QVERIFY(SaveJobAction(window_));
     QCOMPARE(window_->StatusText(), QString("Saved site 2.QV4size"));
     QCOMPARE(window_->windowTitle(), QString("Qarvel 4 - site 2.QV4size"));
+    // A long note takes only the room beside the tabs: every tab stays in sight.
+    window_->ShowStatus(QStringLiteral("Saved ") + QString(60, u'x') + QStringLiteral(".QV4size"));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QTest::qWait(50);  // the tab widget lays its corner out again
+    const QTabBar* bar = window_->tabs()->tabBar();
+    QVERIFY(bar->width() >= bar->sizeHint().width());
+    QVERIFY(bar->tabRect(0).left() >= 0 && bar->tabRect(bar->count() - 1).right() <= bar->width());
+    QCOMPARE(window_->StatusText().size(), 6 + 60 + 8);
     QVERIFY(Contents(path).contains("strEndUsr,Acme Two\r\n"));
     // A CSV and the report picture went beside it.
     QCOMPARE(QDir(Folder()).entryList({"*.csv"}).size(), 1);

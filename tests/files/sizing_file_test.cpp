@@ -443,6 +443,9 @@ TEST_F(SizingFileTest, ProposedFileNames) {
       {"Z\xC3\xBCrich", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "0-0-0", "0-0-0", false, "TM_Z\xC3\xBCrich_\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9_"},
       {"abcdefghijklmnopqrstuvwxyz0123456789", "a:b;c<d>e?f\\g^h`i|j~k!l\"m#n$o&p*q,r",
        "0-0-0", "0-0-0", false, "TM_abcdefghijklmnopqrstuvwxyz012345_abcdefghijklmnopqr_"},
+      // The quote and tag numbers keep 20 characters each.
+      {"Acme", "Plant", "Q123456789012345678901234", "T123456789012345678901234", false,
+       "TM_Acme_Plant_Q1234567890123456789_T1234567890123456789_"},
   };
   for (const Case& c : cases) {
     Job().strEndUsr = c.endUser;

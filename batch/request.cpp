@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "gas/analysis.h"
 #include "gas/components.h"
 #include "gas/mixture.h"
 #include "sizing/catalogue.h"
@@ -306,9 +308,9 @@ std::optional<RowProblem> EnterRow(SizingState& job, const Request& request, con
   auto cell = [&row](std::size_t i) { return std::string(TrimBlanks(row.cells[i])); };
   auto problem = [&columns](std::size_t i, std::string why) { return RowProblem{columns[i].header, std::move(why)}; };
 
+  std::optional<std::size_t> analysis;
   for (std::size_t i : given) {
-    if (columns[i].kind == ColumnKind::Analysis)
-      return problem(i, "analysis files are not read by this version: give the composition in component columns");
+    if (columns[i].kind == ColumnKind::Analysis) analysis = i;
     if (columns[i].kind != ColumnKind::Fluid) continue;
     const int fluid = IndexIn(kFluidNames, cell(i));
     if (fluid < 0 || fluid > static_cast<int>(cFluid::GasTcPc))
@@ -334,7 +336,21 @@ std::optional<RowProblem> EnterRow(SizingState& job, const Request& request, con
     sum += *x;
     components.push_back(i);
   }
-  if (!components.empty()) {
+  if (analysis) {
+    if (job.fluid != cFluid::GasMF)
+      return problem(*analysis, "an analysis is the gas of fluid GasMF; this row's fluid is " +
+                                    std::string(kFluidNames[static_cast<int>(job.fluid)]));
+    if (!components.empty())
+      return problem(*analysis, "the composition is given both as an analysis and in component columns");
+    // A relative name is read beside the request.
+    std::filesystem::path file(cell(*analysis));
+    if (file.is_relative()) file = std::filesystem::path(request.fileName).parent_path() / file;
+    const AnalysisRead read = ReadAnalysisFile(file.string());
+    if (!read.ok) return problem(*analysis, read.problem);
+    if (SlateIsAllZero(read.slate)) return problem(*analysis, kAllZeroSlateProblem);
+    MixSetSlate(read.slate, job.GasMix);
+    job.GraphStale = true;
+  } else if (!components.empty()) {
     const bool percent = sum >= 90.0 && sum <= 110.0;
     if (!percent && sum > 1.5) {
       char text[64];
@@ -487,6 +503,8 @@ std::string TemplateText() {
          "#   fluid               GasGCN (gravity method), GasMF (composition), GasAir, GasTcPc (generic gas)\n"
          "#   " + symbols + "\n"
          "#                       the composition (GasMF): mole fractions, or mol % when they sum to about 100\n"
+         "#   analysis            instead of the component columns: a laboratory analysis file (CSV, TSV or\n"
+         "#                       two columns of text; a relative name is read beside the request)\n"
          "#   gravity, co2, n2    the gravity method (GasGCN): relative density, % CO2, % N2\n"
          "#   tc, pc, omega, mr   the generic gas (GasTcPc): critical temperature and pressure,\n"
          "#                       acentric factor, molar mass\n"

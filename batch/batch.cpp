@@ -91,7 +91,7 @@ void SizeRow(const Request& request, const RequestRow& row, const SizingState& s
   Measure(job, result);
   const std::filesystem::path folder(options.folder);
   const std::string path = (folder / (base + std::string(kSizingFileExtension))).string();
-  if (const WriteResult written = SaveSizingFile(job, path); !written) {
+  if (const WriteResult written = SaveSizingFile(job, path, Durability::Later); !written) {
     result.verdict = RowVerdict::Error;
     result.error = RowPlace(request, row) + ": cannot write " + QuotedText(path) + ": " + written.reason;
     return;
@@ -187,6 +187,15 @@ std::vector<RowResult> RunBatch(const Request& request, const SizingState& start
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& thread : pool) thread.join();
+  // The sizing files were written without a sync each: all of them reach the disk here.
+  if (const WriteResult synced = SyncFileSystem(options.folder); !synced) {
+    for (RowResult& result : results) {
+      if (result.file.empty()) continue;
+      result.verdict = RowVerdict::Error;
+      result.error = "cannot write " + QuotedText(result.file) + ": " + synced.reason;
+      result.file.clear();
+    }
+  }
   if (options.cancel && options.cancel->load()) {
     // The rows left out are not in the summary.
     std::vector<RowResult> kept;

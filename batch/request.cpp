@@ -165,22 +165,20 @@ std::optional<Column> ColumnOf(const std::string& header) {
   std::string value = key;
   for (const auto& [alias, name2] : aliases)
     if (key == alias) value = name2;
+  // The DVals first, then the RVals: a value's place in both tables is its order.
   int order = 0;
-  for (const JobValueRow& row : kJobDValRows) {
-    ++order;
-    if (row.io == IOMode::fOUT || Key(row.symbol.substr(3)) != value) continue;
-    column.kind = ColumnKind::Value;
-    column.dval = row.dval;
-    column.order = order;
-    return column;
-  }
-  for (const JobValueRow& row : kJobRValRows) {
-    ++order;
-    if (row.io == IOMode::fOUT || Key(row.symbol.substr(3)) != value) continue;
-    column.kind = ColumnKind::Value;
-    column.rval = row.rval;
-    column.order = order;
-    return column;
+  for (const auto* rows : {kJobDValRows.data(), kJobRValRows.data()}) {
+    const std::size_t count = rows == kJobDValRows.data() ? kJobDValCount : kJobRValCount;
+    for (std::size_t i = 0; i < count; ++i) {
+      const JobValueRow& row = rows[i];
+      ++order;
+      if (row.io == IOMode::fOUT || Key(row.symbol.substr(3)) != value) continue;
+      column.kind = ColumnKind::Value;
+      column.dval = row.dval;
+      column.rval = row.rval;
+      column.order = order;
+      return column;
+    }
   }
   return std::nullopt;
 }

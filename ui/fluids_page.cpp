@@ -98,12 +98,12 @@ constexpr ControlDesc kMoleFractionControls[] = {
 constexpr ControlDesc kFluidsTable[] = {
     Group(kFluidGroup, "Fluid select", 10, 5, 200, 45, kFluidControls),
     Group(kGcnGroup, "Natural gas (GCN)", 10, 60, 200, 60, kGcnControls),
-    Group(kGenericGroup, "Generic gas", 10, 125, 200, 84, kGenericControls),
+    Group(kGenericGroup, "Generic gas", 10, 125, 200, 78, kGenericControls),
     Group(kMoleFractionGroup, "Mole fractions ", 220, 4, 190, 225, kMoleFractionControls)
         .Tip("AKA molecular weight"),
-    Push(kImportAnalysis, "Import analysis...", 10, 213, 97, 14)
+    Push(kImportAnalysis, "Import analysis...", 10, 213, 97, 16)
         .Tip("Read the composition from a laboratory analysis: a CSV, TSV or text file of names and amounts"),
-    Push(kPasteAnalysis, "Paste analysis", 113, 213, 97, 14)
+    Push(kPasteAnalysis, "Paste analysis", 113, 213, 97, 16)
         .Tip("Read the composition from a table of names and amounts copied from a spreadsheet or a PDF"),
     Push(kQuit, "Quit", 345, 235, 50, 20),
     Push(kHelp, "Help", 15, 235, 50, 20),

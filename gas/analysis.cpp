@@ -125,10 +125,15 @@ AmountUnit UnitOfWord(std::string_view word) {
   return AmountUnit::None;
 }
 
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
 // The unit a header line names, by the words in it.
 AmountUnit UnitOfHeader(std::string_view line) {
-  std::string lower(line);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = LowerCase(line);
   if (lower.find("ppm") != std::string::npos) return AmountUnit::Ppm;
   if (lower.find("frac") != std::string::npos) return AmountUnit::Fraction;
   if (lower.find('%') != std::string::npos || lower.find("percent") != std::string::npos) return AmountUnit::Percent;
@@ -136,8 +141,7 @@ AmountUnit UnitOfHeader(std::string_view line) {
 }
 
 bool HeaderIsByMass(std::string_view line) {
-  std::string lower(line);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = LowerCase(line);
   return lower.find("mass") != std::string::npos || lower.find("weight") != std::string::npos ||
          lower.find("wt%") != std::string::npos || lower.find("wt %") != std::string::npos;
 }

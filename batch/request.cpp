@@ -346,8 +346,7 @@ std::optional<RowProblem> EnterRow(SizingState& job, const Request& request, con
     const AnalysisRead read = ReadAnalysisFile(file.string());
     if (!read.ok) return problem(*analysis, read.problem);
     if (SlateIsAllZero(read.slate)) return problem(*analysis, kAllZeroSlateProblem);
-    MixSetSlate(read.slate, job.GasMix);
-    job.GraphStale = true;
+    EnterComposition(job, read.slate);
   } else if (!components.empty()) {
     const bool percent = sum >= 90.0 && sum <= 110.0;
     if (!percent && sum > 1.5) {
@@ -365,8 +364,7 @@ std::optional<RowProblem> EnterRow(SizingState& job, const Request& request, con
     }
     const SlateText slate = ReadSlateText(slateText);
     if (!slate.ok) return problem(components.front(), slate.problem);
-    MixSetSlate(slate.slate, job.GasMix);
-    job.GraphStale = true;
+    EnterComposition(job, slate.slate);
   }
 
   // The gas's values, then the meter's and pipe's choices, then the ranges.

@@ -58,8 +58,7 @@ constexpr const char* kHeader =
 // A good row and the `qv4cli size` options that give the same job alone.
 struct GoodRow {
   const char* cells;
-  const char* size;
-  bool sameFile = true;  // the sizing files compare byte for byte
+  const char* size;  // @DIR@: the test's folder
 };
 const GoodRow kGood[] = {
     {"MF-1,,GasMF,90,5,2,1,2,,,,,,,turbine,,ANSI 600,SS316US,,100,2000,20,40,0,40,",
@@ -76,10 +75,9 @@ const GoodRow kGood[] = {
     {"AIR-1,,GasAir,,,,,,,,,,,,,,,,,,,,,,,", "--fluid GasAir --auto"},
     {"MF-2,,,0.95,0.05,,,,,,,,,,,,,,,,,,,,,", "--slate C1=0.95,C2=0.05 --auto"},
     {"MF-3,,,,,,,,,,,,,lab.txt,turbine,,ANSI 600,SS316US,,100,2000,20,40,0,40,",
-     "--slate C1=0.9,C2=0.05,C3=0.02,CO2=0.01,N2=0.02 --family turbine --flange 'ANSI 600' "
+     "--analysis @DIR@/lab.txt --family turbine --flange 'ANSI 600' "
      "--material SS316US --set 'PgMin=20 bar' --set 'PgMax=40 bar' --set 'Tfmin=0 C' --set 'Tfmax=40 C' "
-     "--set 'Qbmin=100 m3/hr' --set 'Qbmax=2000 m3/hr' --auto",
-     false},
+     "--set 'Qbmin=100 m3/hr' --set 'Qbmax=2000 m3/hr' --auto"},
 };
 
 // A bad row: the column its error names and part of why.
@@ -130,7 +128,9 @@ TEST_F(CliBatch, EveryRowAsSizeGivesItAloneAndBadRowsNameTheirColumn) {
     ASSERT_NE(row["verdict"], "error") << row["error"];
     EXPECT_EQ(row["line"], index + 1);
     const std::string saved = (dir_ / "alone.QV4size").string();
-    const CliRun alone = RunCliLine(std::string("size ") + good.size + " --json --save " + ShellQuote(saved));
+    std::string options = good.size;
+    if (const std::size_t at = options.find("@DIR@"); at != std::string::npos) options.replace(at, 5, dir_.string());
+    const CliRun alone = RunCliLine("size " + options + " --json --save " + ShellQuote(saved));
     ASSERT_EQ(alone.status, 0) << alone.err;
     const nlohmann::json j = nlohmann::json::parse(alone.out);
     EXPECT_EQ(row["meter"], j["meter"]);
@@ -138,14 +138,12 @@ TEST_F(CliBatch, EveryRowAsSizeGivesItAloneAndBadRowsNameTheirColumn) {
     for (const auto& f : row["findings"]) checks.push_back(f["check"]);
     EXPECT_EQ(nlohmann::json(checks), j["checks"]);
     EXPECT_EQ(row["verdict"] == "failed", j["range_ok"] == false);
-    if (good.sameFile) {
-      // size has no tag option: the alone job keeps the new job's tag number.
-      std::string expected = Read(saved);
-      const std::string newTag = "strTagNum,0-0-0\r\n";
-      ASSERT_NE(expected.find(newTag), std::string::npos);
-      expected.replace(expected.find(newTag), newTag.size(), "strTagNum," + row["tag"].get<std::string>() + "\r\n");
-      EXPECT_TRUE(Read(dir_ / "one" / row["file"].get<std::string>()) == expected) << "the sizing files differ";
-    }
+    // size has no tag option: the alone job keeps the new job's tag number.
+    std::string expected = Read(saved);
+    const std::string newTag = "strTagNum,0-0-0\r\n";
+    ASSERT_NE(expected.find(newTag), std::string::npos);
+    expected.replace(expected.find(newTag), newTag.size(), "strTagNum," + row["tag"].get<std::string>() + "\r\n");
+    EXPECT_TRUE(Read(dir_ / "one" / row["file"].get<std::string>()) == expected) << "the sizing files differ";
   }
   for (const BadRow& bad : kBad) {
     const nlohmann::json& row = summary[index++];

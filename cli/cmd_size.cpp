@@ -16,12 +16,14 @@
 #include "cli/entry_text.h"
 #include "cli/job_entries.h"
 #include "cli/job_files.h"
+#include "gas/analysis.h"
 #include "gas/components.h"
 #include "gas/mixture.h"
 #include "sizing/candidates.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
+#include "sizing/job_entry.h"
 #include "sizing/job_values.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
@@ -106,10 +108,7 @@ void SetFluidByName(const std::string& text) {
 
 // The slate given here replaces the whole composition, as the Fluids page stores it:
 // each fraction as given, without normalising.
-void SetSlateText(const std::string& text) {
-  MixSetSlate(ReadSlateOption(text), Job().GasMix);
-  Job().GraphStale = true;
-}
+void SetSlateText(const std::string& text) { EnterComposition(Job(), ReadSlateOption(text)); }
 
 std::vector<int> MeterList(const std::string& text, const std::string& option) {
   std::vector<int> meters;
@@ -134,6 +133,7 @@ void IncludeMeters(const std::string& text) {
 struct Request {
   bool json = false;
   std::string endConnectionText;
+  std::string plusSplitText;
   FileOptions files;
 };
 
@@ -201,6 +201,21 @@ void ValueOnly(const std::string& value, const Request&) {
   Action(value);
 }
 
+// --analysis FILE: a laboratory analysis as the natural gas's composition (mole
+// fractions); its C6+ goes by --c6-split when given.
+void SetAnalysisFile(const std::string& path, const Request& request) {
+  PlusSplit split = kHexanesPlusSplit;
+  if (!request.plusSplitText.empty()) {
+    std::string problem;
+    const std::optional<PlusSplit> read = ReadPlusSplit(request.plusSplitText, &problem);
+    if (!read) throw BadInput("--c6-split: " + problem);
+    split = *read;
+  }
+  const AnalysisRead analysis = ReadAnalysisFile(path, split);
+  if (!analysis.ok) throw BadInput("--analysis: " + analysis.problem);
+  EnterAnalysis(Job(), analysis.slate);
+}
+
 void SetEndConnectionByNumber(const std::string& value, const Request& request) {
   SetEndConnection(Job(), static_cast<cEndConnections>(ReadWholeNumber(value, 1, 4, "--end-connection")),
                    request.endConnectionText);
@@ -209,6 +224,8 @@ void SetEndConnectionByNumber(const std::string& value, const Request& request) 
 const JobOption kJobOptions[] = {
     {"--fluid", "GasGCN, GasMF, GasAir or GasTcPc", ValueOnly<SetFluidByName>},
     {"--slate", "natural-gas composition, SYM=X,... (mole fractions)", ValueOnly<SetSlateText>},
+    {"--analysis", "natural gas by mole fractions from a laboratory analysis file (CSV, TSV or text)",
+     SetAnalysisFile},
     {"--gcn", "gravity, %CO2, %N2 of natural gas: GR,CO2PCT,N2PCT", ValueOnly<SetGcnText>},
     {"--generic", "generic gas: TC,PC,OMEGA,MR (unit texts allowed)", ValueOnly<SetGenericText>},
     {"--set", "NAME=TEXT for an input value, e.g. Qbmax=400 ft3/min", ValueOnly<SetByName>},
@@ -228,6 +245,8 @@ void AddJobOptions(CLI::App& sub, Request& request) {
   for (const JobOption& option : kJobOptions)
     sub.add_option(option.name, option.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   sub.add_option("--end-connection-text", request.endConnectionText, "text of end connection 4");
+  sub.add_option("--c6-split", request.plusSplitText,
+                 "shares of an analysis's C6+ given to nC6,nC7,nC8 (default 47.466,35.34,17.194)");
   sub.add_flag("--json", request.json, "write JSON");
 }
 

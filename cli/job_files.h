@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "batch/batch.h"
 #include "files/atomic_write.h"
 
 namespace qv4::cli {
@@ -34,6 +35,10 @@ struct FileOptions {
 void AddSheetOptions(CLI::App& sub, FileOptions& files);
 void CheckSheetOptions(const FileOptions& files);
 std::string WriteSheetFiles(const FileOptions& files, std::string& failures);
+
+// The batch's data sheets on the offscreen platform (started here), on the paper given
+// (else the preferences'); empty when this qv4cli has no data sheet.
+batch::SheetWriter BatchSheetWriter(const std::optional<std::string>& paper);
 
 void AddFileOptions(CLI::App& sub, FileOptions& files);
 // "cannot write 'PATH': REASON"

@@ -6,5 +6,6 @@ namespace qv4::cli {
 void AddSheetOptions(CLI::App&, FileOptions&) {}
 void CheckSheetOptions(const FileOptions&) {}
 std::string WriteSheetFiles(const FileOptions&, std::string&) { return {}; }
+batch::SheetWriter BatchSheetWriter(const std::optional<std::string>&) { return {}; }
 
 }  // namespace qv4::cli

@@ -73,6 +73,20 @@ void CheckSheetOptions(const FileOptions& files) {
   if (files.width) PictureWidth(files);
 }
 
+batch::SheetWriter BatchSheetWriter(const std::optional<std::string>& paper) {
+  FileOptions files;
+  files.paper = paper;
+  const PaperSize size = Paper(files);
+  StartOffscreenGui();
+  return [size](const SizingState& job, const std::string& path) {
+    sheet::SheetOptions options;
+    options.paper = sheet::PaperOf(size);
+    options.documentName = std::filesystem::path(path).stem().string() + std::string(kSizingFileExtension);
+    const WriteResult written = sheet::SaveDataSheet(job, path, options);
+    return written ? std::string() : written.reason;
+  };
+}
+
 std::string WriteSheetFiles(const FileOptions& files, std::string& failures) {
   if (!files.pdf && !files.picture) return {};
   StartOffscreenGui();

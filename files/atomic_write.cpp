@@ -106,7 +106,8 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(std::ostream&)>& write) {
+WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(std::ostream&)>& write,
+                                Durability durability) {
   if (path.empty()) return Failed("no file name was given");
   std::ostringstream contents;
   if (!write(contents) || !contents) return Failed("the contents could not be produced");
@@ -133,14 +134,23 @@ WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(
 
   WriteResult result = WriteAll(fd, contents.str());
   // Make the contents durable before the name points at them.
-  if (result && ::fsync(fd) != 0) result = FromErrno();
+  if (result && durability == Durability::Now && ::fsync(fd) != 0) result = FromErrno();
   if (::close(fd) != 0 && result) result = FromErrno();
   if (result && ::rename(temp.c_str(), target.c_str()) != 0) result = FromErrno();
   if (!result) {
     ::unlink(temp.c_str());
     return result;
   }
-  SyncFolder(folder);
+  if (durability == Durability::Now) SyncFolder(folder);
+  return result;
+}
+
+WriteResult SyncFileSystem(std::string_view folder) {
+  const int fd = ::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return FromErrno();
+  WriteResult result;
+  if (::syncfs(fd) != 0) result = FromErrno();
+  ::close(fd);
   return result;
 }
 

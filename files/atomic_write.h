@@ -28,7 +28,14 @@ struct WriteResult {
 // permissions of an ordinary new file; a replaced one keeps its own, and its owner and
 // group where the process may give them (as root, saving over another user's file
 // leaves it that user's).
-WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(std::ostream&)>& write);
+// With Durability::Later the file and its folder are not synced: the caller writes many
+// files and then makes them all durable at once with SyncFileSystem (a batch of sizing
+// files, where a sync per file would cost more than the sizing).
+enum class Durability { Now, Later };
+WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(std::ostream&)>& write,
+                                Durability durability = Durability::Now);
+// Makes every file written on the file system holding folder durable (syncfs).
+WriteResult SyncFileSystem(std::string_view folder);
 
 // The name pattern of the temporary files, for tests: "." + file name + this + 6 characters.
 inline constexpr std::string_view kTemporaryMark = ".qv4save-";

@@ -651,8 +651,9 @@ bool WriteSizingFile(const SizingState& s, std::ostream& out) {
   return static_cast<bool>(out);
 }
 
-WriteResult SaveSizingFile(SizingState& s, std::string_view path) {
-  const WriteResult result = WriteFileAtomically(path, [&s](std::ostream& out) { return WriteSizingFile(s, out); });
+WriteResult SaveSizingFile(SizingState& s, std::string_view path, Durability durability) {
+  const WriteResult result =
+      WriteFileAtomically(path, [&s](std::ostream& out) { return WriteSizingFile(s, out); }, durability);
   if (result) ++s.Revision;
   return result;
 }

@@ -34,7 +34,8 @@ bool WriteSizingFile(const SizingState& s, std::ostream& out);
 
 // Writes the job to path (see WriteFileAtomically), then increases Revision (the file
 // holds the value before). On failure Revision and any previous file stay as they were.
-WriteResult SaveSizingFile(SizingState& s, std::string_view path);
+// Durability::Later leaves the sync to the caller (see WriteFileAtomically).
+WriteResult SaveSizingFile(SizingState& s, std::string_view path, Durability durability = Durability::Now);
 
 // Reads a sizing file into the job (otherVersion: the file's first line is another
 // format letter or its Version line another version), then recomputes the base conditions, absolute

@@ -1,5 +1,6 @@
 #include "sizing/job_entry.h"
 
+#include "gas/mixture.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
@@ -17,6 +18,16 @@ void FollowJobEntry(SizingState& s, std::uint8_t effects) {
   if ((effects & kMeterRatings) && !IsPlaceholder(s.meter)) MeterFollowUp(s);
   if (effects & kOperatingPoint) PointCalc(s);
   if (effects & kMapStale) s.GraphStale = true;
+}
+
+void EnterComposition(SizingState& s, const Slate& slate) {
+  MixSetSlate(slate, s.GasMix);
+  FollowJobEntry(s, kMapStale | kOperatingPoint);
+}
+
+void EnterAnalysis(SizingState& s, const Slate& slate) {
+  SetFluid(s, cFluid::GasMF);
+  EnterComposition(s, slate);
 }
 
 EntryOutcome EnterJobValue(SizingState& s, DVal SizingState::*member, std::string_view text) {

@@ -25,4 +25,12 @@ EntryOutcome EnterJobValue(SizingState& s, RVal SizingState::*member, std::strin
 // Runs what follows an entry of the value with these effects (EntryEffect bits).
 void FollowJobEntry(SizingState& s, std::uint8_t effects);
 
+// A whole natural-gas composition entered at once (a typed slate): the fractions are
+// stored as given, not normalised, so that a sum off 1 stays a finding; the envelope
+// and the results at the crosshair follow.
+void EnterComposition(SizingState& s, const Slate& slate);
+// A laboratory analysis: the gas becomes natural gas by mole fractions, with the
+// analysis as its composition.
+void EnterAnalysis(SizingState& s, const Slate& slate);
+
 }  // namespace qv4

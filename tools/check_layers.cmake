@@ -1,5 +1,5 @@
 # Refuses an include that goes up the engine's layers: values <- gas <- sizing <- files
-# <- report. A layer's sources may include its own folder and the layers below it; none
+# <- report <- batch. A layer's sources may include its own folder and the layers below it; none
 # includes the programs' folders (ui, cli, printer, app) or Qt. Nor does a layer reach
 # the program's job (a call of Job()): the engine takes the job it works on as a
 # parameter, and so do the libraries that draw the envelope and the data sheet. Every offending line is named as folder/file:line, and the script fails
@@ -10,7 +10,7 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers: SOURCE_DIR is not set")
 endif()
 
-set(layers values gas sizing files report)
+set(layers values gas sizing files report batch)
 set(programs ui cli printer app graph sheet bench fuzz tests)
 set(faults 0)
 

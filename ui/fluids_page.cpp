@@ -1,5 +1,6 @@
 // The Fluids page (wizard page 2, QVfluidsWndProc): the kind of gas and what that kind
-// needs — relative density with CO2 and N2, a composition in mole percent, nothing for
+// needs — relative density with CO2 and N2, a composition in mole percent (typed, or a
+// laboratory analysis imported from a file or pasted from the clipboard), nothing for
 // air, or the critical properties of a generic gas. It writes into the job's fluid
 // fields, its mixture and its generic gas; the property calculation itself runs
 // elsewhere.
@@ -9,6 +10,7 @@
 #include "ui/main_window.h"
 #include "ui/page.h"
 
+#include "gas/analysis.h"
 #include "gas/components.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
@@ -16,6 +18,9 @@
 #include "sizing/job_values.h"
 #include "sizing/sizing_state.h"
 #include "values/entry.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <array>
 
@@ -31,6 +36,7 @@ enum : std::uint32_t {
   kMoleFractionGroup = 464,  // shares its identifier with the natural-gas group
   kFirstComponent = 331, kLastComponent = 351, kSum = 352,
   kQuit = 364, kHelp = 361, kBack = 363, kNext = 362,
+  kImportAnalysis = 365, kPasteAnalysis = 366,
 };
 
 constexpr ControlDesc RowLabel(const char* text, int y) { return Label(kNoId, text, 5, y, 75, 12, kAlignRight); }
@@ -92,9 +98,13 @@ constexpr ControlDesc kMoleFractionControls[] = {
 constexpr ControlDesc kFluidsTable[] = {
     Group(kFluidGroup, "Fluid select", 10, 5, 200, 45, kFluidControls),
     Group(kGcnGroup, "Natural gas (GCN)", 10, 60, 200, 60, kGcnControls),
-    Group(kGenericGroup, "Generic gas", 10, 125, 200, 84, kGenericControls),
+    Group(kGenericGroup, "Generic gas", 10, 125, 200, 78, kGenericControls),
     Group(kMoleFractionGroup, "Mole fractions ", 220, 4, 190, 225, kMoleFractionControls)
         .Tip("AKA molecular weight"),
+    Push(kImportAnalysis, "Import analysis...", 10, 213, 97, 16)
+        .Tip("Read the composition from a laboratory analysis: a CSV, TSV or text file of names and amounts"),
+    Push(kPasteAnalysis, "Paste analysis", 113, 213, 97, 16)
+        .Tip("Read the composition from a table of names and amounts copied from a spreadsheet or a PDF"),
     Push(kQuit, "Quit", 345, 235, 50, 20),
     Push(kHelp, "Help", 15, 235, 50, 20),
     Push(kBack, "< Back", 150, 235, 50, 20),
@@ -134,6 +144,8 @@ constexpr std::array<DValEntry, 3> kDValEntries = {{
 }};
 
 constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpFluids, kStartPage, kMeterPage};
+
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
 class FluidsPage : public Page {
 public:
@@ -182,6 +194,12 @@ protected:
         break;
       case kCriticalT: case kCriticalP: case kMolarMass:
         if (event == ControlEvent::LostFocus) StoreDVal(id);
+        break;
+      case kImportAnalysis:
+        if (event == ControlEvent::Clicked) ImportAnalysisFile();
+        break;
+      case kPasteAnalysis:
+        if (event == ControlEvent::Clicked) TakeAnalysis(ReadAnalysis(ClipboardText().toStdString(), "The pasted table"));
         break;
       case kAcentric:
         if (event == ControlEvent::LostFocus)
@@ -255,6 +273,27 @@ private:
     Beep();
     MessageBox(MsgKind::Warning, QString::fromUtf8(entry.refusal));
     return false;
+  }
+
+  void ImportAnalysisFile() {
+    const FileDialogSpec spec{"Gas analysis", "Gas analysis", "*.csv *.tsv *.txt", "", QString(), ""};
+    if (const std::optional<QString> path = AskOpenFile(this, spec))
+      TakeAnalysis(ReadAnalysisFile(path->toStdString()));
+  }
+
+  // An analysis read whole becomes the gas (natural gas by mole fractions) and the page
+  // shows it with its sum; a refused one changes nothing and says which line and why.
+  void TakeAnalysis(const AnalysisRead& analysis) {
+    if (!analysis.ok) {
+      Beep();
+      MessageBox(MsgKind::Warning, QString::fromStdString("The analysis was not imported.\n" + analysis.problem));
+      return;
+    }
+    EnterAnalysis(Job(), analysis.slate);
+    SetSelection(kFluidList, int(cFluid::GasMF));
+    SetText(kDescription, FromJobText(GasName(Job())));
+    ApplyEnablingRules();
+    RefreshComponents();
   }
 
   void StoreDVal(std::uint32_t id) {

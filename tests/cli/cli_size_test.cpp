@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -251,3 +253,44 @@ TEST(CliCandidates, ATooSmallMeterFails) {
 }
 
 }  // namespace
+
+namespace analysis_files {
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+  const std::string path = std::string(QV4_BINARY_DIR) + "/" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// A laboratory analysis is the composition --fluid GasMF --slate gives, in every output
+// figure; its C6+ goes by the default split or by --c6-split; a sum off 100 % is the
+// composition finding; a bad file is refused naming the file and the line.
+TEST(CliSize, AnalysisFileSetsTheComposition) {
+  const std::string tsv = WriteFile("cli_analysis.tsv", "Component\tmol%\nMethane (CH4)\t88\nEthane\t7\n"
+                                                        "Carbon dioxide\t3\nC6+\t2\n");
+  const std::string slate = "C1=0.88,C2=0.07,CO2=0.03,nC6=0.0094932,nC7=0.007068,nC8=0.0034388";
+  const auto bySlate = Json(Cli({"size", "--fluid", "GasMF", "--slate", slate, "--set", "Qbmax=400", "--json"}));
+  EXPECT_EQ(Json(Cli({"size", "--analysis", tsv, "--set", "Qbmax=400", "--json"})), bySlate);
+  const auto evenSplit = Json(Cli({"size", "--fluid", "GasMF", "--slate",
+                                   "C1=0.88,C2=0.07,CO2=0.03,nC6=0.01,nC7=0.005,nC8=0.005", "--json"}));
+  EXPECT_EQ(Json(Cli({"size", "--c6-split", "50,25,25", "--analysis", tsv, "--json"})), evenSplit);
+
+  const std::string shortSum = WriteFile("cli_analysis_short.csv", "C1,97\nC2,2\n");
+  const auto off = Json(Cli({"size", "--analysis", shortSum, "--json"}));
+  EXPECT_EQ(off["checks"], nlohmann::json::array({"composition"}));
+
+  const std::string bad = WriteFile("cli_analysis_bad.csv", "C1,90\nC2,5\nethane (C2H6),5\n");
+  for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"size", "--analysis", bad}, "--analysis: " + bad + ", line 3: C2 is given again (first on line 2)"},
+           {{"size", "--analysis", bad + ".missing"}, "--analysis: " + bad + ".missing: the file cannot be read"},
+           {{"size", "--c6-split", "1,2", "--analysis", tsv}, "--c6-split: the C6+ split needs three shares"}}) {
+    std::string line;
+    for (const std::string& a : args) line += " " + qv4::testing::ShellQuote(a);
+    const CliRun run = qv4::testing::RunCliLine(line);
+    EXPECT_EQ(run.status, 1) << message;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  }
+  for (const std::string& path : {tsv, shortSum, bad}) std::remove(path.c_str());
+}
+
+}  // namespace analysis_files

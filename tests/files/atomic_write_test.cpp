@@ -103,5 +103,18 @@ TEST_F(AtomicWriteTest, FailuresSayWhyAndLeaveThePreviousFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 4);
 }
 
+// A write left to a later sync is whole at once, as any other; the sync of its folder's
+// file system succeeds, and fails for a folder that does not exist.
+TEST_F(AtomicWriteTest, AWriteSyncedLaterIsWholeAndTheSyncNamesAMissingFolder) {
+  const WriteResult written = WriteFileAtomically(
+      Path("later.QV4size"), [](std::ostream& out) { return static_cast<bool>(out << "later"); }, Durability::Later);
+  ASSERT_TRUE(written.ok) << written.reason;
+  EXPECT_EQ(ReadAll(Path("later.QV4size")), "later");
+  EXPECT_TRUE(SyncFileSystem(folder_.string()).ok);
+  const WriteResult missing = SyncFileSystem((folder_ / "missing").string());
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.reason, "No such file or directory");
+}
+
 }  // namespace
 }  // namespace qv4::testing

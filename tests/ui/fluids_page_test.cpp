@@ -8,6 +8,9 @@
 #include "ui/application.h"
 #include "ui/help.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "gas/components.h"
 #include "gas/mixture.h"
 #include "sizing/sizing_state.h"
@@ -22,6 +25,7 @@ enum : std::uint32_t {
   kFluidList = 301, kDescription = 302, kGravity = 311, kCo2 = 312, kN2 = 313,
   kCriticalT = 322, kCriticalP = 323, kAcentric = 324, kMolarMass = 325,
   kCriticalTUnit = 326, kCriticalPUnit = 327, kMethane = 331, kEthane = 334, kSum = 352,
+  kPasteAnalysis = 366,
 };
 
 // The identifiers of the component edits the page has (18 of the 21 components).
@@ -315,6 +319,41 @@ private slots:
     QCOMPARE(page->Text(kDescription), QString());
     Pick(page, kFluidList, 2);
     QCOMPARE(page->Text(kDescription), QString());
+  }
+
+  // A table pasted from a spreadsheet (tab-separated, a header, a C6+ line) becomes the
+  // gas: natural gas by mole fractions, shown with its sum as read (99.9 %, not scaled).
+  void pastedTableBecomesTheComposition() {
+    Page* page = Fluids();
+    Job().GraphStale = false;
+    QGuiApplication::clipboard()->setText("Component\tMol %\r\nMethane (CH4)\t90\r\nEthane (C2H6)\t8.9\r\n"
+                                          "Hexanes plus\t1\r\n");
+    Click(page, kPasteAnalysis);
+    QVERIFY(messages_.empty());
+    QCOMPARE(GetFluid(Job()), cFluid::GasMF);
+    QCOMPARE(page->Selection(kFluidList), int(cFluid::GasMF));
+    QCOMPARE(Fraction(Component::C1), 0.9);
+    QCOMPARE(Fraction(Component::CO2), 0.0);
+    QCOMPARE(Fraction(Component::nC7), 0.01 * 0.35340);
+    QCOMPARE(page->Text(kMethane).toDouble(), 90.0);
+    QCOMPARE(page->Text(kEthane).toDouble(), 8.9);
+    QCOMPARE(page->Text(kSum).toDouble(), 99.9);
+    QVERIFY(page->IsEnabled(kMethane));
+    QVERIFY(Job().GraphStale);
+  }
+
+  // A pasted table with a line the reader refuses changes nothing and says which line.
+  void refusedPasteChangesNothing() {
+    Page* page = Fluids();
+    const QString before = FluidInputs();
+    const cFluid fluid = GetFluid(Job());
+    QGuiApplication::clipboard()->setText("Methane\t90\nEthane\t5\nMethane\t5\n");
+    Click(page, kPasteAnalysis);
+    QCOMPARE(messages_.size(), std::size_t(1));
+    QCOMPARE(messages_[0].text, QString("Warning\nThe analysis was not imported.\n"
+                                        "The pasted table, line 3: C1 is given again (first on line 1)"));
+    QCOMPARE(FluidInputs(), before);
+    QCOMPARE(GetFluid(Job()), fluid);
   }
 
   void internalErrorInAnEventShowsItsBoxAndThePageGoesOn() {

@@ -406,7 +406,7 @@ double PropertyToUS(PropTag tag, double mks) {
   if (unit == "K") return KelvinToFahrenheit(mks);
   for (const UnitPair& pair : kUsFactors)
     if (pair.mks == unit) return mks * pair.factor;
-  return mks;  // kmole/kg and the tags without a unit
+  return mks;  // kg/kmole and the tags without a unit
 }
 
 bool WriteMixCSV(Mix mix, std::ostream& out) {

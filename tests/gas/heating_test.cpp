@@ -57,12 +57,19 @@ TEST(MethaneHeatingValue, Hn25PerSource) {
 }
 
 TEST(TableTemperature, EachColumnAtItsOwnTemperature) {
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::GPAcurrentUS), kT60F);
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::GPA_1992), kT60F);
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::GPA_2003SI), 288.15);
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::ISO_6976), 288.15);  // "15 C table"
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::AGAcurrent), kT25C);
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::ISO6976n), kT25C);
+  // The 60 F and 15 C columns are mass-basis, the 25 C columns molar; the ISO 6976 mass
+  // column is that standard's 15 C table.
+  struct Case { GasDataSource s; double kelvin; bool molar; };
+  const Case cases[] = {
+      {GasDataSource::GPAcurrentUS, 288.7055555555556, false}, {GasDataSource::GPAcurrentSI, 288.15, false},
+      {GasDataSource::AGAcurrent, 298.15, true},               {GasDataSource::GPA_2003US, 288.7055555555556, false},
+      {GasDataSource::GPA_2003SI, 288.15, false},              {GasDataSource::GPA_1992, 288.7055555555556, false},
+      {GasDataSource::ISO_6976, 288.15, false},                {GasDataSource::ISO6976n, 298.15, true},
+  };
+  for (const Case& k : cases) {
+    EXPECT_DOUBLE_EQ(HeatTableTemperature(k.s), k.kelvin) << GasDataSourceIdentifier(k.s);
+    EXPECT_EQ(HeatingColumnIsMolar(k.s), k.molar) << GasDataSourceIdentifier(k.s);
+  }
 }
 
 TEST(KirchhoffCorrection, ReproducesTheIsoTemperatureColumns) {

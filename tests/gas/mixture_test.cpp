@@ -214,7 +214,11 @@ TEST(Texts, PropTagsAndTheirUnits) {
   EXPECT_EQ(PropTagUnitSI(PropTag::Hv), "j/m3");
   EXPECT_EQ(PropTagUnitUS(PropTag::Hv), "btu/ft3");
   EXPECT_EQ(PropTagUnitSI(PropTag::Z), "");
-  EXPECT_EQ(PropTagUnitUS(PropTag::mrg), "lbmole/lbm");
+  // A molar mass is per kmole (per lbmole).
+  for (PropTag t : {PropTag::Mr, PropTag::mrg}) {
+    EXPECT_EQ(PropTagUnitSI(t), "kg/kmole");
+    EXPECT_EQ(PropTagUnitUS(t), "lbm/lbmole");
+  }
   EXPECT_EQ(ListItem(kPropTagUnitsSI, kPropTagCount), "");
   EXPECT_FALSE(ListItem(kPropTagUnitsUS, kPropTagCount - 1).empty());
 }

@@ -40,6 +40,30 @@ TEST_F(SelectionTest, AutoSizePicksSmallestCoveringIncludedMeter) {
   }
 }
 
+// Auto select scans each family from its first meter to its last: just under a meter's
+// extended flow it is chosen, the family's smallest and its largest alike.
+TEST_F(SelectionTest, AutoSizeReachesBothEndsOfEachFamily) {
+  SizingState& s = job();
+  struct Case {
+    bool sonic;
+    int meter;
+    const char* name;
+  };
+  const Case cases[] = {
+      {false, 1, "Trevo ball bearing"}, {false, 25, "Korvel T23"},
+      {true, 27, "Ulmar-6"},            {true, 38, "Ulmar-36"},
+  };
+  for (const Case& c : cases) {
+    SetMeterFamily(c.sonic);
+    const double extended = ExtActualFlow(static_cast<cMeter>(c.meter), s.schedule, s.material);
+    SetWorstCaseActual(0.999 * extended);
+    ASSERT_TRUE(AutoSize()) << c.name;
+    EXPECT_EQ(MeterNow(), c.meter) << c.name;
+    EXPECT_EQ(GetMeterSpec(s.meter).name, c.name);
+    EXPECT_EQ(s.choice, cChoice::autoSelected);
+  }
+}
+
 TEST_F(SelectionTest, AutoSizeMovesPointToWorstCaseAndFollowsUp) {
   SizingState& s = job();
   AutoSize();

@@ -1,0 +1,171 @@
+// Every row of the per-source component data against the published tables, typed into
+// tests/gas/data from the standards, at the precision they are printed with. Rows an
+// edition does not print are held by a stated rule (a formula mass from the atomic
+// weights, a heating value from the ISO 6976 molar value); those rules are checked here
+// with the published figures they start from.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gas/components.h"
+#include "gas/gas_enums.h"
+#include "tests/published_table.h"
+
+namespace qv4::testing {
+namespace {
+
+const PublishedTable& Table(const std::string& name) {
+  static std::map<std::string, PublishedTable> tables;
+  auto at = tables.find(name);
+  if (at == tables.end()) at = tables.emplace(name, PublishedTable(std::string(QV4_SOURCE_DIR) + "/tests/gas/data/" + name)).first;
+  return at->second;
+}
+
+SourceComponentData Row(GasDataSource s, Component c) { return SourceData(s, c).value(); }
+
+constexpr double kBtuPerLbm = 0.002326;  // MJ/kg, International Table Btu
+
+// Atomic weights of the elements in the formulas below. IUPAC 2001 (used by the
+// editions from 2000 on) and IUPAC 1991.
+struct AtomicWeights {
+  double c, h, o;
+};
+constexpr AtomicWeights kIupac2001{12.0107, 1.00794, 15.9994};
+constexpr AtomicWeights kIupac1991{12.011, 1.00794, 15.9994};
+constexpr double kArgon = 39.948;  // the same in both
+
+// The components a GPA edition may leave out, by formula.
+struct Formula {
+  Component c;
+  int carbon, hydrogen, oxygen;
+};
+constexpr Formula kFormulas[] = {
+    {Component::H2, 0, 2, 0},        {Component::CO, 1, 0, 1},        {Component::neoC5, 5, 12, 0},
+    {Component::iC6, 6, 14, 0},      {Component::m3C5, 6, 14, 0},     {Component::neoC6, 6, 14, 0},
+    {Component::biIsP, 6, 14, 0},    {Component::C2H4, 2, 4, 0},      {Component::C3H6, 3, 6, 0},
+    {Component::CH3OH, 1, 4, 1},
+};
+
+double Rounded(double x, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(x * scale) / scale;
+}
+
+// A molar mass an edition does not print: the formula mass from its atomic weights,
+// rounded to the decimals it prints its molar masses with.
+Printed FormulaMass(Component c, const AtomicWeights& w, int decimals) {
+  double mass = kArgon;
+  for (const Formula& f : kFormulas)
+    if (f.c == c) mass = f.carbon * w.c + f.hydrogen * w.h + f.oxygen * w.o;
+  return {Rounded(mass, decimals), 0.5 * std::pow(10.0, -decimals)};
+}
+
+bool Incombustible(Component c) {
+  return c == Component::N2 || c == Component::CO2 || c == Component::O2 || c == Component::He ||
+         c == Component::Ar;
+}
+
+// Where each source's figures come from: the tables in order (the first that prints a
+// row gives it), the scale from the table's unit to the program's, and for the rows no
+// table prints the atomic weights and decimals of the formula mass and the decimals of
+// the mass heating value taken from the ISO 6976 molar value at 15 C.
+struct SourcePlan {
+  GasDataSource source;
+  std::vector<const char*> tables;
+  double heatingScale;  // MJ/kg (or MJ/kmol) per unit of the table
+  AtomicWeights weights;
+  int massDecimals;
+  int heatingDecimals;
+};
+
+const SourcePlan kPlans[] = {
+    {GasDataSource::GPAcurrentUS, {"gpa2145-09_us.csv", "gpa2145-16_us.csv"}, kBtuPerLbm, kIupac2001, 4, 2},
+    {GasDataSource::GPAcurrentSI, {"gpa2145-09_si.csv", "gpa2145-16_si.csv"}, 1.0, kIupac2001, 4, 3},
+    {GasDataSource::AGAcurrent, {"gpa2145-09_us.csv", "gpa2145-16_us.csv"}, 0.0, kIupac2001, 4, 0},
+    {GasDataSource::GPA_2003US, {"gpa2145-03_us.csv", "gpa2145-16_us.csv"}, kBtuPerLbm, kIupac2001, 3, 2},
+    {GasDataSource::GPA_2003SI, {"gpa2145-03_si.csv", "gpa2145-16_si.csv"}, 1.0, kIupac2001, 3, 3},
+    {GasDataSource::GPA_1992, {"gpa2145-89_us.csv"}, kBtuPerLbm, kIupac1991, 3, 2},
+    {GasDataSource::ISO_6976, {"iso6976-1995_table1.csv"}, 0.0, kIupac2001, 0, 0},
+    {GasDataSource::ISO6976n, {"iso6976-1995_table1.csv"}, 0.0, kIupac2001, 0, 0},
+};
+
+// The 2003 edition prints no hydrogen and no carbon monoxide, and its molar masses there
+// come from the atomic weights, not from the 2016 table; its heating values do.
+bool MassFromFormula(GasDataSource s, Component c) {
+  return s == GasDataSource::GPA_2003US || s == GasDataSource::GPA_2003SI ? c == Component::H2 || c == Component::CO
+                                                                          : false;
+}
+
+TEST(PublishedComponentData, EveryTableNamesItsSource) {
+  for (const char* name : {"gpa2145-89_us.csv", "gpa2145-03_us.csv", "gpa2145-03_si.csv", "gpa2145-09_us.csv",
+                           "gpa2145-09_si.csv", "gpa2145-16_us.csv", "gpa2145-16_si.csv",
+                           "iso6976-1995_table1.csv", "iso6976-1995_table3.csv"}) {
+    const std::string& source = Table(name).Source();
+    EXPECT_TRUE(source.starts_with("GPA 2145-") || source.starts_with("ISO 6976:1995")) << name;
+    EXPECT_NE(source.find("able"), std::string::npos) << name;  // "US table", "Table 3"
+  }
+}
+
+TEST(PublishedComponentData, MolarMassOfEveryComponentInEverySource) {
+  for (const SourcePlan& plan : kPlans) {
+    SCOPED_TRACE(std::string(GasDataSourceIdentifier(plan.source)));
+    for (int i = 0; i < kComponentCount; ++i) {
+      const auto c = static_cast<Component>(i);
+      const std::string symbol = ComponentSymbol(c);
+      std::optional<Printed> printed;
+      for (const char* name : plan.tables)
+        if (!printed && !MassFromFormula(plan.source, c)) printed = Table(name).Figure(symbol, "molar_mass");
+      if (!printed) printed = FormulaMass(c, plan.weights, plan.massDecimals);
+      EXPECT_TRUE(printed->Holds(Row(plan.source, c).molar_mass))
+          << symbol << ": " << Row(plan.source, c).molar_mass << ", printed " << printed->value;
+    }
+  }
+}
+
+TEST(PublishedComponentData, HeatingValueOfEveryComponentInEverySource) {
+  const PublishedTable& iso3 = Table("iso6976-1995_table3.csv");
+  const PublishedTable& iso1 = Table("iso6976-1995_table1.csv");
+  // The ISO 6976 mass column at 15 C is the molar value over the molar mass, to three
+  // decimals; these rows print a last digit one off that quotient (methane as quoted for
+  // the edition).
+  const std::map<Component, double> isoMassOneOff = {{Component::C1, 55.574},     {Component::C2, 51.951},
+                                                     {Component::H2, 141.948},    {Component::neoC5, 48.751},
+                                                     {Component::C2H4, 50.336}};
+  for (const SourcePlan& plan : kPlans) {
+    SCOPED_TRACE(std::string(GasDataSourceIdentifier(plan.source)));
+    for (int i = 0; i < kComponentCount; ++i) {
+      const auto c = static_cast<Component>(i);
+      const std::string symbol = ComponentSymbol(c);
+      const double held = Row(plan.source, c).heating_value;
+      std::optional<Printed> expected;
+      if (plan.source == GasDataSource::AGAcurrent || plan.source == GasDataSource::ISO6976n) {
+        expected = iso3.Figure(symbol, "at_25C");  // MJ/kmol = kJ/mol
+      } else if (plan.source == GasDataSource::ISO_6976) {
+        const auto oneOff = isoMassOneOff.find(c);
+        const double quotient = iso3.Figure(symbol, "at_15C")->value / iso1.Figure(symbol, "molar_mass")->value;
+        expected = Printed{oneOff != isoMassOneOff.end() ? oneOff->second : Rounded(quotient, 3), 0.0005};
+      } else {
+        for (const char* name : plan.tables) {
+          if (expected) break;
+          if (const auto figure = Table(name).Figure(symbol, "heating_value"))
+            expected = Printed{figure->value * plan.heatingScale, figure->halfUnit * plan.heatingScale};
+        }
+        if (!expected && Incombustible(c)) expected = Printed{0.0, 0.0};
+        if (!expected) {
+          // A component the edition does not print: the ISO 6976 molar value at 15 C over
+          // the edition's molar mass.
+          const double quotient = iso3.Figure(symbol, "at_15C")->value / Row(plan.source, c).molar_mass;
+          expected = Printed{Rounded(quotient, plan.heatingDecimals), 0.5 * std::pow(10.0, -plan.heatingDecimals)};
+        }
+      }
+      ASSERT_TRUE(expected) << symbol;
+      EXPECT_TRUE(expected->Holds(held)) << symbol << ": " << held << ", expected " << expected->value;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv4::testing

@@ -96,7 +96,7 @@ TEST_F(SelectionTest, AutoSizeWithoutCoverKeepsThePlaceholderAndPoint) {
   EXPECT_EQ(s.meter, kNoSonic);
   std::string text;
   EXPECT_FALSE(InputRangesOkay(text));
-  EXPECT_NE(text.find(kMsgNoMeter), std::string::npos) << text;
+  EXPECT_NE(text.find("No meter is selected. "), std::string::npos) << text;
 }
 
 TEST_F(SelectionTest, UltrasonicAutoSizeUsesSpool) {
@@ -278,7 +278,7 @@ TEST_F(RangeCheckTest, RangeAlertsOffKeepTheVerdict) {
   UPrefs().RangeAlerts = false;
   std::string text = "left over";
   EXPECT_FALSE(InputRangesOkay(text));
-  EXPECT_EQ(text, std::string(kMsgZeroFlow) + "\r\n");
+  EXPECT_EQ(text, "Nothing can measure zero flow. \r\n");
 }
 
 // A gas without a physical density fails the check, whatever the range alerts, and
@@ -301,7 +301,9 @@ TEST_F(RangeCheckTest, NonPhysicalStatesNeverPass) {
     UPrefs().RangeAlerts = alerts;
     std::string text;
     EXPECT_FALSE(InputRangesOkay(text));
-    EXPECT_NE(text.find(std::string(kMsgNotPhysical) + "at the operating point. "), std::string::npos) << text;
+    EXPECT_NE(text.find("The gas has no physical density (the equation of state gives no root) at the operating point. "),
+              std::string::npos)
+        << text;
   }
   UPrefs().RangeAlerts = true;
   ASSERT_TRUE(uDVsetValStrTempUnits("K", "300", s.DV_Tf));
@@ -309,7 +311,9 @@ TEST_F(RangeCheckTest, NonPhysicalStatesNeverPass) {
   GaugeToAbsolute();
   std::string text;
   EXPECT_FALSE(InputRangesOkay(text));
-  EXPECT_NE(text.find(std::string(kMsgOutsideGerg) + "at maximum pressure and minimum temperature. "), std::string::npos)
+  EXPECT_NE(text.find("The state lies outside the range of validity of GERG-2008 (60 to 700 K, up to 70 MPa) at maximum "
+                      "pressure and minimum temperature. "),
+            std::string::npos)
       << text;
 }
 

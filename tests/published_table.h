@@ -1,8 +1,7 @@
 // Tables typed from published sources (standards, the maker's catalogue) for the tests
 // that check the program's data tables row by row. A file is a CSV: a first line "# "
 // with the source (standard, edition, table), a header line, then one row per line,
-// keyed by its first cell. A cell keeps its text, so that a figure is compared at the
-// precision it is printed with.
+// keyed by its first cell.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,23 +16,16 @@
 
 namespace qv4::testing {
 
-// A printed figure: its value and half a unit of its last printed digit.
+// A printed figure. The program holds the figure itself (converted to SI where the table
+// is in other units): a held value is the figure up to the rounding of that arithmetic,
+// so a digit added, dropped or changed beyond the printed ones shows too.
 struct Printed {
   double value = 0.0;
-  double halfUnit = 0.5;
 
-  // Whether x, in the figure's unit, rounds to the figure.
-  bool Holds(double x) const { return std::fabs(x - value) <= halfUnit * (1.0 + 1e-9); }
+  bool Holds(double x) const { return std::fabs(x - value) <= 1e-12 * std::fabs(value); }
 };
 
-inline Printed PrintedFigure(std::string_view text) {
-  Printed p;
-  p.value = std::stod(std::string(text));
-  const std::size_t dot = text.find('.');
-  const int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(text.size() - dot - 1);
-  p.halfUnit = 0.5 * std::pow(10.0, -decimals);
-  return p;
-}
+inline Printed PrintedFigure(std::string_view text) { return {std::stod(std::string(text))}; }
 
 class PublishedTable {
 public:

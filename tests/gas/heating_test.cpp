@@ -4,6 +4,7 @@
 
 #include "gas/water.h"
 #include "gas/zmethods.h"
+#include "tests/published_table.h"
 
 namespace qv4 {
 namespace {
@@ -72,13 +73,22 @@ TEST(TableTemperature, EachColumnAtItsOwnTemperature) {
   }
 }
 
+// From 15 to 25 C the correction reproduces ISO 6976:1995 Table 3 for the alkanes,
+// hydrogen and carbon monoxide, with either coefficient set, within the rounding of the
+// two printed figures: so each component's combustion balances, and its heat capacities
+// are right.
 TEST(KirchhoffCorrection, ReproducesTheIsoTemperatureColumns) {
-  // ISO 6976:1995 methane: 891.56 at 15 C, 890.63 at 25 C; ethane 1562.14 and 1560.69.
-  const Pure methane(Component::C1), ethane(Component::C2);
-  for (HMethod h : {HMethod::AGA8C4method, HMethod::AGA5method, HMethod::AGA509method}) {
-    EXPECT_NEAR(HeatingValueAtT(891.56e6, kT25C, 288.15, h, methane.x) * 1e-6, 890.63, 0.02);
-    EXPECT_NEAR(HeatingValueAtT(1562.14e6, kT25C, 288.15, h, ethane.x) * 1e-6, 1560.69, 0.03);
+  const testing::PublishedTable iso(std::string(QV4_SOURCE_DIR) + "/tests/gas/data/iso6976-1995_table3.csv");
+  for (Component c : {Component::C1, Component::C2, Component::C3, Component::iC4, Component::nC4, Component::iC5,
+                      Component::nC5, Component::nC6, Component::nC7, Component::nC8, Component::nC9,
+                      Component::nC10, Component::H2, Component::CO}) {
+    const Pure pure(c);
+    const std::string symbol = ComponentSymbol(c);
+    const double at15 = iso.Figure(symbol, "at_15C")->value, at25 = iso.Figure(symbol, "at_25C")->value;
+    for (HMethod h : {HMethod::AGA8C4method, HMethod::AGA509method})
+      EXPECT_NEAR(HeatingValueAtT(at15 * 1e6, kT25C, 288.15, h, pure.x) * 1e-6, at25, 0.015) << symbol;
   }
+  const Pure methane(Component::C1);
   EXPECT_EQ(HeatingValueAtT(891.56e6, kT25C, 288.15, HMethod::GrossHmethod, methane.x), 891.56e6);
   EXPECT_EQ(HeatingValueAtT(0.0, kT25C, 288.15, HMethod::AGA8C4method, methane.x), 0.0);
 }

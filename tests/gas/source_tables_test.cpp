@@ -1,5 +1,5 @@
 // Every row of the per-source component data against the published tables, typed into
-// tests/gas/data from the standards, at the precision they are printed with. Rows an
+// tests/gas/data from the standards: the program holds each printed figure itself. Rows an
 // edition does not print are held by a stated rule (a formula mass from the atomic
 // weights, a heating value from the ISO 6976 molar value); those rules are checked here
 // with the published figures they start from.
@@ -60,7 +60,7 @@ Printed FormulaMass(Component c, const AtomicWeights& w, int decimals) {
   double mass = kArgon;
   for (const Formula& f : kFormulas)
     if (f.c == c) mass = f.carbon * w.c + f.hydrogen * w.h + f.oxygen * w.o;
-  return {Rounded(mass, decimals), 0.5 * std::pow(10.0, -decimals)};
+  return {Rounded(mass, decimals)};
 }
 
 bool Incombustible(Component c) {
@@ -146,24 +146,65 @@ TEST(PublishedComponentData, HeatingValueOfEveryComponentInEverySource) {
       } else if (plan.source == GasDataSource::ISO_6976) {
         const auto oneOff = isoMassOneOff.find(c);
         const double quotient = iso3.Figure(symbol, "at_15C")->value / iso1.Figure(symbol, "molar_mass")->value;
-        expected = Printed{oneOff != isoMassOneOff.end() ? oneOff->second : Rounded(quotient, 3), 0.0005};
+        expected = Printed{oneOff != isoMassOneOff.end() ? oneOff->second : Rounded(quotient, 3)};
       } else {
         for (const char* name : plan.tables) {
           if (expected) break;
           if (const auto figure = Table(name).Figure(symbol, "heating_value"))
-            expected = Printed{figure->value * plan.heatingScale, figure->halfUnit * plan.heatingScale};
+            expected = Printed{figure->value * plan.heatingScale};
         }
-        if (!expected && Incombustible(c)) expected = Printed{0.0, 0.0};
+        if (!expected && Incombustible(c)) expected = Printed{0.0};
         if (!expected) {
           // A component the edition does not print: the ISO 6976 molar value at 15 C over
           // the edition's molar mass.
           const double quotient = iso3.Figure(symbol, "at_15C")->value / Row(plan.source, c).molar_mass;
-          expected = Printed{Rounded(quotient, plan.heatingDecimals), 0.5 * std::pow(10.0, -plan.heatingDecimals)};
+          expected = Printed{Rounded(quotient, plan.heatingDecimals)};
         }
       }
       ASSERT_TRUE(expected) << symbol;
       EXPECT_TRUE(expected->Holds(held)) << symbol << ": " << held << ", expected " << expected->value;
     }
+  }
+}
+
+// The critical data of the ISO 6976 sources are the figures of the older GPA tables
+// (the 1993 source, in psia and F) in kPa and K, to a kPa and 0.01 K; methane's are
+// quoted apart for each (667.8 psia and -116.63 F behind the ISO figures).
+TEST(CriticalData, IsoFiguresAreTheOlderGpaFiguresInSiUnits) {
+  constexpr double kPsiaInKPa = 6.894757293168361;
+  for (int i = 0; i < kComponentCount; ++i) {
+    const auto c = static_cast<Component>(i);
+    const SourceComponentData gpa = Row(GasDataSource::GPA_1992, c), iso = Row(GasDataSource::ISO_6976, c);
+    double psia = gpa.pc_kpa / kPsiaInKPa, kelvin = gpa.tc_k;
+    if (c == Component::C1) {
+      psia = 667.8;
+      kelvin = (-116.63 + 459.67) / 1.8;
+    }
+    EXPECT_EQ(iso.pc_kpa, Rounded(psia * kPsiaInKPa, 0)) << ComponentSymbol(c);
+    EXPECT_EQ(iso.tc_k, Rounded(kelvin, 2)) << ComponentSymbol(c);
+  }
+  // The 1993 figures are held in psia and F to 0.01 psia and 0.01 F.
+  for (int i = 0; i < kComponentCount; ++i) {
+    const SourceComponentData gpa = Row(GasDataSource::GPA_1992, static_cast<Component>(i));
+    EXPECT_NEAR(gpa.pc_kpa / kPsiaInKPa, Rounded(gpa.pc_kpa / kPsiaInKPa, 2), 1e-9);
+    EXPECT_NEAR(gpa.tc_k * 1.8 - 459.67, Rounded(gpa.tc_k * 1.8 - 459.67, 2), 1e-9);
+  }
+}
+
+// The 2008 and 2003 GPA sources round one critical point each (psia to 0.1 and F to 0.01;
+// kPa to 1 and K to 0.01): for every component some value rounds to both.
+TEST(CriticalData, BothGpaEditionsRoundOneCriticalPoint) {
+  constexpr double kPsiaInKPa = 6.894757293168361;
+  for (int i = 0; i < kComponentCount; ++i) {
+    const auto c = static_cast<Component>(i);
+    const SourceComponentData us = Row(GasDataSource::GPAcurrentUS, c), si = Row(GasDataSource::GPA_2003SI, c);
+    EXPECT_LE(std::fabs(us.pc_kpa - si.pc_kpa), 0.5 + 0.05 * kPsiaInKPa + 1e-9) << ComponentSymbol(c);
+    EXPECT_LE(std::fabs(us.tc_k - si.tc_k), 0.005 + 0.005 / 1.8 + 1e-9) << ComponentSymbol(c);
+    // And each is held at its own digits.
+    EXPECT_NEAR(us.pc_kpa / kPsiaInKPa, Rounded(us.pc_kpa / kPsiaInKPa, 1), 1e-9) << ComponentSymbol(c);
+    EXPECT_NEAR(us.tc_k * 1.8 - 459.67, Rounded(us.tc_k * 1.8 - 459.67, 2), 1e-9) << ComponentSymbol(c);
+    EXPECT_EQ(si.pc_kpa, Rounded(si.pc_kpa, 0)) << ComponentSymbol(c);
+    EXPECT_EQ(si.tc_k, Rounded(si.tc_k, 2)) << ComponentSymbol(c);
   }
 }
 

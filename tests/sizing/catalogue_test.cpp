@@ -23,7 +23,7 @@ constexpr auto kCS = cPipeMaterial::CbSteel;
 cMeter Meter(int v) { return cMeter{static_cast<std::uint8_t>(v)}; }
 
 // Every row as the catalogue lists it (tests/sizing/data/catalogue.csv), converted to
-// SI: each stored figure rounds to the listed one, at the precision listed.
+// SI: each stored figure is the listed one.
 TEST(Catalogue, EveryRowAsTheCatalogueListsIt) {
   const testing::PublishedTable catalogue(std::string(QV4_SOURCE_DIR) + "/tests/sizing/data/catalogue.csv");
   ASSERT_EQ(catalogue.Rows().size(), static_cast<std::size_t>(kMeterCount));
@@ -41,7 +41,7 @@ TEST(Catalogue, EveryRowAsTheCatalogueListsIt) {
         EXPECT_EQ(held, 0.0) << column;
         return;
       }
-      const testing::Printed si{printed->value * factor, printed->halfUnit * factor};
+      const testing::Printed si{printed->value * factor};
       EXPECT_TRUE(si.Holds(held)) << column << ": " << held << ", listed " << printed->value;
     };
     const bool ultrasonic = catalogue.Cell(key, "spool_nps").has_value();
@@ -201,7 +201,7 @@ TEST(MeterSpecs, NoModelGivesDashesAndTextsAreCut) {
   MeterSpecsInput in = UsInput(Meter(8), 0.0, std::string_view("a very long end connection text!!", 33));
   in.endConnectionText = in.tubeIdText;
   const MeterSpecTexts t = GetMeterSpecs(in);
-  EXPECT_EQ(t.endConnection.size(), kMeterSpecTextCapacity);
+  EXPECT_EQ(t.endConnection, "a very long end connection tex");  // 30 characters
   EXPECT_EQ(t.minVelocity, "--");  // no bore area: no velocity
 }
 

@@ -38,7 +38,7 @@ TEST(PipeOD, EverySizeAsPublished) {
   const auto& table = PipeTable("b36.10m_outside_diameters.csv");
   for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) {
     const testing::Printed od = *table.Figure(kSizes[i], "od_in");
-    EXPECT_TRUE((testing::Printed{od.value * kIn, od.halfUnit * kIn}.Holds(PipeOD(NpsOf(i))))) << kSizes[i];
+    EXPECT_TRUE((testing::Printed{od.value * kIn}.Holds(PipeOD(NpsOf(i))))) << kSizes[i];
   }
   EXPECT_EQ(PipeOD(kNpsInvalid), 0.0);
   EXPECT_EQ(PipeOD(kNpsOther), 0.0);
@@ -71,7 +71,7 @@ TEST(PipeWall, EveryCellAsPublished) {
         const auto printed = table.Figure(kSizes[i], column);
         EXPECT_EQ(w.published, printed.has_value());
         if (printed) {
-          EXPECT_TRUE((testing::Printed{printed->value * kIn, printed->halfUnit * kIn}.Holds(w.metres))) << w.metres / kIn;
+          EXPECT_TRUE((testing::Printed{printed->value * kIn}.Holds(w.metres))) << w.metres / kIn;
         } else if (std::string(kSizes[i]) != "26" && std::string(kSizes[i]) != "28") {
           EXPECT_TRUE(w.valid && w.metres > 0.0);
         }

@@ -355,6 +355,30 @@ TEST_F(RangeCheckTest, CrnFlangeApproval) {
   }
 }
 
+// The critical point itself is not a liquid: a minimum temperature at the critical
+// temperature, or a maximum pressure at the critical pressure, raises no liquefaction
+// finding; past both, it does.
+TEST_F(RangeCheckTest, LiquefactionStartsBeyondTheCriticalPoint) {
+  SizingState& s = job();
+  SetFluid(cFluid::GasTcPc);
+  Enter(s.DV_Tc, "300", "K");
+  Enter(s.DV_Pc, "10", "bar");
+  SelectMeter(cMeter{8});
+  const auto liquefies = [] {
+    std::string text;
+    InputRangesOkay(text);
+    return text.find("This gas mixture may liquify") != std::string::npos;
+  };
+  Enter(s.DV_Tfmin, "300", "K");
+  EXPECT_FALSE(liquefies());
+  Enter(s.DV_Tfmin, "299.99", "K");
+  EXPECT_TRUE(liquefies());
+  uDVsetMKS(uDVgetMKS(s.DV_Pfmax), s.DV_Pc);
+  EXPECT_FALSE(liquefies());
+  uDVsetMKS(uDVgetMKS(s.DV_Pfmax) * 0.9999, s.DV_Pc);
+  EXPECT_TRUE(liquefies());
+}
+
 TEST_F(RangeCheckTest, LiquefactionUsesFluidCriticalPoint) {
   SizingState& s = job();
   SetFluid(cFluid::GasTcPc);

@@ -1,5 +1,6 @@
 #include "sizing/pipe_data.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -546,7 +547,7 @@ PressureResult B311SWP(double T, cPipeMaterial material, cPipeSchedule schedule,
     if (Y < 0) return {};
   }
   const double tF = KelvinToFahrenheit(T);
-  const int j = tF < kStepF[1] ? 1 : TemperatureStep(tF);
+  const int j = std::max(1, TemperatureStep(tF));  // below -20 F: the first step
   if (j > kB311LastStressStep) return {};
   const double wall = SpoolWallIn(material, schedule, nps);
   if (wall <= 0) return {};

@@ -82,6 +82,19 @@ TEST(Gerg2008, ResidualFollowsEachNewPressureAndTemperature) {
   }
 }
 
+// The low-density slope the density root starts from is the equation's own: Z - 1 over
+// the reduced density as the density goes to zero.
+TEST(Gerg2008, LowDensitySlopeIsTheLimitOfTheEquation) {
+  auto work = NewWork(kCheckMix);
+  for (double T : {250.0, 300.0, 400.0}) {
+    ASSERT_TRUE(GergDensity(*work, 1e6, T));
+    const double rho = 1e-6 * work->pDc;
+    const double z = PlainPressure(kCheckMix, rho, T) / (kPaPerKPa * rho * kGergR * T);
+    EXPECT_NEAR(work->cache.lowDensitySlope, (z - 1.0) / (rho / work->pDc), 1e-4 * std::fabs(work->cache.lowDensitySlope))
+        << T << " K";
+  }
+}
+
 TEST(Gerg2008, PublishedCheckValueAt400KAnd50MPa) {
   auto work = NewWork(kCheckMix);
   const std::optional<GergState> state = GergDensity(*work, 50e6, 400.0);

@@ -142,6 +142,29 @@ TEST(WaterEnthalpies, VaporisationIsContinuousAtFifteenCelsius) {
   EXPECT_DOUBLE_EQ(At(heat, PropTag::Mon1), -406.14 + 508.04 * 4 - 173.55 * 16 + 20.17 * 64);
 }
 
+// The octane number from composition weighs methane, ethane, propane, the butanes,
+// carbon dioxide and nitrogen; the methane numbers follow from the octane numbers.
+TEST(WaterEnthalpies, OctaneAndMethaneNumbersOfAMixture) {
+  Slate x{};
+  x[Index(Component::C1)] = 0.80;
+  x[Index(Component::C2)] = 0.06;
+  x[Index(Component::C3)] = 0.04;
+  x[Index(Component::nC4)] = 0.02;
+  x[Index(Component::iC4)] = 0.01;
+  x[Index(Component::CO2)] = 0.03;
+  x[Index(Component::N2)] = 0.04;
+  HeatBlock heat{};
+  UpdateHeatExtras(heat, x, 288.15, 3.5, 0.65, 3.8e7);
+  const double mon2 = 137.78 * 0.80 + 29.948 * 0.06 - 18.193 * 0.04 - 167.062 * 0.03 + 181.233 * 0.03 + 26.994 * 0.04;
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Mon2), mon2);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Meth2), 1.624 * mon2 - 119.1);
+  const double mon1 = -406.14 + 508.04 * 3.5 - 173.55 * 3.5 * 3.5 + 20.17 * 3.5 * 3.5 * 3.5;
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Mon1), mon1);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Meth1), 1.624 * mon1 - 119.1);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::WI), 3.8e7 / 0.65);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::vH2O), 44.433);
+}
+
 TEST(WaterSaturationPressure, If97VerificationValues) {
   // IAPWS-IF97, Table 35.
   EXPECT_NEAR(WaterSaturationPressure(300.0), 0.353658941e-2 * 1e6, 1e-3);

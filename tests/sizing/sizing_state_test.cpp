@@ -90,6 +90,10 @@ TEST_F(StateTest, ScheduleAndFluidMarkGraphOnlyWhenChanged) {
   s.GraphStale = false;
   SetFluid(cFluid::GasAir);
   EXPECT_TRUE(s.GraphStale);
+  // A fluid without base conditions to update (steam) marks it too.
+  s.GraphStale = false;
+  SetFluid(cFluid::StmDry);
+  EXPECT_TRUE(s.GraphStale);
 }
 
 TEST_F(StateTest, EndConnectionTextOnlyForOtherMaterialTextAlways) {

@@ -1,5 +1,7 @@
 // qv4cli gas: one gas at one flowing point through the mixture engine, as the sizing
 // engine computes it (GERG-2008 for natural gas and air, Peng-Robinson for a generic gas).
+// The gas options are read as qv4cli size reads them (cli/job_entries.h), into a new
+// job: the same checks and the same messages.
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -12,12 +14,14 @@
 
 #include "cli/command.h"
 #include "cli/entry_text.h"
+#include "cli/job_entries.h"
 #include "gas/components.h"
 #include "gas/generic_gas.h"
 #include "gas/gerg2008.h"
 #include "gas/gross.h"
 #include "gas/mix_engine.h"
 #include "gas/zmethods.h"
+#include "sizing/sizing_state.h"
 
 namespace qv4::cli {
 namespace {
@@ -28,7 +32,7 @@ constexpr double kDefaultPbase = 101559.77492836994;
 
 // The options as typed: the numbers are read by Compute.
 struct Options {
-  std::string slate, gcn, generic;
+  std::optional<std::string> slate, gcn, generic;
   bool air = false, json = false;
   std::string t, p;
   std::optional<std::string> tbase, pbase;
@@ -60,19 +64,6 @@ double Positive(std::string_view text, std::string_view units, const std::string
   return ReadValueText(text, units, "gas: " + what, kAbove0);
 }
 
-std::vector<std::string> Items(const std::string& text, std::size_t count, const std::string& option,
-                               const char* form) {
-  std::vector<std::string> items = SplitList(text);
-  if (items.size() != count) throw BadInput("gas: " + option + " needs " + form);
-  return items;
-}
-
-Slate ParseSlate(const std::string& text) {
-  const SlateText read = ReadSlateText(text);
-  if (!read.ok) throw BadInput("gas: --slate: " + read.problem);
-  return read.slate;
-}
-
 Block MixBlock(const char* name, int first, int last, GasValue (*reader)(PropTag, Mix), Mix mix) {
   Block block{name, {}};
   for (int t = first; t <= last; ++t) block.values.push_back({PropTag(t), reader(PropTag(t), mix).value});
@@ -102,9 +93,9 @@ Result MixtureResult(const Point& o, const std::string& fluid, const Slate& slat
 }
 
 Result GenericResult(const Point& o, const std::string& text) {
-  const auto items = Items(text, 4, "--generic", "TC,PC,OMEGA,MR");
-  const double v[] = {Positive(items[0], "K", "critical temperature"), Positive(items[1], "pa", "critical pressure"),
-                      ReadNumber(items[2], "gas: acentric factor"), Positive(items[3], "kg/kmole", "molar mass")};
+  SetGenericText(text);
+  const SizingState& s = Job();
+  const double v[] = {uDVgetMKS(s.DV_Tc), uDVgetMKS(s.DV_Pc), RVgetLReal(s.RV_W), uDVgetMKS(s.DV_Mr)};
   const GGas gas = GasNew(GasZMethod::ZPengR, 0, "generic gas");
   GasSetIdeal(v[0], PropTag::Tc, gas);
   GasSetIdeal(v[1], PropTag::Pc, gas);
@@ -137,22 +128,20 @@ Result Compute(const Options& options) {
   o.p = Positive(options.p, "pa", "--P");
   if (options.tbase) o.tbase = Positive(*options.tbase, "K", "--tbase");
   if (options.pbase) o.pbase = Positive(*options.pbase, "pa", "--pbase");
-  if (!options.generic.empty()) return GenericResult(o, options.generic);
+  InitSizing();  // the job whose fields read the gas options
+  if (options.generic) return GenericResult(o, *options.generic);
   // A mixture's update needs base conditions inside the air correlation's range.
   if (o.tbase < kAirTmin || o.tbase > kAirTmax || o.pbase < kAirPmin || o.pbase > kAirPmax)
     throw BadInput("gas: base conditions must lie within 273.15-298.15 K and 71705.475849-110316.11669 Pa");
   if (options.air) return MixtureResult(o, "air", kAirSlate, false);
-  if (!options.gcn.empty()) {
-    const auto items = Items(options.gcn, 3, "--gcn", "GR,CO2,N2");
-    const double gravity = ReadNumber(items[0], "gas: gravity", kAbove0);
-    const EntryRange fraction{0.0, 1.0};
-    const double co2 = ReadNumber(items[1], "gas: CO2 mole fraction", fraction);
-    const double n2 = ReadNumber(items[2], "gas: N2 mole fraction", fraction);
+  if (options.gcn) {
+    SetGcnText(*options.gcn);
+    const SizingState& s = Job();
     Slate slate;
-    EstimateSlate(slate, n2, co2, gravity, 0.0, ZMethod::SgergGCN);
+    EstimateSlate(slate, RVgetLReal(s.RV_pN2), RVgetLReal(s.RV_pCO2), RVgetLReal(s.RV_Gr), 0.0, ZMethod::SgergGCN);
     return MixtureResult(o, "natural gas (gravity, CO2, N2)", slate, true);
   }
-  if (!options.slate.empty()) return MixtureResult(o, "natural gas", ParseSlate(options.slate), false);
+  if (options.slate) return MixtureResult(o, "natural gas", ReadSlateOption(*options.slate), false);
   return MixtureResult(o, "natural gas", kDefaultNaturalGasSlate, false);
 }
 
@@ -189,9 +178,9 @@ void PrintJson(const Result& r) {
 void Setup(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* cmd = app.add_subcommand("gas", "Gas properties at one flowing point");
-  auto* slate = cmd->add_option("--slate", options->slate, "Composition SYM=X,SYM=X,... (normalised by the engine)");
+  auto* slate = cmd->add_option("--slate", options->slate, "Composition SYM=X,SYM=X,... (mole fractions from 0 to 1, normalised by the engine)");
   auto* air = cmd->add_flag("--air", options->air, "Dry air");
-  auto* gcn = cmd->add_option("--gcn", options->gcn, "Natural gas by gravity, CO2 and N2 mole fractions: GR,CO2,N2");
+  auto* gcn = cmd->add_option("--gcn", options->gcn, "Natural gas by gravity, %CO2 and %N2: GR,CO2PCT,N2PCT (as size takes it)");
   auto* generic = cmd->add_option("--generic", options->generic,
                                   "Generic gas by Peng-Robinson: TC,PC,OMEGA,MR (K, Pa, -, kg/kmol; unit texts allowed)");
   slate->excludes(air, gcn, generic);

@@ -14,6 +14,7 @@
 
 #include "cli/command.h"
 #include "cli/entry_text.h"
+#include "cli/job_entries.h"
 #include "cli/job_files.h"
 #include "gas/components.h"
 #include "gas/mixture.h"
@@ -28,6 +29,7 @@
 #include "sizing/sizing_state.h"
 #include "values/entry.h"
 #include "values/numtext.h"
+#include "values/text.h"
 
 namespace qv4::cli {
 
@@ -58,43 +60,9 @@ int IndexInNameList(const std::array<std::string_view, N>& list, std::string_vie
 
 // --- Entries as the pages make them ---------------------------------------------
 
-// An edit's text into a job DVal: a number in the DVal's units, or a number followed by
-// a unit of its dimension, within the field's physical range. A refused entry is an
-// error naming the value and saying what it expects.
-void EnterDVal(const char* name, DVal SizingState::*member, const std::string& text) {
-  const DVal dv = Job().*member;
-  const EntryCheck check = CheckDValEntry(text, dv, EntryRangeOf(member));
-  if (!check.ok) throw BadInput(std::string(name) + ": " + check.problem);
-  if (!uDVsetValStr(check.text, dv)) throw BadInput(std::string(name) + " refused \"" + text + "\"");
-}
-
-void EnterRVal(const char* name, RVal SizingState::*member, const std::string& text, const char* warning) {
-  const RVal rv = Job().*member;
-  const EntryCheck check = CheckRValEntry(text, rv, EntryRangeOf(member));
-  if (!check.ok || !RVsetValStr(check.text, rv)) {
-    std::string message = std::string(name) + ": " + (check.ok ? "refused \"" + text + "\"" : check.problem);
-    if (warning) message += std::string(" (") + warning + ")";
-    throw BadInput(message);
-  }
-}
-
-// Warnings of the Fluids page for its three natural-gas entries.
-const char* FluidsPageWarning(const char* name) {
-  const std::string_view n(name);
-  if (n == "RV_Gr") return "Gas gravity must be between 0.55 and 1.1";
-  if (n == "RV_pCO2") return "%CO2 must be between 0 and 30";
-  if (n == "RV_pN2") return "%N2 must be between 0 and 50";
-  return nullptr;
-}
-
-// After an accepted gravity, CO2 or N2 entry the Fluids page derives the composition.
-void AfterNaturalGasEntry() {
-  if (UpdateGCN(false)) UpdateGCN(true);
-}
-
 void SetByName(const std::string& assignment) {
   const auto eq = assignment.find('=');
-  if (eq == std::string::npos) throw BadInput("--set needs NAME=TEXT, got \"" + assignment + "\"");
+  if (eq == std::string::npos) throw BadInput("--set needs NAME=TEXT, got " + QuotedText(assignment));
   const std::string name = Trim(assignment.substr(0, eq));
   const std::string text = assignment.substr(eq + 1);
   SizingState& s = Job();
@@ -127,52 +95,22 @@ void SetByName(const std::string& assignment) {
       return;
     }
   }
-  throw BadInput("--set: no input value named \"" + name + "\"");
+  throw BadInput("--set: no input value named " + QuotedText(name));
 }
 
 void SetFluidByName(const std::string& text) {
   const int fluid = IndexInNameList(kFluidNames, Trim(text));
   if (fluid < 0 || fluid > static_cast<int>(cFluid::GasTcPc)) {
-    throw BadInput("--fluid: \"" + text + "\" is not one of GasGCN, GasMF, GasAir, GasTcPc");
+    throw BadInput("--fluid: " + QuotedText(text) + " is not one of GasGCN, GasMF, GasAir, GasTcPc");
   }
   SetFluid(static_cast<cFluid>(fluid));
 }
 
-// The Fluids page stores each component entry as its fraction, without normalising;
-// the slate given here replaces the whole composition. Each fraction is a mole
-// fraction (0 to 1), as the sizing file holds it.
+// The slate given here replaces the whole composition, as the Fluids page stores it:
+// each fraction as given, without normalising.
 void SetSlateText(const std::string& text) {
-  SizingState& s = Job();
-  const SlateText read = ReadSlateText(text);
-  if (!read.ok) throw BadInput("--slate: " + read.problem);
-  const EntryRange range = MoleFractionRange();
-  for (int i = 0; i < kComponentCount; ++i) {
-    const double x = read.slate[static_cast<std::size_t>(i)];
-    if (x < range.low || x > range.high)
-      throw BadInput("--slate: the fraction of " + std::string(ListItem(kComponentSymbols, i)) + " must be between 0 and 1");
-  }
-  MixSetSlate(read.slate, s.GasMix);
-  s.GraphStale = true;
-}
-
-void SetGcnText(const std::string& text) {
-  const auto items = SplitList(text);
-  if (items.size() != 3) throw BadInput("--gcn needs GR,CO2PCT,N2PCT");
-  const std::pair<const char*, RVal SizingState::*> targets[] = {
-      {"RV_Gr", &SizingState::RV_Gr}, {"RV_pCO2", &SizingState::RV_pCO2}, {"RV_pN2", &SizingState::RV_pN2}};
-  for (int i = 0; i < 3; ++i) {
-    EnterRVal(targets[i].first, targets[i].second, items[i], FluidsPageWarning(targets[i].first));
-    AfterNaturalGasEntry();
-  }
-}
-
-void SetGenericText(const std::string& text) {
-  const auto items = SplitList(text);
-  if (items.size() != 4) throw BadInput("--generic needs TC,PC,OMEGA,MR");
-  EnterDVal("DV_Tc", &SizingState::DV_Tc, items[0]);
-  EnterDVal("DV_Pc", &SizingState::DV_Pc, items[1]);
-  EnterRVal("RV_W", &SizingState::RV_W, items[2], nullptr);
-  EnterDVal("DV_Mr", &SizingState::DV_Mr, items[3]);
+  MixSetSlate(ReadSlateOption(text), Job().GasMix);
+  Job().GraphStale = true;
 }
 
 std::vector<int> MeterList(const std::string& text, const std::string& option) {
@@ -208,19 +146,19 @@ void SetFamily(const std::string& value) {
   } else if (SameIgnoringCase(family, "ultrasonic")) {
     SetMeterFamily(true);
   } else {
-    throw BadInput("--family: \"" + value + "\" is not turbine or ultrasonic");
+    throw BadInput("--family: " + QuotedText(value) + " is not turbine or ultrasonic");
   }
 }
 
 void SetMaterialByName(const std::string& value) {
   const int material = IndexInNameList(kPipeMaterialNames, Trim(value));
-  if (material < 0) throw BadInput("--material: unknown material \"" + value + "\"");
+  if (material < 0) throw BadInput("--material: unknown material " + QuotedText(value));
   SetMaterial(static_cast<cPipeMaterial>(material), Trim(value));
 }
 
 void SetScheduleByName(const std::string& value) {
   const int schedule = IndexInNameList(kPipeScheduleNames, Trim(value));
-  if (schedule < 0) throw BadInput("--schedule: unknown schedule \"" + value + "\"");
+  if (schedule < 0) throw BadInput("--schedule: unknown schedule " + QuotedText(value));
   SetSchedule(static_cast<cPipeSchedule>(schedule));
 }
 
@@ -231,12 +169,12 @@ void SetFlangeByName(const std::string& value) {
       return;
     }
   }
-  throw BadInput("--flange: unknown flange class \"" + value + "\"");
+  throw BadInput("--flange: unknown flange class " + QuotedText(value));
 }
 
 void SetCrnByName(const std::string& value) {
   const int crn = IndexInNameList(kCrnNames, Trim(value));
-  if (crn < 0) throw BadInput("--crn: unknown approval \"" + value + "\"");
+  if (crn < 0) throw BadInput("--crn: unknown approval " + QuotedText(value));
   Job().crn = static_cast<CRN>(crn);
 }
 
@@ -247,7 +185,7 @@ void SetRangeAlerts(const std::string& value) {
   } else if (SameIgnoringCase(v, "off")) {
     UPrefs().RangeAlerts = false;
   } else {
-    throw BadInput("--range-alerts: \"" + value + "\" is not on or off");
+    throw BadInput("--range-alerts: " + QuotedText(value) + " is not on or off");
   }
 }
 

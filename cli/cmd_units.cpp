@@ -8,6 +8,7 @@
 
 #include "cli/command.h"
 #include "values/evaluator.h"
+#include "values/text.h"
 #include "values/units.h"
 
 namespace qv4::cli {
@@ -36,7 +37,7 @@ void RunUnits(const std::string& word) {
     PrintRow(EvalHelpHeading(), "");
     for (const auto& row : EvalHelpRows()) PrintRow(row.symbol, row.description);
   }
-  if (!any) throw BadInput("no unit group heading contains \"" + word + "\"");
+  if (!any) throw BadInput("no unit group heading contains " + QuotedText(word));
 }
 
 const CommandRegistrar registrar([](CLI::App& app) {

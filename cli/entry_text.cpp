@@ -34,7 +34,7 @@ int ReadWholeNumber(std::string_view text, int low, int high, const std::string&
   const std::optional<EntryText> entry = ReadEntryText(text, false, &problem);
   const double x = entry ? entry->number : 0.0;
   if (!entry || x != std::floor(x) || x < low || x > high)
-    throw BadInput(what + ": \"" + Trim(text) + "\" is not a whole number from " + std::to_string(low) + " to " +
+    throw BadInput(what + ": " + QuotedText(Trim(text)) + " is not a whole number from " + std::to_string(low) + " to " +
                    std::to_string(high));
   return static_cast<int>(x);
 }
@@ -47,7 +47,7 @@ double ReadValueText(std::string_view text, std::string_view units, const std::s
   const double mks = uDVgetMKS(dv);
   uDVkill(dv);
   if (!check.ok) throw BadInput(what + ": " + check.problem);
-  if (!entered) throw BadInput(what + ": refused \"" + std::string(text) + "\"");
+  if (!entered) throw BadInput(what + ": refused " + QuotedText(text));
   return mks;
 }
 

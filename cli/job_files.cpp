@@ -11,6 +11,7 @@
 #include "sizing/dispatch.h"
 #include "sizing/operating_point.h"
 #include "sizing/sizing_state.h"
+#include "values/text.h"
 
 namespace qv4::cli {
 
@@ -30,7 +31,7 @@ std::string LoadFailure(const LoadResult& result) {
 }
 
 std::string WriteFailure(const std::string& path, const WriteResult& result) {
-  return "cannot write \"" + path + "\": " + result.reason;
+  return "cannot write " + QuotedText(path, kWholeText) + ": " + result.reason;
 }
 
 }  // namespace

@@ -124,8 +124,12 @@ WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return FromErrno();
   struct stat existing {};
-  const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
-  ::fchmod(fd, mode);
+  const bool replacing = ::stat(target.c_str(), &existing) == 0;
+  // A replaced file keeps its owner and group where this process may give them (root may,
+  // a member of the group may give the group), then its mode, which a change of owner
+  // would clear of its set-id bits.
+  if (replacing && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+  ::fchmod(fd, replacing ? (existing.st_mode & 07777) : NewFileMode());
 
   WriteResult result = WriteAll(fd, contents.str());
   // Make the contents durable before the name points at them.

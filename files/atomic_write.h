@@ -25,7 +25,9 @@ struct WriteResult {
 // program) are removed. Fails (path untouched, no temporary left) when write returns
 // false, the path names something other than a regular file, or any step fails; an
 // exception from write passes on. A new file gets the
-// permissions of an ordinary new file; a replaced one keeps its own.
+// permissions of an ordinary new file; a replaced one keeps its own, and its owner and
+// group where the process may give them (as root, saving over another user's file
+// leaves it that user's).
 WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(std::ostream&)>& write);
 
 // The name pattern of the temporary files, for tests: "." + file name + this + 6 characters.

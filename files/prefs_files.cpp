@@ -213,16 +213,16 @@ bool LoadUserPrefs() { return LoadUserPrefsFile(UserPrefsPath()).ok; }
 
 LoadResult LoadUserPrefsFile(std::string_view path) {
   if (const std::string problem = NotAFileProblem(path); !problem.empty())
-    return {false, false, std::string(path) + ": " + problem};
+    return {false, false, QuotedText(path, kWholeText) + ": " + problem};
   std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) return {false, false, std::string(path) + ": cannot be opened: " + std::strerror(errno)};
+  if (!in) return {false, false, QuotedText(path, kWholeText) + ": cannot be opened: " + std::strerror(errno)};
   UPrefsBytes bytes{};
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return LoadUserPrefsImage(std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(in.gcount())), path);
 }
 
 LoadResult LoadUserPrefsImage(std::span<const std::uint8_t> bytes, std::string_view fileName) {
-  const std::string file(fileName);
+  const std::string file = fileName.empty() ? std::string("the file") : QuotedText(fileName, kWholeText);
   // A foreign file is recognised by its first byte before anything is taken from it.
   if (bytes.empty() || bytes[0] != 'a')
     return {false, !bytes.empty() && std::isalpha(bytes[0]) != 0, file + ": not a preferences file of this program"};

@@ -63,8 +63,9 @@ std::string WindowPrefsPath();  // <application data>/WPref.QV4config
 // within the fields' ranges, changes nothing.
 bool LoadUserPrefs();
 LoadResult LoadUserPrefsFile(std::string_view path);
-// The same from the bytes of a file (at least the 920 of the record).
-LoadResult LoadUserPrefsImage(std::span<const std::uint8_t> bytes, std::string_view fileName = "the file");
+// The same from the bytes of a file (at least the 920 of the record); messages name the
+// file fileName ("the file" when none is given).
+LoadResult LoadUserPrefsImage(std::span<const std::uint8_t> bytes, std::string_view fileName = {});
 // Applies UPrefs to the job's DVals (the chain above); true when all were accepted.
 bool ApplyUPrefs();
 // Copies the job's base temperature, base pressure and atmospheric pressure into UPrefs

@@ -687,7 +687,7 @@ void ApplyLoadedJob(const LoadedJob& job) {
 }
 
 std::string Message(std::string_view fileName, const ReadProblem& p) {
-  std::string text(fileName);
+  std::string text = QuotedText(fileName, kWholeText);
   text += p.line > 0 ? ", line " + std::to_string(p.line) : std::string(", at its end");
   if (!p.field.empty()) text += ", " + p.field;
   return text + ": " + p.what;
@@ -728,8 +728,8 @@ WriteResult SaveSizingFile(std::string_view path) {
 LoadResult LoadSizingStream(std::istream& in, std::string_view fileName) {
   SizingReader reader(in);
   if (reader.Lines().Oversized())
-    return {false, false, std::string(fileName) + ": the file is larger than any sizing file (over 16 MiB)"};
-  if (reader.Lines().Unreadable()) return {false, false, std::string(fileName) + ": the file cannot be read"};
+    return {false, false, QuotedText(fileName, kWholeText) + ": the file is larger than any sizing file (over 16 MiB)"};
+  if (reader.Lines().Unreadable()) return {false, false, QuotedText(fileName, kWholeText) + ": the file cannot be read"};
   LoadedJob job;
   const ReadOutcome outcome = ReadSizingFile(reader, job);
   if (!outcome) return {false, reader.NamesAnotherVersion(), Message(fileName, outcome.problem)};
@@ -745,9 +745,10 @@ LoadResult LoadSizingStream(std::istream& in, std::string_view fileName) {
 
 LoadResult LoadQV4file(std::string_view path) {
   const std::string file(path);
-  if (const std::string problem = NotAFileProblem(file); !problem.empty()) return {false, false, file + ": " + problem};
+  const std::string named = QuotedText(file, kWholeText);
+  if (const std::string problem = NotAFileProblem(file); !problem.empty()) return {false, false, named + ": " + problem};
   std::ifstream in{file, std::ios::binary};
-  if (!in) return {false, false, file + ": cannot be opened: " + std::strerror(errno)};
+  if (!in) return {false, false, named + ": cannot be opened: " + std::strerror(errno)};
   return LoadSizingStream(in, path);
 }
 

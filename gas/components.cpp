@@ -177,6 +177,10 @@ int SymbolIndex(std::string_view symbol) {
 
 }  // namespace
 
+bool SlateIsAllZero(const Slate& slate) {
+  return std::all_of(slate.begin(), slate.end(), [](double x) { return x == 0.0; });
+}
+
 SlateText ReadSlateText(std::string_view text) {
   SlateText read;
   std::array<bool, kComponentCount> seen{};
@@ -186,29 +190,38 @@ SlateText ReadSlateText(std::string_view text) {
     const std::string_view item = TrimBlanks(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     const std::size_t eq = item.find('=');
     if (eq == std::string_view::npos) {
-      read.problem = "\"" + std::string(item) + "\" is not SYM=X";
+      read.problem = QuotedText(item) + " is not SYM=X";
       return read;
     }
     const std::string_view symbol = TrimBlanks(item.substr(0, eq));
     const int c = SymbolIndex(symbol);
     if (c < 0) {
-      read.problem = "\"" + std::string(symbol) + "\" is not a component symbol";
+      read.problem = QuotedText(symbol) + " is not a component symbol";
       return read;
     }
+    const std::string name(ListItem(kComponentSymbols, c));
     if (seen[static_cast<std::size_t>(c)]) {
-      read.problem = "component " + std::string(ListItem(kComponentSymbols, c)) + " is given twice";
+      read.problem = "component " + name + " is given twice";
       return read;
     }
     seen[static_cast<std::size_t>(c)] = true;
     // The fraction as a value field reads a number.
     const std::optional<EntryText> x = ReadEntryText(item.substr(eq + 1), false);
     if (!x || !(x->number >= 0.0)) {
-      read.problem = "the fraction of " + std::string(ListItem(kComponentSymbols, c)) + " is not a number of 0 or more";
+      read.problem = "the fraction of " + name + " is not a number of 0 or more";
+      return read;
+    }
+    if (x->number > 1.0) {
+      read.problem = "the fraction of " + name + " must be between 0 and 1";
       return read;
     }
     read.slate[static_cast<std::size_t>(c)] = x->number;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
+  }
+  if (SlateIsAllZero(read.slate)) {
+    read.problem = kAllZeroSlateProblem;
+    return read;
   }
   read.ok = true;
   return read;

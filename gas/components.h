@@ -46,9 +46,15 @@ extern const std::array<int, kComponentCount> SlateToGergSpecies;
 // True where a component maps one-to-one onto a GERG species (rows 0-20).
 extern const std::array<bool, kComponentCount> kGergOneToOne;
 
+// A composition whose fractions are all 0 is no gas: readers refuse it with this text.
+bool SlateIsAllZero(const Slate& slate);
+inline constexpr const char* kAllZeroSlateProblem =
+    "every mole fraction is 0: a gas needs at least one component above 0";
+
 // A composition typed as text: "SYM=X,SYM=X,..." with component symbols (case ignored,
-// blanks around items allowed) and non-negative finite fractions, each component at
-// most once; components not named are 0. problem says what is wrong when refused.
+// blanks around items allowed) and mole fractions from 0 to 1, each component at most
+// once, at least one above 0; components not named are 0. problem says what is wrong
+// when refused.
 struct SlateText {
   bool ok = false;
   Slate slate{};

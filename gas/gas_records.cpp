@@ -499,6 +499,9 @@ ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks
     double& x = in.raw[static_cast<std::size_t>(c)];
     r.Input(2, what, x, [](double v) { return v >= 0.0; }, "is negative", checks.fraction);
   }
+  if (!r.Failed() && SlateIsAllZero(in.raw))
+    r.Fail("slate", (in.name.empty() ? std::string("the mixture") : "the mixture " + QuotedText(in.name)) + ": " +
+                        kAllZeroSlateProblem);
 
   if (r.ScanFor("GROSS")) ReadProperties(r, "GROSS", "G", kGrossFirstTag, in.gross, 0);
   // The flowing section's first two lines are the saved flowing point.

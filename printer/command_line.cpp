@@ -1,5 +1,7 @@
 #include "printer/command_line.h"
 
+#include "values/text.h"
+
 namespace papyrant {
 
 namespace {
@@ -46,12 +48,16 @@ Options ParseOptions(const QStringList& arguments) {
         return options;
       }
     } else {
-      options.error = QStringLiteral("unknown option %1").arg(arg);
+      options.error = QStringLiteral("unknown option %1").arg(Quoted(arg));
       return options;
     }
   }
   options.markers = arguments.mid(i);
   return options;
+}
+
+QString Quoted(const QString& text) {
+  return QString::fromStdString(qv4::QuotedText(text.toStdString(), qv4::kWholeText));
 }
 
 QString UsageText() {
@@ -69,13 +75,20 @@ QString UsageText() {
       "\n"
       "Without --pdf the print dialog opens first (it can print to a PDF file too);\n"
       "cancelling it prints nothing. A file that cannot be loaded is reported in an error\n"
-      "box and nothing is printed.\n"
+      "box and nothing is printed. Only regular files are read: a device, a pipe or a\n"
+      "folder is refused at once, as is a text of more than 4 MiB, a picture of more than\n"
+      "64 MiB, or a text that would print as more than 1000 pages. A picture whose header\n"
+      "promises more than its file holds is reported as damaged, and the text prints\n"
+      "without it.\n"
       "\n"
       "Options:\n"
       "  --pdf OUT.pdf  print straight to the PDF file OUT.pdf, without the dialog and\n"
-      "                 without a display, then end. A file that cannot be loaded is\n"
-      "                 reported on stderr, no PDF is written and the exit status is 1;\n"
-      "                 a malformed command line gives status 2.\n"
+      "                 without a display, then end. OUT.pdf is replaced whole or not\n"
+      "                 at all: when it cannot be written, an earlier file stays. A\n"
+      "                 file that cannot be loaded is reported on stderr, no PDF is\n"
+      "                 written and the exit status is 1; a damaged picture is reported,\n"
+      "                 the text is written and the status is 1; a malformed command\n"
+      "                 line gives status 2.\n"
       "  --help         show this text and end.\n"
       "\n"
       "Example:\n"

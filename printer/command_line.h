@@ -37,4 +37,8 @@ Options ParseOptions(const QStringList& arguments);
 // The --help text.
 QString UsageText();
 
+// Outside text (a file name, an argument) as every message of the program quotes it: in
+// double quotes, with each byte that is not printable text escaped (\x1B).
+QString Quoted(const QString& text);
+
 }  // namespace papyrant

@@ -35,7 +35,11 @@ QString ExpandTabs(QStringView line, int tabWidth) {
 // Fills pages line by line; a form feed closes the page in hand.
 class Pager {
 public:
-  Pager(int columns, int rows, int tabWidth) : columns_(columns), rows_(rows), tabWidth_(tabWidth) {}
+  Pager(int columns, int rows, int tabWidth, int maxPages)
+      : columns_(columns), rows_(rows), tabWidth_(tabWidth), maxPages_(maxPages) {}
+
+  // More pages than the limit are made: the rest of the text is not laid out.
+  bool Over() const { return pages_.size() + (open_ ? 1 : 0) > maxPages_; }
 
   void Line(QStringView raw) {
     const QString line = ExpandTabs(raw, tabWidth_);
@@ -43,7 +47,7 @@ public:
     do {
       Put(line.mid(at, columns_));
       at += columns_;
-    } while (at < line.size());
+    } while (at < line.size() && !Over());
   }
   void FormFeed() {
     pages_.append(page_);
@@ -63,6 +67,7 @@ private:
   }
 
   const int columns_, rows_, tabWidth_;
+  const qsizetype maxPages_;
   QList<QStringList> pages_;
   QStringList page_;
   bool open_ = false;
@@ -70,18 +75,21 @@ private:
 
 }  // namespace
 
-QList<QStringList> PaginateText(const QString& text, int columns, int rows, int tabWidth) {
-  Pager pager(std::max(columns, 1), std::max(rows, 1), std::max(tabWidth, 1));
+QList<QStringList> PaginateText(const QString& text, int columns, int rows, int tabWidth, int maxPages) {
+  Pager pager(std::max(columns, 1), std::max(rows, 1), std::max(tabWidth, 1), std::max(maxPages, 1));
   qsizetype start = 0;
-  while (start < text.size()) {
+  while (start < text.size() && !pager.Over()) {
     qsizetype end = start;
     while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
-    const QStringView raw = QStringView(text).mid(start, end - start);
     // Text before a form feed stays on the page in hand, text after it starts the next.
-    const QList<QStringView> parts = raw.split(u'\f');
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-      if (i > 0) pager.FormFeed();
-      if (!parts[i].isEmpty() || parts.size() == 1) pager.Line(parts[i]);
+    QStringView rest = QStringView(text).mid(start, end - start);
+    for (bool first = true; !pager.Over(); first = false) {
+      const qsizetype feed = rest.indexOf(u'\f');
+      const QStringView part = feed < 0 ? rest : rest.left(feed);
+      if (!part.isEmpty() || (first && feed < 0)) pager.Line(part);
+      if (feed < 0) break;
+      pager.FormFeed();
+      rest = rest.mid(feed + 1);
     }
     // Past the line break: CR LF, LF or a lone CR.
     start = end;

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 class QPainter;
 class QPaintDevice;
 
@@ -43,8 +45,11 @@ QString DecodeText(const QByteArray& bytes);
 
 // Pages of at most rows lines of at most columns characters (both at least 1). A form
 // feed ends the current page even when it is empty, so two in a row leave a blank page;
-// what follows it on its line starts the next page. Always at least one page.
-QList<QStringList> PaginateText(const QString& text, int columns, int rows, int tabWidth = kTabWidth);
+// what follows it on its line starts the next page. Always at least one page. Stops
+// after maxPages + 1 pages, so that a text of endless pages (a file of form feeds) costs
+// no more than the caller's limit: more than maxPages pages means the text is over it.
+QList<QStringList> PaginateText(const QString& text, int columns, int rows, int tabWidth = kTabWidth,
+                                int maxPages = std::numeric_limits<int>::max() - 1);
 
 // The printers' text font: "Courier New" (which fontconfig maps to its metric twin,
 // Liberation Mono), fixed pitch and without kerning, so that every character takes one

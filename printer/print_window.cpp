@@ -43,6 +43,7 @@ PrintResult PrintWindow::Print(const PrintRequest& request) {
     return PrintResult::NotLoaded;
   }
   view_->setPlainText(loaded.document->text);
+  if (!loaded.warning.isEmpty()) QMessageBox::warning(this, QStringLiteral("Papyrant"), loaded.warning);
   statusBar()->showMessage(QStringLiteral("Choose a printer, or print to a PDF file."));
 
   QPrinter printer(QPrinter::HighResolution);
@@ -50,9 +51,16 @@ PrintResult PrintWindow::Print(const PrintRequest& request) {
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return PrintResult::Cancelled;
   statusBar()->showMessage(QStringLiteral("Printing..."));
-  if (PrintDocument(printer, *loaded.document, QDateTime::currentDateTime())) return PrintResult::Printed;
-  QMessageBox::critical(this, QStringLiteral("Papyrant"),
-                        QStringLiteral("The printer reported an error: the report may not have been printed."));
+  switch (PrintDocument(printer, *loaded.document, QDateTime::currentDateTime())) {
+    case PrintOutcome::Printed: return PrintResult::Printed;
+    case PrintOutcome::TooManyPages:
+      QMessageBox::critical(this, QStringLiteral("Papyrant"), TooManyPagesText());
+      break;
+    case PrintOutcome::PrinterFailed:
+      QMessageBox::critical(this, QStringLiteral("Papyrant"),
+                            QStringLiteral("The printer reported an error: the report may not have been printed."));
+      break;
+  }
   return PrintResult::PrinterFailed;
 }
 

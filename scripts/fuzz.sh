@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-bash "$top/scripts/deps.sh"
+bash "$top/scripts/deps.sh" fuzz
 build=$top/build-fuzz
 cmake -S "$top" -B "$build" -G Ninja -DQV4_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"

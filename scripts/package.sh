@@ -3,10 +3,9 @@
 # build/qv4_<version>_<architecture>.deb, which `apt-get install ./build/qv4_*.deb` installs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh"
+bash "$top/scripts/deps.sh" package
+bash "$top/scripts/build.sh" QV4 Papyrant qv4cli qv4cli_man qv4_man qv4_icon qv4_changelog
 build=$top/build
-cmake -S "$top" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j"$(nproc)" --target QV4 Papyrant qv4cli qv4cli_man qv4_man qv4_icon >/dev/null
 cd "$build"
 rm -f qv4_*.deb
 cpack -G DEB >cpack.log || { cat cpack.log >&2; exit 1; }

@@ -3,9 +3,10 @@
 # Usage: scripts/test.sh [BUILD_DIR [extra cmake arguments...]]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/deps.sh"
+bash "$top/scripts/deps.sh" test
 build=${1:-$top/build}; shift || true
-cmake -S "$top" -B "$build" -G Ninja "$@"
+# The tests and benchmarks on, also in a build folder that scripts/run.sh made without.
+cmake -S "$top" -B "$build" -G Ninja -DQV4_TESTS=ON -DQV4_BENCH=ON "$@"
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(nproc)"

@@ -89,7 +89,7 @@ GasPhase PhaseAt(const SizingState& s, double pressure, double temperature, cons
   if (!IsNaturalGasOrAir(s.fluid)) return phase;
   const Mix mix = MixtureOf(s);
   const GergWork* work = GergWorkOf(mix);
-  if (!work || !(work->pDc > 0.0)) return phase;
+  if (!work) return phase;
   // The reducing density is molar (mol/dm3, equal to kmol/m3).
   const double molarDensity = state.density / MixGetIdeal(kTagMr, mix).value;
   phase.gas = !(temperature < work->pTc && molarDensity > work->pDc);

@@ -1,6 +1,7 @@
 #include "sizing/range_check.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -57,7 +58,7 @@ std::string InUnitOf(double si, std::string_view siUnit, DVal dv) {
 
 std::string Capitalised(std::string_view text) {
   std::string out(text);
-  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
   return out;
 }
 

@@ -381,6 +381,9 @@ bool ParseComponentPercentage(int component, std::string_view text) {
   TidyNumStr(false, tidy);
   if (!StrToReal(tidy, value)) return false;
   SizingState& s = State();
+  Slate slate = MixGetSlate(s.GasMix);
+  slate[static_cast<std::size_t>(component)] = value / 100.0;
+  if (SlateIsAllZero(slate)) return false;  // no gas is left
   MixSetComponent(value / 100.0, static_cast<Component>(component), s.GasMix);
   s.GraphStale = true;
   return true;

@@ -159,7 +159,7 @@ ComponentPercentText ComponentPercentageText(int component);
 // The mole fraction of component i of GasMix times 100.
 double ComponentPercentage(int component);
 // Reads the text as a percentage of component i; false (nothing changed) when the
-// text does not read as a number.
+// text does not read as a number, or when it would leave every fraction 0.
 bool ParseComponentPercentage(int component, std::string_view text);
 
 // Stores a text into a job field, cut to the capacity.

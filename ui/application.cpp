@@ -8,8 +8,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
-#include <cstdlib>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -81,16 +83,13 @@ std::optional<std::string> TakeStartupSizingFile() {
   const std::size_t nameStart = path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1;
   const std::size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || dot < nameStart) return std::nullopt;
-  if (path.substr(dot + 1) != "QV4size") return std::nullopt;
+  // In any letter case: "job.qv4size" is a sizing file too.
+  const std::string extension = path.substr(dot + 1);
+  constexpr std::string_view kExtension = "qv4size";
+  const auto sameLetter = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+  if (!std::equal(extension.begin(), extension.end(), kExtension.begin(), kExtension.end(), sameLetter))
+    return std::nullopt;
   return path;
-}
-
-bool DisplayAvailable() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
 }
 
 void CloseOnTerminationSignal(QWidget* window) {
@@ -101,6 +100,8 @@ void CloseOnTerminationSignal(QWidget* window) {
   QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
     char byte;
     [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
+    static int received = 0;
+    if (++received > 1) SetSaveQuestionHook([](const QString&) { return SaveChoice::Discard; });
     CloseWhenNoBoxIsOpen(target);
   });
   struct sigaction action {};

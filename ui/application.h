@@ -1,6 +1,6 @@
 // The program's application object and start-up services: the trap for internal
-// errors that reach the event dispatch, the kept command-line argument, closing on
-// a termination signal, and the check for a display.
+// errors that reach the event dispatch, the kept command-line argument, and closing on
+// a termination signal.
 #pragma once
 
 #include <QApplication>
@@ -23,15 +23,14 @@ inline constexpr std::size_t kMaxArgumentLength = 260;
 void KeepCommandLineArgument(const std::string& argument);
 // The sizing file named on the command line, given once: the first call returns it when
 // the kept argument is longer than 4 characters and, with every double quote removed,
-// names a file whose extension is exactly "QV4size"; every later call returns nothing.
+// names a file whose extension is "QV4size" in any letter case; every later call
+// returns nothing.
 std::optional<std::string> TakeStartupSizingFile();
 
-// Whether a window system can be reached: a platform was chosen (QT_QPA_PLATFORM) or a
-// display is named (DISPLAY, WAYLAND_DISPLAY).
-bool DisplayAvailable();
-
 // After this, SIGTERM and SIGINT close the widget as its close box does (so the window
-// file is written and the program ends as after any close).
+// file is written and the program ends as after any close). The first signal asks about
+// unsaved changes as the close box does; a second one ends the program without asking
+// (a sender that insists must not wait for a question nobody answers).
 void CloseOnTerminationSignal(QWidget* window);
 
 }  // namespace qv4::ui

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -85,6 +86,17 @@ public:
     painter->restore();
   }
 };
+
+// The room a window has on its screen (the screen of its parent until it is shown): the
+// screen's free area less an allowance for the frame the window manager adds.
+QRect ScreenRoom(const QWidget& window) {
+  constexpr int kFrameWidth = 16, kFrameHeight = 48;
+  const QWidget* on = window.isVisible() || !window.parentWidget() ? &window : window.parentWidget();
+  const QScreen* screen = on->screen() ? on->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return QRect(QPoint(0, 0), window.size());
+  const QRect free = screen->availableGeometry();
+  return {free.topLeft(), QSize(std::max(1, free.width() - kFrameWidth), std::max(1, free.height() - kFrameHeight))};
+}
 
 }  // namespace
 
@@ -173,15 +185,31 @@ CompareView::CompareView(QWidget* parent, Chooser choose) : QWidget(parent, Qt::
   listener_ = AddJobListener([this] { ScheduleRefresh(); });
   Refresh();
 
-  // Wide enough for every column, tall enough for the family's rows (within the screen).
+  // Wide enough for every column, tall enough for the family's rows; then within the
+  // screen's free area, at any desktop scale, the table scrolling inside.
   const QHeaderView* header = view_->horizontalHeader();
   int width = view_->frameWidth() * 2 + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   for (int c = 0; c < kColumnCount; ++c) width += header->sectionSize(c);
   int height = header->sizeHint().height() + view_->frameWidth() * 2 + 4;
   for (int r = 0; r < view_->rowCount(); ++r) height += view_->rowHeight(r);
-  view_->setMinimumSize(std::min(width, 1400), std::min(height, 700));
+  view_->setMinimumSize(width, height);
   adjustSize();
   view_->setMinimumSize(0, 0);
+  layout->activate();  // the window's least size no longer holds the whole table
+  resize(size().boundedTo(ScreenRoom(*this).size()));
+
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void CompareView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Wholly on the screen, title bar and buttons too.
+  const QRect room = ScreenRoom(*this);
+  QRect frame = frameGeometry();
+  frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+  frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+  if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
 }
 
 CompareView::~CompareView() { RemoveJobListener(listener_); }

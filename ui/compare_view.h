@@ -1,7 +1,8 @@
 // The Compare window of the Meter page: every included meter of the job's family
 // checked against the job, side by side, smallest first. The smallest passing meter
 // is marked and the job's meter highlighted; a double-click or Enter on a row chooses
-// that meter; "Copy" puts the rows on the clipboard as CSV. The window follows the
+// that meter; "Copy" puts the rows on the clipboard as CSV; Escape closes it. It fits
+// its screen at any desktop scale. The window follows the
 // job while it is open and never changes it by itself.
 #pragma once
 
@@ -66,6 +67,7 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void ScheduleRefresh();

@@ -8,6 +8,7 @@
 #include "ui/help.h"
 #include "ui/main_window.h"
 #include "ui/page.h"
+#include "ui/value_tips.h"
 #include "ui/verdict_label.h"
 
 #include "sizing/catalogue.h"
@@ -149,6 +150,78 @@ constexpr ControlDesc kDetailsTable[] = {
 
 constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpDetails, 4, 6};
 
+// What each control is, and the unit of what it shows. The meter-info rows change with
+// the device type and have tips of their own; the verdict carries its findings.
+constexpr ValueTip kTips[] = {
+    {kFlow, "Standard flow rate at the crosshair (the operating point); a number, or a number and a unit",
+     &SizingState::DV_Qb},
+    {kFlowUnit, "Unit of the standard flow rate", &SizingState::DV_Qb},
+    {kPressure, "Absolute pressure at the crosshair; a number, or a number and a unit", &SizingState::DV_Pf},
+    {kPressureUnit, "Unit of the absolute pressure", &SizingState::DV_Pf},
+    {kTemperature, "Flowing temperature at the crosshair; a number, or a number and a unit", &SizingState::DV_Tf},
+    {kTemperatureUnit, "Unit of the flowing temperature", &SizingState::DV_Tf},
+    {kActualFlow, "Actual flow rate through the meter at the crosshair", &SizingState::DV_qv},
+    {kActualFlowUnit, "Unit of the actual flow rate", &SizingState::DV_qv},
+    {kMassFlow, "Mass flow rate at the crosshair", &SizingState::DV_qm},
+    {kMassFlowUnit, "Unit of the mass flow rate", &SizingState::DV_qm},
+    {kPositionAlert, "Where the crosshair lies against the job's ranges"},
+    {kRegimeAlert, "How the meter runs at the crosshair"},
+    {kMinimumHeading, "The meter's least flow rate at each condition"},
+    {kMaximumHeading, "The meter's greatest flow rate at each condition"},
+    {kExtendedHeading, "The greatest flow rate of the meter's extended range at each condition"},
+    {800, "Least standard flow rate at the greatest gauge pressure", &SizingState::DV_Qb},
+    {801, "Greatest standard flow rate at the greatest gauge pressure", &SizingState::DV_Qb},
+    {802, "Extended standard flow rate at the greatest gauge pressure", &SizingState::DV_Qb},
+    {803, "Least standard flow rate at the least gauge pressure", &SizingState::DV_Qb},
+    {804, "Greatest standard flow rate at the least gauge pressure", &SizingState::DV_Qb},
+    {805, "Extended standard flow rate at the least gauge pressure", &SizingState::DV_Qb},
+    {806, "Least standard flow rate at base pressure", &SizingState::DV_Qb},
+    {807, "Greatest standard flow rate at base pressure", &SizingState::DV_Qb},
+    {808, "Extended standard flow rate at base pressure", &SizingState::DV_Qb},
+    {810, "The meter's least actual flow rate", &SizingState::DV_Qb},
+    {811, "The meter's greatest actual flow rate", &SizingState::DV_Qb},
+    {812, "The greatest actual flow rate of the meter's extended range", &SizingState::DV_Qb},
+    {kMaxGaugeCaption, "Flow rates of the row at the job's greatest gauge pressure", &SizingState::DV_Qb},
+    {kMinGaugeCaption, "Flow rates of the row at the job's least gauge pressure", &SizingState::DV_Qb},
+    {kBaseCaption, "Flow rates of the row at base pressure", &SizingState::DV_Qb},
+    {kActualCaption, "Actual flow rates of the meter", &SizingState::DV_Qb},
+    {kFlowingDensity, "Gas density at the crosshair", &SizingState::DV_Rhof},
+    {kFlowingDensityUnit, "Unit of the flowing density", &SizingState::DV_Rhof},
+    {kBaseDensity, "Gas density at base conditions", &SizingState::DV_Rhob},
+    {kBaseDensityUnit, "Unit of the standard density", &SizingState::DV_Rhob},
+    {kMolarDensity, "Molar density of the gas at the crosshair", &SizingState::DV_Md},
+    {kMolarDensityUnit, "Unit of the molar density", &SizingState::DV_Md},
+    {kMolarMass, "Molar mass of the gas", &SizingState::DV_Mr},
+    {kMolarMassUnit, "Unit of the molar mass", &SizingState::DV_Mr},
+    {kCompressibility, "Compressibility factor Z of the gas at the crosshair (no unit)"},
+    {kRelativeDensity, "Relative density of the gas to air (no unit)"},
+    {kModelLabel, "The meter chosen for the job"},
+    {kModel, "The meter chosen for the job"},
+    {kVerdictLabel, "The check of the job's ranges against the meter"},
+    {kHelp, "Help on this page (F1)"},
+    {kBack, "The operating envelope of the meter (Ctrl+PgUp)"},
+    {kNext, "The notes, saving and printing (Ctrl+PgDn)"},
+    {kQuit, "Close the program (Ctrl+Q)"},
+};
+
+// The meter-info rows' tips by device type: a turbine's, and an ultrasonic meter's.
+struct InfoTip {
+  const char* text;
+  DVal SizingState::*unit;
+};
+constexpr std::array<InfoTip, 4> kTurbineInfoTips = {{
+    {"Pressure drop across the meter at the crosshair", &SizingState::DV_ppl},
+    {"Output frequency of the meter at the crosshair, in Hz", nullptr},
+    {"Gas velocity at the meter's entrance at the crosshair", &SizingState::DV_Vop},
+    {"Rotor speed at the crosshair, in revolutions per minute", nullptr},
+}};
+constexpr std::array<InfoTip, 4> kOtherInfoTips = {{
+    {"Gas velocity in the meter at the crosshair", &SizingState::DV_Vop},
+    {"Gas velocity in the meter at its least flow rate", &SizingState::DV_Vmin},
+    {"Gas velocity in the meter at its greatest flow rate", &SizingState::DV_Vmax},
+    {"Gas velocity in the meter at the top of its extended range", &SizingState::DV_Vext},
+}};
+
 // The crosshair edits, their units and what a new value moves on the Graph page: a
 // temperature redraws the map, a flow or a pressure only moves the crosshair.
 struct CrosshairEntry {
@@ -235,6 +308,7 @@ protected:
       SetText(entry.unit, shown.unit);
     }
     for (const ResultRow& row : kResultRows) SetText(row.unit, ShownOf(s.*row.value).unit);
+    ShowValueTips(*this, kTips);
     PointCalc();
     SetText(kModel, FromJobText(GetMeterSpec(s.meter).name));
     RefreshResults();
@@ -285,10 +359,13 @@ private:
       shown = {ShownOf(s.DV_Vop), ShownOf(s.DV_Vmin), ShownOf(s.DV_Vmax), ShownOf(s.DV_Vext)};
     }
     const auto& labels = turbine ? kTurbineInfoLabels : kOtherInfoLabels;
+    const auto& tips = turbine ? kTurbineInfoTips : kOtherInfoTips;
     for (std::size_t row = 0; row < kInfoRows.size(); ++row) {
       SetText(kInfoRows[row].label, QString::fromUtf8(labels[row]));
       SetText(kInfoRows[row].value, meter ? shown[row].value : kNoResult);
       SetText(kInfoRows[row].unit, shown[row].unit);
+      const QString tip = TipText(tips[row].text, tips[row].unit);
+      for (std::uint32_t id : {kInfoRows[row].label, kInfoRows[row].value, kInfoRows[row].unit}) SetTip(id, tip);
     }
   }
 

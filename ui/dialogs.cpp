@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,6 +23,11 @@ QString& AppNameStore() {
 
 MessageHook& Hook() {
   static MessageHook hook;
+  return hook;
+}
+
+SaveQuestionHook& QuestionHook() {
+  static SaveQuestionHook hook;
   return hook;
 }
 
@@ -89,6 +95,27 @@ void MessageBox(MsgKind kind, const QString& text) {
 }
 
 void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
+
+SaveChoice AskSaveChanges(QWidget* parent, const QString& text) {
+  if (QuestionHook()) return QuestionHook()(text);
+  QMessageBox box(QMessageBox::Question, AppName(), text, QMessageBox::NoButton, parent);
+  box.setWindowModality(Qt::ApplicationModal);
+  // Named as what they do: a desktop theme may otherwise call Discard "Close without saving".
+  QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+  save->setObjectName(QStringLiteral("Save"));
+  discard->setObjectName(QStringLiteral("Discard"));
+  cancel->setObjectName(QStringLiteral("Cancel"));
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveChoice::Save;
+  if (box.clickedButton() == discard) return SaveChoice::Discard;
+  return SaveChoice::Cancel;
+}
+
+void SetSaveQuestionHook(SaveQuestionHook hook) { QuestionHook() = std::move(hook); }
 
 QString InternalErrorText(const qv4::InternalError& error) {
   const QString text = QString::fromStdString(error.text());

@@ -43,6 +43,16 @@ struct MessageRecord {
 using MessageHook = std::function<void(const MessageRecord&)>;
 void SetMessageHook(MessageHook hook);
 
+// The answer to the question whether to save the job's changes first.
+enum class SaveChoice { Save, Discard, Cancel };
+// Asks text in an application-modal question box with the buttons "Save", "Discard" and
+// "Cancel"; Save is the default, Escape and the close box cancel.
+SaveChoice AskSaveChanges(QWidget* parent, const QString& text);
+// With a hook installed, AskSaveChanges calls it in place of showing the box (for
+// tests); an empty hook restores the box.
+using SaveQuestionHook = std::function<SaveChoice(const QString& text)>;
+void SetSaveQuestionHook(SaveQuestionHook hook);
+
 // The text of an internal error, after its module and number where it has them
 // ("GAS1 error 9: ...").
 QString InternalErrorText(const qv4::InternalError& error);

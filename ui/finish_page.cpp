@@ -1,23 +1,19 @@
 // The Finish page (wizard page 6, QVfinishWndProc): the job's notes and the two closing
-// actions. "Save" writes the graph's report picture, the CSV report and the sizing file
-// (with no meter chosen, only the fractal picture); "Print" prints the report with its
-// picture.
+// actions. "Save" asks where and writes the sizing file, the CSV report and the graph's
+// report picture (with no meter chosen, the fractal picture); "Print" prints the report
+// with its picture.
 #include "ui/dialogs.h"
 #include "ui/graph_page.h"
 #include "ui/help.h"
-#include "ui/job_files.h"
+#include "ui/job_document.h"
 #include "ui/main_window.h"
 #include "ui/page.h"
 #include "ui/print_report.h"
 #include "ui/verdict_label.h"
 
-#include "files/sizing_file.h"
 #include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -45,25 +41,12 @@ constexpr ControlDesc kFinishTable[] = {
 
 constexpr WizardButtons kButtons{kHelp, kBack, kNoId, kQuit, kHelpFinish, 5, 0};
 
-const QString kPictureExtension = QStringLiteral(".bmp");
-const QString kCsvExtension = QStringLiteral(".csv");
-
 // The job keeps its notes with CR LF line breaks; the edit has plain line feeds.
 QString NotesForEdit(const std::string& notes) {
   return FromJobText(notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 std::string NotesForJob(QString text) {
   return ToJobText(text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")), kNotesLen);
-}
-
-bool SameFolder(const QString& a, const QString& b) {
-  return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
-}
-
-QString ProposedName(bool withDate) {
-  std::string name;
-  GenerateFileName(withDate, name);
-  return FromJobText(name);
 }
 
 class FinishPage : public Page {
@@ -79,11 +62,14 @@ protected:
 
   void OnShown() override {
     SetText(kNotes, NotesForEdit(Job().Notes));
+    Notes()->document()->setModified(false);
     ShowVerdict(static_cast<QLabel*>(Control(kVerdict)), JobVerdict());
   }
 
+  // Only notes typed since the edit last showed the job's are stored: the edit of a
+  // page not shown since another job was opened holds that job's notes.
   bool OnClose() override {
-    StoreNotes();
+    if (Notes()->document()->isModified()) StoreNotes();
     return true;
   }
 
@@ -93,8 +79,8 @@ protected:
       case kNotes:
         if (event == ControlEvent::LostFocus) StoreNotes();
         break;
-      case kSave:
-        if (event == ControlEvent::Clicked) SaveClicked();
+      case kSave:  // asks where the job goes, proposing its file
+        if (event == ControlEvent::Clicked) SaveJobAsAction(this);
         break;
       case kPrint:
         if (event == ControlEvent::Clicked) PrintReport(this, size(), RenderReportPicture);
@@ -105,90 +91,12 @@ protected:
   }
 
 private:
-  void StoreNotes() { SetNotes(NotesForJob(Text(kNotes))); }
+  QPlainTextEdit* Notes() const { return static_cast<QPlainTextEdit*>(Control(kNotes)); }
 
-  // The folder the file dialogs start in (the home folder before one was ever chosen).
-  static QString LastFolder() {
-    MainWindow* main = TheMainWindow();
-    const QString folder = main ? QFile::decodeName(main->windowRecord().lastFolder.c_str()) : QString();
-    return folder.isEmpty() ? QDir::homePath() : QDir::cleanPath(folder);
+  void StoreNotes() {
+    SetNotes(NotesForJob(Text(kNotes)));
+    Notes()->document()->setModified(false);
   }
-
-  void SaveClicked() {
-    StoreNotes();
-    const cMeter meter = Job().meter;
-    if (meter == kNoMeter || meter == kNoSonic) {
-      SaveFractalPicture();
-    } else if (!ClientDataOkay()) {
-      ShowHelpTopic(kHelpBeforeSaving);
-    } else {
-      SaveJob();
-    }
-  }
-
-  // With no meter chosen the Graph page shows a fractal: "Save" keeps that picture as
-  // Mandel_<n>.bmp, n counting the pictures of this run.
-  void SaveFractalPicture() {
-    const QString path = QDir(LastFolder()).filePath(QStringLiteral("Mandel_%1.bmp").arg(pictures_));
-    const WriteOutcome written = WritePictureFile(path, GraphFractalPicture());
-    if (!written) {
-      ReportWriteFailure(path, written);
-      return;
-    }
-    ++pictures_;
-  }
-
-  // The report picture first, in the last-used folder; then the sizing file where the
-  // user chooses, with the CSV beside it. The picture always ends up beside the CSV that
-  // names it: when another folder is chosen it moves there.
-  void SaveJob() {
-    SizingState& s = Job();
-    ++s.Revision;
-    const QString name = ProposedName(true);  // names the picture and the CSV alike
-    const QString pictureName = name + kPictureExtension;
-    const QImage picture = GraphReportPicture();
-    const QString firstFolder = LastFolder();
-    const QString firstPicture = QDir(firstFolder).filePath(pictureName);
-    const bool pictureWritten = bool(WritePictureFile(firstPicture, picture));
-
-    const FileDialogSpec spec{"Sizing file", "Sizing file", "*.QV4size", "QV4size", firstFolder,
-                              ProposedName(false) + QString::fromUtf8(kSizingFileExtension)};
-    const std::optional<QString> chosen = AskSaveFile(this, spec);
-    if (!chosen) return;
-    const QString folder = QFileInfo(*chosen).absolutePath();
-    if (MainWindow* main = TheMainWindow()) main->windowRecord().lastFolder = QFile::encodeName(folder).toStdString();
-
-    // A file that cannot be written does not keep the others from being written: above
-    // all the sizing file, which holds the job. The failures are reported together.
-    std::vector<FailedWrite> failed;
-    if (!pictureWritten || !SameFolder(folder, firstFolder)) {
-      const QString path = QDir(folder).filePath(pictureName);
-      if (const WriteOutcome moved = WritePictureFile(path, picture); !moved) {
-        failed.push_back({path, moved});
-      } else if (pictureWritten) {
-        QFile::remove(firstPicture);
-      }
-    }
-    WriteWithBusyBox(QStringLiteral("Saving CSV file..."), QDir(folder).filePath(name + kCsvExtension),
-                     [&](const QString& path) { return WriteCsvFile(path, pictureName); }, failed);
-    WriteWithBusyBox(QStringLiteral("Saving QV4 file..."), *chosen, WriteJobFile, failed);
-    ReportWriteFailures(failed);
-  }
-
-  template <typename Writer>
-  static void WriteWithBusyBox(const QString& text, const QString& path, const Writer& write,
-                               std::vector<FailedWrite>& failed) {
-    std::optional<BusyBox> busy(std::in_place, text);
-    const WriteOutcome written = write(path);
-    if (!written) {
-      busy.reset();
-      failed.push_back({path, written});
-      return;
-    }
-    busy->Linger();
-  }
-
-  unsigned pictures_ = 0;  // fractal pictures saved in this run
 };
 
 }  // namespace

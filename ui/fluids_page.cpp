@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/page.h"
 
+#include "gas/components.h"
 #include "sizing/dispatch.h"
 #include "sizing/entry_ranges.h"
 #include "sizing/sizing_state.h"
@@ -264,10 +265,10 @@ private:
     const std::string typed = Text(id).toStdString();
     if (typed != ComponentPercentageText(k).value) {
       const EntryCheck check = CheckPercentEntry(typed, MoleFractionRange());
-      if (check.ok)
-        ParseComponentPercentage(k, check.text);
-      else
+      if (!check.ok)
         ShowEntryRefusal(FieldName(id), check.problem);
+      else if (!ParseComponentPercentage(k, check.text))
+        ShowEntryRefusal(FieldName(id), kAllZeroSlateProblem);
     }
     ShowComponent(k);
   }

@@ -20,29 +20,50 @@ namespace {
 
 constexpr int kWizardNumber = 4;
 
-// The zones as (left, top, right, bottom) page pixels, right and bottom outside, in the
-// order they are tested, with the picture drawn at each zone's top-left corner (the hot
-// button is drawn as wide as the cold one, so that it stays on the page).
+// The zones and the pictures drawn in them, in page pixels. On a page of the window's
+// first size (640 x 480 less the tabs) they lie where that window had them: the cold
+// and hot buttons in the top corners, the others in a row near the bottom edge. On a
+// larger page the corners and the bottom edge stay theirs and the row keeps its place
+// in the middle, so that no button sits in the map.
 struct ZoneSpec {
   GraphZone zone;
-  int left, top, right, bottom;
+  int left, width, height;  // left: from the page's left edge, or from its middle for the row
   PageButton button;
-  int pictureWidth, pictureHeight;
-  const char* tip;
 };
+constexpr int kCornerWidth = 32, kCornerHeight = 16;
+constexpr int kRowHeight = 18;
+constexpr int kRowAboveBottom = 30;  // from the row's lower edge to the page's
+constexpr int kDesignMiddle = 320;   // the middle of the first window's page
 constexpr std::array<ZoneSpec, 6> kZones = {{
-    {GraphZone::Cold, 0, 0, 32, 16, PageButton::Cold, 32, 16, "Draw the map at the minimum temperature"},
-    {GraphZone::Hot, 592, 0, 641, 16, PageButton::Hot, 32, 16, "Draw the map at the maximum temperature"},
-    {GraphZone::Help, 150, 396, 197, 414, PageButton::Help, 47, 18, "Help on this page"},
-    {GraphZone::Next, 310, 396, 357, 414, PageButton::Next, 47, 18, "The details at the crosshair"},
-    {GraphZone::Back, 250, 396, 297, 414, PageButton::Back, 47, 18, "The operating ranges and the meter"},
-    {GraphZone::Quit, 410, 396, 447, 414, PageButton::Quit, 37, 18, "Close the program"},
+    {GraphZone::Cold, 0, kCornerWidth, kCornerHeight, PageButton::Cold},
+    {GraphZone::Hot, 0, kCornerWidth, kCornerHeight, PageButton::Hot},
+    {GraphZone::Help, 150 - kDesignMiddle, 47, kRowHeight, PageButton::Help},
+    {GraphZone::Next, 310 - kDesignMiddle, 47, kRowHeight, PageButton::Next},
+    {GraphZone::Back, 250 - kDesignMiddle, 47, kRowHeight, PageButton::Back},
+    {GraphZone::Quit, 410 - kDesignMiddle, 37, kRowHeight, PageButton::Quit},
 }};
 
 const ZoneSpec& SpecOf(GraphZone zone) {
   for (const ZoneSpec& spec : kZones)
     if (spec.zone == zone) return spec;
   return kZones.front();
+}
+
+// What a zone's tooltip says.
+QString ZoneTip(GraphZone zone) {
+  const SizingState& s = Job();
+  const auto temperature = [](DVal dv) {
+    return FromJobText(uDVgetValStr(dv)).trimmed() + " " + FromJobText(uDVgetUnits(dv));
+  };
+  switch (zone) {
+    case GraphZone::Cold: return "Draw the map at the minimum temperature, " + temperature(s.DV_Tfmin);
+    case GraphZone::Hot: return "Draw the map at the maximum temperature, " + temperature(s.DV_Tfmax);
+    case GraphZone::Help: return QStringLiteral("Help on this page (F1)");
+    case GraphZone::Next: return QStringLiteral("The details at the crosshair");
+    case GraphZone::Back: return QStringLiteral("The operating ranges and the meter");
+    case GraphZone::Quit: return QStringLiteral("Close the program");
+  }
+  return {};
 }
 
 // The page's size when it has none yet (before the window is laid out).
@@ -63,15 +84,22 @@ QImage BlankPicture(QSize pixels, double ratio) {
 
 }  // namespace
 
-std::optional<GraphZone> GraphZoneAt(QPoint pixel) {
+std::optional<GraphZone> GraphZoneAt(QPoint pixel, QSize page) {
   for (const ZoneSpec& spec : kZones)
-    if (GraphZoneRect(spec.zone).contains(pixel)) return spec.zone;
+    if (GraphZoneRect(spec.zone, page).contains(pixel)) return spec.zone;
   return std::nullopt;
 }
 
-QRect GraphZoneRect(GraphZone zone) {
+QRect GraphZoneRect(GraphZone zone, QSize page) {
   const ZoneSpec& spec = SpecOf(zone);
-  return {spec.left, spec.top, spec.right - spec.left, spec.bottom - spec.top};
+  switch (zone) {
+    case GraphZone::Cold: return {0, 0, spec.width, spec.height};
+    case GraphZone::Hot: return {page.width() - spec.width, 0, spec.width, spec.height};
+    default: {
+      const int middle = std::max(kDesignMiddle, page.width() / 2);
+      return {middle + spec.left, page.height() - kRowAboveBottom - spec.height, spec.width, spec.height};
+    }
+  }
 }
 
 // ---- The page ----
@@ -114,10 +142,9 @@ bool GraphPage::MeterChosen() const {
   return m != kNoMeter && m != kNoSonic;
 }
 
-QSize GraphPage::PicturePixels() const {
-  const QSize page = size().isEmpty() ? kDesignPageSize : size();
-  return page * devicePixelRatioF();
-}
+QSize GraphPage::PageSize() const { return size().isEmpty() ? kDesignPageSize : size(); }
+
+QSize GraphPage::PicturePixels() const { return PageSize() * devicePixelRatioF(); }
 
 void GraphPage::PlaceCrosshairFromJob() {
   CrosshairFromJob();
@@ -206,7 +233,7 @@ void GraphPage::DrawButtons(QPainter& painter) const {
   for (const ZoneSpec& spec : kZones) {
     const bool active = (spec.zone == GraphZone::Cold && selector_ == TemperatureChoice::Cold) ||
                         (spec.zone == GraphZone::Hot && selector_ == TemperatureChoice::Hot);
-    DrawPageButton(painter, spec.button, QRectF(spec.left, spec.top, spec.pictureWidth, spec.pictureHeight), active);
+    DrawPageButton(painter, spec.button, GraphZoneRect(spec.zone, PageSize()), active);
   }
 }
 
@@ -220,9 +247,11 @@ void GraphPage::OnPaint(QPainter& painter) {
     painter.drawImage(QPoint(0, 0), envelopePicture_);
     DrawButtons(painter);
     title_ = false;
+    titleShown_ = true;
     reportInputs_ = {};  // the envelope picture no longer holds the map
     return;
   }
+  titleShown_ = false;
   if (MeterChosen()) {
     UpdatePictures();
     painter.drawImage(QPoint(0, 0), reportPicture_);
@@ -238,10 +267,11 @@ void GraphPage::OnPaint(QPainter& painter) {
 
 void GraphPage::OnMouseUp(QPoint at, Qt::MouseButton, Qt::KeyboardModifiers keys) {
   clickMode_ = ClickMode::None;
-  if (const auto zone = GraphZoneAt(at))
+  if (const auto zone = GraphZoneAt(at, PageSize()))
     ZoneClicked(*zone);
-  else
+  else if (!titleShown_)  // a click on the title only puts it away
     PointClicked(at, keys);
+  titleShown_ = false;
   update();
 }
 
@@ -296,20 +326,36 @@ void GraphPage::OnChar(const QString& text, Qt::KeyboardModifiers keys) {
   }
 }
 
+QString GraphPage::TipAt(QPoint at) const {
+  if (const auto zone = GraphZoneAt(at, PageSize())) return ZoneTip(*zone);
+  if (titleShown_) return QStringLiteral("Click to show the graph");
+  if (!MeterChosen())
+    return QStringLiteral("No meter is chosen: a picture to explore.\n"
+                          "Control-click: zoom in; Shift-Control-click: zoom out; Shift-click: pan; \"r\": start again.");
+  const SizingState& s = Job();
+  const PlotValue value = PixelToValue(envelopeView_, size(), at);
+  const auto shown = [](double si, DVal dv) {
+    return FromJobText(uDVshowMKS(si, dv, 2)).trimmed() + " " + FromJobText(uDVgetUnits(dv));
+  };
+  return QStringLiteral("Standard flow %1, absolute pressure %2.\nClick: the crosshair (the operating point) here.\n"
+                        "Control-click: zoom in; Shift-Control-click: zoom out; Shift-click: pan.")
+      .arg(shown(std::max(0.0, value.x), s.DV_Qb), shown(std::max(0.0, value.y), s.DV_Pf));
+}
+
 bool GraphPage::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
-    if (const auto zone = GraphZoneAt(help->pos()))
-      QToolTip::showText(help->globalPos(), QString::fromUtf8(SpecOf(*zone).tip), this, GraphZoneRect(*zone));
-    else
-      QToolTip::hideText();
+    const auto zone = GraphZoneAt(help->pos(), PageSize());
+    // Over the map the tip follows the pointer: it is shown for the pixel under it.
+    const QRect area = zone ? GraphZoneRect(*zone, PageSize()) : QRect(help->pos(), QSize(1, 1));
+    Deliver([&] { QToolTip::showText(help->globalPos(), TipAt(help->pos()), this, area); });
     return true;
   }
   return Page::event(event);
 }
 
 void GraphPage::mouseMoveEvent(QMouseEvent* event) {
-  setCursor(GraphZoneAt(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::CrossCursor);
+  setCursor(GraphZoneAt(event->position().toPoint(), PageSize()) ? Qt::PointingHandCursor : Qt::CrossCursor);
   Page::mouseMoveEvent(event);
 }
 

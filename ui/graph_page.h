@@ -45,11 +45,12 @@ bool SaveGraphScreenshots(QWidget& window, const QString& dir);
 
 // ---- The page ----
 
-// The page's clickable zones, in page pixels, and what they do.
+// The page's clickable zones, in pixels of a page of the given size, and what they do:
+// "Cold" and "Hot" in the top corners, the others in a row along the bottom edge.
 enum class GraphZone { Cold, Hot, Help, Next, Back, Quit };
 // The zone at a page pixel, tested in the order cold, hot, help, next, back, quit.
-std::optional<GraphZone> GraphZoneAt(QPoint pixel);
-QRect GraphZoneRect(GraphZone zone);
+std::optional<GraphZone> GraphZoneAt(QPoint pixel, QSize page);
+QRect GraphZoneRect(GraphZone zone, QSize page);
 
 class GraphPage : public Page {
 public:
@@ -63,6 +64,10 @@ public:
   TemperatureChoice selector() const { return selector_; }
   ClickMode clickMode() const { return clickMode_; }
   bool titlePending() const { return title_; }
+  // Whether the title is what the page shows now: a click on it only puts it away.
+  bool titleShown() const { return titleShown_; }
+  // The tooltip at a page pixel: a button's, or the flow and pressure under the pointer.
+  QString TipAt(QPoint at) const;
   // The bare map, the envelope picture (map, axes, caption) and the report picture
   // (with the crosshair), as last drawn.
   const QImage& mapPicture() const { return mapPicture_; }
@@ -104,6 +109,7 @@ protected:
 
 private:
   bool MeterChosen() const;
+  QSize PageSize() const;
   void CrosshairFromJob();
   QSize PicturePixels() const;
   void PlotMapIfStale();
@@ -120,6 +126,7 @@ private:
   TemperatureChoice selector_ = TemperatureChoice::Crosshair;
   ClickMode clickMode_ = ClickMode::None;
   bool title_ = true;
+  bool titleShown_ = false;
   cMeter lastDrawn_ = kNoSonic;
 
   // What the map was drawn for; it is drawn again only when one of these changes.

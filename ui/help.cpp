@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -56,6 +57,8 @@ QTextBrowser* MakeHelpWindow() {
   QObject::connect(contents, &QPushButton::clicked, browser,
                    [] { ShowHelpTopic(kHelpFirstRun); });
   QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+  QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
   QObject::connect(browser, &QTextBrowser::sourceChanged, window, [window, browser](const QUrl& source) {
     TopicStore() = TopicOf(source);
     const QString title = browser->documentTitle();

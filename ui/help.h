@@ -1,6 +1,6 @@
 // Help: HTML topics, one file per context number ("<context>.html"), in "help/" beside
 // the program in the build folder or in the installed data folder, shown in the
-// program's help window.
+// program's help window (Escape closes it).
 #pragma once
 
 #include <QString>

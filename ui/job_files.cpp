@@ -4,10 +4,10 @@
 
 #include "files/atomic_write.h"
 #include "files/sizing_file.h"
+#include "values/text.h"
 #include "report/report.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -80,8 +80,8 @@ void ReportWriteFailures(const std::vector<FailedWrite>& failures) {
   if (failures.empty()) return;
   QString text;
   for (const FailedWrite& failed : failures)
-    text += QStringLiteral("The file \"%1\" could not be written: %2.\n")
-                .arg(QDir::toNativeSeparators(failed.path), failed.outcome.reason);
+    text += QStringLiteral("The file %1 could not be written: %2.\n")
+                .arg(QString::fromStdString(QuotedText(failed.path.toStdString(), kWholeText)), failed.outcome.reason);
   text += failures.size() == 1 ? QStringLiteral("The job is still open, and an earlier file of that name is unchanged.")
                                : QStringLiteral("The job is still open, and earlier files of those names are unchanged.");
   MessageBox(MsgKind::Error, text);

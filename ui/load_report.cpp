@@ -2,8 +2,8 @@
 
 #include "ui/dialogs.h"
 #include "values/internal_error.h"
+#include "values/text.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,13 +30,13 @@ std::optional<FailedLoad> LoadSizingFile(PreferenceStore& store, const std::stri
 }
 
 void ReportFailedLoad(const FailedLoad& failure) {
-  const QString file = QDir::toNativeSeparators(QFile::decodeName(failure.path.c_str()));
+  const QString file = QString::fromStdString(QuotedText(failure.path, kWholeText));
   if (failure.missing) {
-    MessageBox(MsgKind::Warning, QStringLiteral("The sizing file \"%1\" was not found, so no job was loaded.").arg(file));
+    MessageBox(MsgKind::Warning, QStringLiteral("The sizing file %1 was not found, so no job was loaded.").arg(file));
     return;
   }
   MessageBox(MsgKind::Warning,
-             QStringLiteral("The sizing file \"%1\" could not be loaded: it is damaged or is not a sizing file. "
+             QStringLiteral("The sizing file %1 could not be loaded: it is damaged or is not a sizing file. "
                             "The job is unchanged.\n%2")
                  .arg(file, QString::fromStdString(failure.detail)));
 }

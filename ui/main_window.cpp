@@ -4,19 +4,31 @@
 #include "ui/dialogs.h"
 #include "ui/graph_page.h"
 #include "ui/help.h"
+#include "ui/job_document.h"
 #include "ui/page.h"
+#include "ui/print_report.h"
 #include "values/internal_error.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qv4::ui {
 
@@ -31,7 +43,33 @@ std::array<QWidget*, 7>& WizardTable() {
   return table;
 }
 
+constexpr const char* kProgramTitle = "Qarvel 4";
+// The help topics of the tabs, in tab order.
+constexpr std::array<int, kPageCount> kTabHelpTopics = {kHelpStart,   kHelpFluids, kHelpMeter, kHelpGraph,
+                                                        kHelpDetails, kHelpFinish, kHelpPrefs, kHelpUnits};
+// How long a note stays in the status line.
+constexpr int kStatusMs = 6000;
+
+// The first sizing file among the files dragged over the window.
+std::optional<QString> DraggedSizingFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls()) return std::nullopt;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile() && IsSizingFileName(url.toLocalFile())) return url.toLocalFile();
+  return std::nullopt;
+}
+
 }  // namespace
+
+QString WindowTitleFor(const QString& path, bool changed) {
+  QString title = QString::fromUtf8(kProgramTitle);
+  if (!path.isEmpty()) title += " - " + QFileInfo(path).fileName();
+  if (changed) title += " *";
+  return title;
+}
+
+int HelpTopicOfTab(int index) {
+  return index >= 0 && index < kPageCount ? kTabHelpTopics[std::size_t(index)] : kHelpFirstRun;
+}
 
 QSize MainWindowSize(int dx, int dy) {
   if (dx == 96) return {640, 480};
@@ -52,10 +90,14 @@ bool PlacementOnScreen(QPoint topLeft, QSize size, const QList<QRect>& screens) 
   constexpr int kTitleStrip = 24;
   constexpr int kGripWidth = 48;
   constexpr int kGripHeight = 8;
-  const QRect strip(topLeft, QSize(size.width(), kTitleStrip));
+  // Edges in 64 bits: a stored position near the largest integer must not wrap round
+  // to a strip that seems to cover every screen.
+  const qint64 left = topLeft.x(), top = topLeft.y();
+  const qint64 right = left + size.width(), bottom = top + kTitleStrip;
   for (const QRect& screen : screens) {
-    const QRect seen = strip.intersected(screen);
-    if (seen.width() >= kGripWidth && seen.height() >= kGripHeight) return true;
+    const qint64 seenWidth = std::min(right, qint64(screen.x()) + screen.width()) - std::max(left, qint64(screen.x()));
+    const qint64 seenHeight = std::min(bottom, qint64(screen.y()) + screen.height()) - std::max(top, qint64(screen.y()));
+    if (seenWidth >= kGripWidth && seenHeight >= kGripHeight) return true;
   }
   return false;
 }
@@ -116,8 +158,9 @@ Page* MakeProgramPage(int index, QWidget* parent) {
 
 MainWindow::MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pages)
     : prefs_(prefs) {
-  setWindowTitle(QStringLiteral("Qarvel 4"));
+  setWindowTitle(QString::fromUtf8(kProgramTitle));
   setAttribute(Qt::WA_DeleteOnClose);
+  setAcceptDrops(true);
   resize(size);
   RegisterWizardPage(0, this);
   try {
@@ -128,6 +171,14 @@ MainWindow::MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pa
 
   tabs_ = new QTabWidget(this);
   tabs_->setFont(PageFont());
+  // The status line sits beside the tabs, where it takes no room from the pages.
+  status_ = new QLabel(tabs_);
+  status_->setObjectName(QStringLiteral("StatusLine"));
+  status_->setContentsMargins(0, 0, 6, 0);
+  tabs_->setCornerWidget(status_, Qt::TopRightCorner);
+  statusTimer_ = new QTimer(this);
+  statusTimer_->setSingleShot(true);
+  connect(statusTimer_, &QTimer::timeout, status_, &QLabel::clear);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(tabs_);
@@ -146,10 +197,82 @@ MainWindow::MainWindow(QSize size, PreferenceStore& prefs, const PageFactory& pa
   QSize fitted = size;
   if (QScreen* at = screen()) fitted = fitted.boundedTo(at->availableGeometry().size());
   resize(fitted.expandedTo(minimumSize()));
+
+  MakeShortcuts();
+  // A file dropped on any of the window's controls is the window's.
+  qApp->installEventFilter(this);
+  // The job as the pages made it is the new job, unchanged; the title follows every event.
+  MarkJobUnchanged({});
+  jobListener_ = AddJobListener([this] { UpdateTitle(); });
 }
 
 MainWindow::~MainWindow() {
+  RemoveJobListener(jobListener_);
   for (QWidget*& entry : WizardTable()) entry = nullptr;
+}
+
+void MainWindow::MakeShortcuts() {
+  const auto bind = [this](const QKeySequence& keys, const std::function<void()>& action) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, action] { RunAction(action); });
+  };
+  bind(QKeySequence(Qt::Key_F1), [this] { ShowHelpTopic(HelpTopicOfTab(tabs_->currentIndex())); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewJobAction(this); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenJobAction(this); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveJobAction(this); });
+  bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveJobAsAction(this); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
+    CommitFocusedEntry();
+    PrintReport(this, tabs_->currentWidget()->size(), RenderReportPicture);
+  });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+       [this] { tabs_->setCurrentIndex((tabs_->currentIndex() + kPageCount - 1) % kPageCount); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+       [this] { tabs_->setCurrentIndex((tabs_->currentIndex() + 1) % kPageCount); });
+}
+
+// A key or a drop acts as a user's event of the window: its internal errors are shown as
+// a page's are, and the listeners follow the job afterwards.
+void MainWindow::RunAction(const std::function<void()>& action) {
+  RunJobEvent([&] {
+    try {
+      action();
+    } catch (const qv4::InternalError& error) {
+      ReportInternalError(error, kMainProc);
+    }
+  });
+}
+
+void MainWindow::UpdateTitle() { setWindowTitle(WindowTitleFor(JobFilePath(), JobHasUnsavedChanges())); }
+
+void MainWindow::ShowStatus(const QString& text) {
+  status_->setText(text);
+  statusTimer_->start(kStatusMs);
+}
+
+QString MainWindow::StatusText() const { return status_->text(); }
+
+void MainWindow::RefreshCurrentPage() {
+  if (Page* page = PageAt(tabs_->currentIndex())) page->DeliverShown();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    return QWidget::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  auto* drop = static_cast<QDropEvent*>(event);
+  const std::optional<QString> file = DraggedSizingFile(drop->mimeData());
+  if (!widget || widget->window() != this || !file) return QWidget::eventFilter(watched, event);
+  drop->setDropAction(Qt::CopyAction);
+  drop->accept();
+  // Opened once the drop is over: the question about unsaved changes must not keep the
+  // program the file came from waiting.
+  if (type == QEvent::Drop)
+    QTimer::singleShot(0, this, [this, path = *file] { RunAction([&] { OpenJobFileAction(this, path); }); });
+  return true;
 }
 
 void MainWindow::OnCreated() {
@@ -204,11 +327,18 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  CommitFocusedEntry();
   for (int i = 0; i < kPageCount; ++i) {
     if (Page* page = PageAt(i); page && !page->DeliverClose()) {
       event->ignore();
       return;
     }
+  }
+  bool goOn = false;
+  RunAction([&] { goOn = SettleUnsavedChanges(this); });
+  if (!goOn) {
+    event->ignore();
+    return;
   }
   const QRect frame = frameGeometry();
   record_.left = frame.left();

@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <functional>
 
+class QLabel;
 class QTabWidget;
+class QTimer;
 
 namespace qv4::ui {
 
@@ -87,18 +89,37 @@ public:
   // Graph-title.png and Graph-fractal.png); false when one could not be written.
   bool SaveScreenshots(const QString& dir);
 
+  // The title names the job's file and marks unsaved changes: "Qarvel 4 - site.QV4size *".
+  void UpdateTitle();
+  // A short note beside the tabs (a save that succeeded), gone after a few seconds.
+  void ShowStatus(const QString& text);
+  QString StatusText() const;
+  // The page shown receives "shown" again, so that it shows the job anew.
+  void RefreshCurrentPage();
+
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void OnCreated();
+  void MakeShortcuts();
+  void RunAction(const std::function<void()>& action);
 
   PreferenceStore& prefs_;
   QTabWidget* tabs_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTimer* statusTimer_ = nullptr;
   WindowRecord record_;
   bool shownOnce_ = false;
+  int jobListener_ = 0;
 };
+
+// The window title for a job kept in path (empty: in no file yet), changed or not.
+QString WindowTitleFor(const QString& path, bool changed);
+// The help topic of the tab at index (0 to 7).
+int HelpTopicOfTab(int index);
 
 // The pages of the program, one per tab (index 0 to 7): Start, Fluids, Meter, Graph,
 // Details, Finish, Prefs and Units.

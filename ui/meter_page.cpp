@@ -8,6 +8,7 @@
 #include "ui/help.h"
 #include "ui/main_window.h"
 #include "ui/page.h"
+#include "ui/value_tips.h"
 #include "ui/verdict_label.h"
 
 #include "sizing/catalogue.h"
@@ -110,7 +111,8 @@ constexpr ControlDesc kMeterTable[] = {
     Group(kFlowGroup, " Flow conditions ", 5, 4, 220, 50, kFlowControls),
     Group(kSelectionGroup, " Selection ", 5, 82, 220, 50, kSelectionControls),
     Group(kResultGroup, " Result ", 5, 139, 220, 56, kResultControls),
-    Group(kSpecGroup, " Meter specifications ", 230, 4, 180, 177, kSpecControls),
+    // Tall enough for its last row within its frame.
+    Group(kSpecGroup, " Meter specifications ", 230, 4, 180, 183, kSpecControls),
     Push(kQuit, "Quit", 345, 235, 50, 20),
     Push(kHelp, "Help", 15, 235, 50, 20),
     Push(kBack, "< Back", 150, 235, 50, 20),
@@ -166,6 +168,56 @@ constexpr std::array<std::uint32_t, 2> kUltrasonicRows = {kScheduleLabel, kSched
 
 constexpr WizardButtons kButtons{kHelp, kBack, kNext, kQuit, kHelpMeter, 2, 4};
 
+// What each control is, and the unit of what it shows. The range check's verdict
+// carries its findings as its tooltip.
+constexpr ValueTip kTips[] = {
+    {kRateLabel, "Standard flow rate range of the job (at base conditions)", &SizingState::DV_Qbmin},
+    {kQbMin, "Least standard flow rate; a number, or a number and a unit", &SizingState::DV_Qbmin},
+    {kRateTo, "Standard flow rate range of the job (at base conditions)", &SizingState::DV_Qbmin},
+    {kQbMax, "Greatest standard flow rate; a number, or a number and a unit", &SizingState::DV_Qbmax},
+    {kRateUnit, "Unit of the standard flow rates (set on the Units page)", &SizingState::DV_Qbmin},
+    {kPressureLabel, "Gauge pressure range of the job (above the atmosphere)", &SizingState::DV_PgMin},
+    {kPgMin, "Least gauge pressure; a number, or a number and a unit", &SizingState::DV_PgMin},
+    {kPressureTo, "Gauge pressure range of the job (above the atmosphere)", &SizingState::DV_PgMin},
+    {kPgMax, "Greatest gauge pressure; a number, or a number and a unit", &SizingState::DV_PgMax},
+    {kPressureUnit, "Unit of the gauge pressures (set on the Units page)", &SizingState::DV_PgMin},
+    {kTemperatureLabel, "Flowing temperature range of the job", &SizingState::DV_Tfmin},
+    {kTfMin, "Least flowing temperature; a number, or a number and a unit", &SizingState::DV_Tfmin},
+    {kTemperatureTo, "Flowing temperature range of the job", &SizingState::DV_Tfmin},
+    {kTfMax, "Greatest flowing temperature; a number, or a number and a unit", &SizingState::DV_Tfmax},
+    {kTemperatureUnit, "Unit of the temperatures (set on the Units page)", &SizingState::DV_Tfmin},
+    {kAuto, "Choose the smallest included meter of the family that covers the ranges"},
+    {kOverride, "Choose a size by hand"},
+    {kSmaller, "The next smaller included meter of the family"},
+    {kBigger, "The next bigger included meter of the family"},
+    {kMeterLabel, "The meter chosen for the job"},
+    {kMeterName, "The meter chosen for the job"},
+    {kVerdictLabel, "The check of the job's ranges against the meter"},
+    {kMaxRate, "The meter's greatest actual flow rate", &SizingState::DV_qvMin},
+    {kExtRate, "The greatest actual flow rate of the meter's extended range", &SizingState::DV_qvMin},
+    {kMinRate, "The meter's least actual flow rate", &SizingState::DV_qvMin},
+    {kMaxVelocity, "Gas velocity in the meter at its greatest flow rate", &SizingState::DV_Vmin},
+    {kExtVelocity, "Gas velocity in the meter at the top of its extended range", &SizingState::DV_Vmin},
+    {kMinVelocity, "Gas velocity in the meter at its least flow rate", &SizingState::DV_Vmin},
+    {kPipeSize, "Nominal size of the pipe the meter fits"},
+    {kConnection, "The meter's end connection and flange class"},
+    {kBore, "Inside diameter of the meter's bore", &SizingState::DV_TubeID},
+    {kKFactorLabel, "Pulses the meter gives per volume of gas passed (turbine meters)"},
+    {kKFactor, "Pulses the meter gives per volume of gas passed (turbine meters)"},
+    {kBladesLabel, "Blades of the rotor: pulses per turn (turbine meters)"},
+    {kBlades, "Blades of the rotor: pulses per turn (turbine meters)"},
+    {kMinDensity, "Least flowing gas density the meter measures at", &SizingState::DV_Rhof},
+    {kWorkPressure, "Pressure the meter is rated for with its connection, material and temperature",
+     &SizingState::DV_Pwork},
+    {kWorkPressureUnit, "Unit of the working pressure", &SizingState::DV_Pwork},
+    {kScheduleLabel, "Pipe schedule of the meter's body (ultrasonic meters)"},
+    {kSchedule, "Pipe schedule of the meter's body (ultrasonic meters)"},
+    {kHelp, "Help on this page (F1)"},
+    {kBack, "The gas (Ctrl+PgUp)"},
+    {kNext, "The operating envelope of the meter (Ctrl+PgDn)"},
+    {kQuit, "Close the program (Ctrl+Q)"},
+};
+
 // The catalogue texts of the job's meter, in the job's display units.
 MeterSpecTexts JobMeterSpecs() {
   const SizingState& s = Job();
@@ -208,6 +260,7 @@ protected:
     RefreshRanges();
     RefreshSpecification();
     RefreshVerdict();
+    ShowValueTips(*this, kTips);
   }
 
   void OnControl(std::uint32_t id, ControlEvent event) override {
@@ -300,10 +353,12 @@ private:
   void OpenCompare() {
     if (!compare_) {
       compare_ = new CompareView(this, [this](cMeter m) {
-        Deliver([this, m] {
-          Select([m] {
-            UpdateFluidProperties();
-            SelectMeter(m);
+        RunJobEvent([this, m] {
+          Deliver([this, m] {
+            Select([m] {
+              UpdateFluidProperties();
+              SelectMeter(m);
+            });
           });
         });
       });

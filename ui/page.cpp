@@ -326,6 +326,30 @@ int AddJobListener(std::function<void()> listener) {
 
 void RemoveJobListener(int id) { JobListeners().erase(id); }
 
+void RunJobEvent(const std::function<void()>& fn) {
+  JobEventScope scope;
+  fn();
+}
+
+void CommitFocusedEntry() {
+  QWidget* focus = QApplication::focusWidget();
+  for (QWidget* w = focus; w; w = w->parentWidget())
+    if (auto* page = dynamic_cast<Page*>(w)) {
+      page->CommitField(focus);
+      return;
+    }
+}
+
+bool Page::CommitField(QWidget* focusWidget) {
+  for (QObject* o = focusWidget; o && o != this; o = o->parent()) {
+    const auto found = focusIds_.find(o);
+    if (found == focusIds_.end()) continue;
+    SendControl(found->second, ControlEvent::LostFocus);
+    return true;
+  }
+  return false;
+}
+
 void Page::DeliverShown() {
   JobEventScope scope;
   Deliver([this] { OnShown(); });
@@ -347,8 +371,15 @@ void Page::Deliver(const std::function<void()>& fn) {
 
 void Page::MakeControls(std::span<const ControlDesc> table, QWidget* parent, QPoint origin,
                         QList<QWidget*>& focusChain) {
+  QWidget* caption = nullptr;
   for (const ControlDesc& d : table) {
     QWidget* w = MakeControl(d, parent, origin);
+    if (d.kind == ControlKind::Label && d.id == kNoId) {
+      caption = w;
+    } else {
+      if (caption && d.id != kNoId) captions_[d.id] = caption;
+      caption = nullptr;
+    }
     if (d.kind != ControlKind::Label && d.kind != ControlKind::Group) focusChain.append(w);
     if (d.kind == ControlKind::Group)
       MakeControls(d.children, w, QPoint(units_.ToPixelsX(kGroupInteriorX), units_.ToPixelsY(kGroupInteriorY)),
@@ -730,6 +761,10 @@ void Page::AddRow(std::uint32_t id, const QStringList& cells) {
 }
 
 void Page::Enable(std::uint32_t id, bool on) { Control(id)->setEnabled(on); }
+void Page::SetTip(std::uint32_t id, const QString& text) {
+  Control(id)->setToolTip(text);
+  if (const auto caption = captions_.find(id); caption != captions_.end()) caption->second->setToolTip(text);
+}
 bool Page::IsEnabled(std::uint32_t id) const { return Control(id)->isEnabled(); }
 
 }  // namespace qv4::ui

@@ -167,6 +167,12 @@ enum class ControlEvent { Clicked, SelectionChanged, LostFocus, GotFocus, Change
 // it. AddJobListener returns the id that removes the listener.
 int AddJobListener(std::function<void()> listener);
 void RemoveJobListener(int id);
+// Runs fn as a user's event that is no page's own (a shortcut of the main window, a
+// choice in another window): the listeners are told once it is done.
+void RunJobEvent(const std::function<void()>& fn);
+// Commits the entry the user is typing, as leaving its field does: before the job is
+// saved, replaced or closed by a key or a click that takes no focus.
+void CommitFocusedEntry();
 
 // A page of the main window. A page class passes its table and the name of its
 // page procedure (used in internal-error boxes and in "<name>() invalid ctrlId"),
@@ -211,6 +217,12 @@ public:
   void AddRow(std::uint32_t id, const QStringList& cells);         // list view
   void Enable(std::uint32_t id, bool on);
   bool IsEnabled(std::uint32_t id) const;
+  // Sets the tooltip of control id, and of its caption: a label without identifier
+  // just before it in its table.
+  void SetTip(std::uint32_t id, const QString& text);
+  // Delivers "lost focus" to the field that holds focusWidget (or is it); false when
+  // it is none of this page's fields.
+  bool CommitField(QWidget* focusWidget);
 
   // Raises "<procName>() invalid ctrlId": the answer of a handler to an identifier it does not know.
   [[noreturn]] void InvalidControl() const;
@@ -254,6 +266,7 @@ private:
   LayoutUnits units_;
   QPoint origin_;
   std::map<std::uint32_t, Entry> controls_;
+  std::map<std::uint32_t, QWidget*> captions_;  // the caption label of a control, where it has one
   std::map<QObject*, std::uint32_t> focusIds_;  // widgets whose focus changes are control events
   bool created_ = false;
 };

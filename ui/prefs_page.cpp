@@ -101,7 +101,8 @@ constexpr ControlDesc kPrefsTable[] = {
     Group(kKorvelGroup, " Korvel turbines ", 10, 2, 90, 195, kKorvelControls),
     Group(kBallGroup, " Trevo ball bearing turbines ", 110, 2, 130, 125, kBallControls),
     Group(kWaferGroup, " Trevo wafer turbines ", 110, 130, 130, 64, kWaferControls),
-    Group(kUlmarGroup, " Ulmar ultrasonic ", 250, 2, 160, 83, kUlmarControls),
+    // Tall enough for its last row within its frame.
+    Group(kUlmarGroup, " Ulmar ultrasonic ", 250, 2, 160, 86, kUlmarControls),
     CheckBox(kRangeAlerts, "Range alerts", 255, 99, 110, 12),
     Group(kReferenceGroup, " Reference conditions ", 250, 130, 160, 55, kReferenceControls),
     Group(kPreparerGroup, "", 110, 199, 300, 25, kPreparerControls),

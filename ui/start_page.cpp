@@ -4,15 +4,21 @@
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/help.h"
+#include "ui/job_document.h"
 #include "ui/load_report.h"
 #include "ui/main_window.h"
 #include "ui/page.h"
+#include "ui/recent_files.h"
 
 #include "sizing/catalogue.h"
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 #include <array>
@@ -22,7 +28,7 @@ namespace qv4::ui {
 namespace {
 
 enum : std::uint32_t {
-  kOpen = 155, kNew = 154,
+  kOpen = 155, kNew = 154, kRecent = 156,
   kClientGroup = 241, kEndUser = 111, kLocation = 112, kContractor = 113, kJobRef = 114,
   kTagNumber = 115, kContact = 118, kQuotation = 117,
   kDeviceType = 108,
@@ -68,11 +74,12 @@ constexpr ControlDesc kTestingControls[] = {
 constexpr ControlDesc kStartTable[] = {
     Push(kOpen, "Open...", 345, 5, 60, 18),
     Push(kNew, "New", 280, 5, 60, 18),
+    Push(kRecent, "Recent files", 280, 26, 125, 16).Tip("The sizing files opened or saved last"),
     Group(kClientGroup, " Client ", 10, 2, 260, 115, kClientControls),
     Label(kNoId, "Device type", 45, 125, 48, 12),
     DropList(kDeviceType, 95, 125, 135, 150),
     Group(kPipingGroup, " Piping ", 10, 142, 260, 70, kPipingControls),
-    Group(kTestingGroup, " Testing ", 280, 27, 125, 185, kTestingControls),
+    Group(kTestingGroup, " Testing ", 280, 46, 125, 166, kTestingControls),
     Push(kQuit, "Quit", 345, 235, 50, 20),
     Push(kHelp, "Help", 15, 235, 50, 20),
     Push(kBack, "< Back", 150, 235, 50, 20).Disabled(),
@@ -161,6 +168,7 @@ protected:
     SetSelection(kPipeSchedule, int(GetSchedule()) - kScheduleOffset);
     SetSelection(kFlangeClass, int(GetFlange()));
     SetSelection(kPipeMaterial, 0);  // on screen only; the job keeps its own material
+    MakeRecentMenu();
   }
 
   // The first showing loads the file named on the command line. The page shows the job
@@ -169,6 +177,11 @@ protected:
     std::optional<FailedLoad> failed;
     if (const auto file = TakeStartupSizingFile()) {
       if (MainWindow* main = TheMainWindow()) failed = LoadSizingFile(main->prefs(), *file);
+      if (!failed) {
+        const QString path = QFile::decodeName(file->c_str());
+        MarkJobUnchanged(path);
+        AddRecentFile(path);
+      }
     }
     Refresh();
     if (failed) QTimer::singleShot(0, this, [failure = *failed] { ReportFailedLoad(failure); });
@@ -213,10 +226,12 @@ protected:
         if (event == ControlEvent::LostFocus || event == ControlEvent::SelectionChanged) StoreMaterial();
         break;
       case kNew:
-        if (event == ControlEvent::Clicked) NewClicked();
+        if (event == ControlEvent::Clicked) NewJobAction(this);
         break;
       case kOpen:
-        if (event == ControlEvent::Clicked) OpenClicked();
+        if (event == ControlEvent::Clicked) OpenJobAction(this);
+        break;
+      case kRecent:  // its menu does the work
         break;
       default:
         InvalidControl();
@@ -299,22 +314,35 @@ private:
     Refresh();
   }
 
-  void NewClicked() {
-    NewJob();
-    if (MainWindow* main = TheMainWindow(); main && main->prefs().LoadUserPrefs())
-      main->prefs().LoadWindowFile(main->windowRecord());
-    Refresh();
+  // "Recent files" opens a menu of the files opened or saved last, read when it opens.
+  void MakeRecentMenu() {
+    auto* button = static_cast<QPushButton*>(Control(kRecent));
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("RecentMenu"));
+    button->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRecentMenu(menu); });
   }
 
-  void OpenClicked() {
-    MainWindow* main = TheMainWindow();
-    const FileDialogSpec spec{"Sizing file", "", "*.QV4size", "QV4size",
-                              main ? FromJobText(main->windowRecord().lastFolder) : QString(), ""};
-    const auto path = AskOpenFile(this, spec);
-    if (!path || !main) return;
-    const std::optional<FailedLoad> failed = LoadSizingFile(main->prefs(), QFile::encodeName(*path).toStdString());
-    Refresh();
-    if (failed) ReportFailedLoad(*failed);
+  void FillRecentMenu(QMenu* menu) {
+    menu->clear();
+    const QStringList files = RecentFiles();
+    // A "&" of a name is shown, not taken for the key of its entry.
+    const auto shown = [](QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); };
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      const QFileInfo file(files[i]);
+      QAction* action = menu->addAction(QStringLiteral("&%1  %2   (%3)")
+                                            .arg(i + 1)
+                                            .arg(shown(file.fileName()), shown(QDir::toNativeSeparators(file.absolutePath()))));
+      action->setToolTip(files[i]);
+      connect(action, &QAction::triggered, this, [this, path = files[i]] {
+        RunJobEvent([&] { Deliver([&] { OpenJobFileAction(this, path); }); });
+      });
+    }
+    if (files.isEmpty()) menu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+    menu->addSeparator();
+    QAction* clear = menu->addAction(QStringLiteral("Clear the list"));
+    clear->setEnabled(!files.isEmpty());
+    connect(clear, &QAction::triggered, this, [] { ClearRecentFiles(); });
   }
 };
 

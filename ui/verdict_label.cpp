@@ -33,7 +33,8 @@ void ShowVerdict(QLabel* label, const RangeVerdict& verdict) {
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
   label->setText(VerdictText(verdict));
-  label->setToolTip(FindingsText(verdict));
+  label->setToolTip(verdict.findings.empty() ? QStringLiteral("The job's ranges pass every check against the meter")
+                                            : FindingsText(verdict));
 }
 
 }  // namespace qv4::ui

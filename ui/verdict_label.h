@@ -1,6 +1,6 @@
 // The range check's verdict in a label: "Passed", "Passed, with caution: ..." or
-// "Failed: ...", coloured by the verdict, with every finding in its tooltip. The Meter
-// and Details pages show the job's verdict this way.
+// "Failed: ...", coloured by the verdict, with every finding in its tooltip (or that
+// there is none). The Meter and Details pages show the job's verdict this way.
 #pragma once
 
 #include "sizing/range_check.h"

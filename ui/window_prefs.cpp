@@ -2,13 +2,14 @@
 
 #include "files/prefs_files.h"
 #include "files/sizing_file.h"
+#include "values/text.h"
 
 namespace qv4::ui {
 
 bool FilePreferenceStore::LoadUserPrefs() { return qv4::LoadUserPrefs(); }
 bool FilePreferenceStore::SaveUserPrefs() {
   const WriteResult saved = qv4::SaveUserPrefs();
-  saveProblem_ = saved ? std::string() : "\"" + UserPrefsPath() + "\": " + saved.reason;
+  saveProblem_ = saved ? std::string() : QuotedText(UserPrefsPath(), kWholeText) + ": " + saved.reason;
   return saved.ok;
 }
 

@@ -99,20 +99,72 @@ std::string CutText(std::string_view text, std::size_t capacity) {
   return std::string(text.substr(0, end));
 }
 
-std::string QuotedText(std::string_view text, std::size_t characters) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string quoted = "\"";
-  for (const char c : CutText(text, characters)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 0xF];
-    } else {
-      quoted += c;
-    }
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of text (1 to 4), or 0
+// when its first byte starts none: a stray continuation byte, an overlong form, a
+// surrogate, a code point past U+10FFFF, or a character cut short.
+std::size_t WellFormedLength(std::string_view text) {
+  const auto at = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = at(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
   }
-  return quoted + "\"";
+  if (text.size() < length || at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (!IsContinuation(text[i])) return 0;
+  return length;
+}
+
+// C0 controls, DEL, and the C1 controls U+0080 to U+009F (C2 80 to C2 9F).
+bool IsControlCharacter(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) return lead < 0x20 || lead == 0x7F;
+  return lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
+}
+
+void AppendEscaped(std::string& out, std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  }
+}
+
+}  // namespace
+
+std::string EscapedText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t length = WellFormedLength(text);
+    const std::string_view character = text.substr(0, length == 0 ? 1 : length);
+    if (length == 0 || IsControlCharacter(character))
+      AppendEscaped(escaped, character);
+    else
+      escaped += character;
+    text.remove_prefix(character.size());
+  }
+  return escaped;
+}
+
+std::string QuotedText(std::string_view text, std::size_t characters) {
+  return "\"" + EscapedText(CutText(text, characters)) + "\"";
 }
 
 std::string_view TrimBlanks(std::string_view text) {

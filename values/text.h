@@ -48,9 +48,17 @@ std::string CutText(std::string_view text, std::size_t capacity);
 // The length of the longest start of text that fits in bytes bytes and ends between two
 // characters: where a field of a fixed number of bytes holds a text.
 std::size_t FittingBytes(std::string_view text, std::size_t bytes);
-// A text of a file or an entry as a message shows it: in double quotes, its first
-// characters characters, each control byte written as \xNN so that a message never
-// carries a byte that steers a terminal (an escape sequence, a bell, a NUL).
+// Outside text (a file's bytes, a typed entry, a file name, an option) as a message
+// carries it: every byte that is not printable UTF-8 written as \xNN, so that a message
+// never carries a byte that steers a terminal (an escape sequence, a bell, a NUL, a C1
+// control such as \xC2\x9B) nor one that is not text at all (\xFF, a cut character).
+// Line breaks are escaped too: a message line stays one line.
+std::string EscapedText(std::string_view text);
+// The whole of a text, for QuotedText: file names are shown whole.
+inline constexpr std::size_t kWholeText = std::string_view::npos;
+// Outside text as a message quotes it: in double quotes, its first characters
+// characters, escaped as EscapedText does. Every message that quotes outside text
+// quotes it with this.
 std::string QuotedText(std::string_view text, std::size_t characters = 60);
 
 // text broken at blanks into lines of at most width characters (a word longer than

@@ -90,7 +90,7 @@ TEST_F(CliFileErrors, DamagedFilesExitWithOneAndSayWhere) {
   const std::string path = Write("damaged.QV4size", damaged);
   CliRun run = Cli("size --load " + path);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.rfind("Error loading file\n" + path + ", line ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("Error loading file\n\"" + path + "\", line ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find(", DV_Tc: field 1 "), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("Internal Error"), std::string::npos);
 

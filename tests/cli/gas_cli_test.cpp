@@ -40,11 +40,11 @@ TEST(GasCommand, FluidKinds) {
   ASSERT_EQ(air.status, 0);
   EXPECT_NEAR(nlohmann::json::parse(air.out)["ideal"]["Mr"].get<double>(), 28.96, 0.01);
 
-  const CliRun gcn = Qv4cli("--gcn 0.6,0.01,0.02 --T 300 --P 1e6 --json");
+  const CliRun gcn = Qv4cli("--gcn 0.6,1,2 --T 300 --P 1e6 --json");  // gravity, %CO2, %N2
   ASSERT_EQ(gcn.status, 0);
   EXPECT_NEAR(nlohmann::json::parse(gcn.out)["gross"]["co2"].get<double>(), 0.01 / 1.0, 0.002);
 
-  const CliRun slate = Qv4cli("--slate C1=9,C2=1 --T 300 --P 1e6 --tbase 288.15 --pbase 101325 --json");
+  const CliRun slate = Qv4cli("--slate C1=0.9,C2=0.1 --T 300 --P 1e6 --tbase 288.15 --pbase 101325 --json");
   ASSERT_EQ(slate.status, 0);
   const auto s = nlohmann::json::parse(slate.out);
   EXPECT_EQ(s["base"]["Tt"].get<double>(), 288.15);
@@ -108,13 +108,39 @@ TEST(GasCommand, ValuesTakeUnitTextsAsThePagesDo) {
       {"--T '300 psi' --P 1e6", "gas: --T: \"psi\" is not a unit of temperature."},
       {"--T 300 --P 1,5", "gas: --P: \"1,5\" is not a number."},
       {"--T 300 --P '-3 bar'", "gas: --P: the value must be above 0 bar."},
-      {"--T 300 --P 1e6 --gcn 0.6,0,2", "gas: N2 mole fraction: the value must be between 0 and 1."},
-      {"--T 300 --P 1e6 --slate C1=1e", "gas: --slate: the fraction of C1 is not a number of 0 or more"},
+      {"--T 300 --P 1e6 --gcn 0.6,0,51", "RV_pN2: the value must be between 0 and 50 %. (%N2 must be between 0 and 50)"},
+      {"--T 300 --P 1e6 --slate C1=1e", "--slate: the fraction of C1 is not a number of 0 or more"},
   };
   for (const Refusal& r : refusals) {
     const CliRun run = Qv4cli(r.args);
     EXPECT_EQ(run.status, 1) << r.args;
     EXPECT_EQ(run.err.rfind(r.message, 0), 0u) << run.err;
+  }
+}
+
+// The gas options are read by the readers of qv4cli size: each refusal of one is a
+// refusal of the other, with the same message.
+TEST(GasCommand, GasOptionsAreRefusedAsSizeRefusesThem) {
+  const char* const options[] = {
+      "--slate C1=0,C2=0",                  // no gas at all, not pure methane
+      "--slate C1=0",                       //
+      "--slate C1=1e308,C2=1e308",          // fractions whose sum overflows
+      "--slate C1=90,C2=10",                // percentages are not mole fractions
+      "--slate ''",                         // an empty option is not the default gas
+      "--gcn ''",                           //
+      "--generic ''",                       //
+      "--gcn 5,0,0",                        // gravity beyond the Fluids page's range
+      "--gcn 0.6,31,0",                     //
+      "--generic 1e308,1e308,1e308,1e308",  // critical values beyond every range
+      "--generic 190.6,4.6e6,0.011,0",      // no molar mass
+  };
+  for (const char* option : options) {
+    const CliRun gas = Qv4cli(std::string(option) + " --T 300 --P 1e6");
+    const CliRun size = testing::RunCliLine(std::string("size ") + option);
+    EXPECT_EQ(gas.status, 1) << option << gas.out;
+    EXPECT_EQ(size.status, 1) << option;
+    EXPECT_FALSE(gas.err.empty()) << option;
+    EXPECT_EQ(gas.err, size.err) << option;
   }
 }
 

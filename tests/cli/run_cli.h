@@ -26,6 +26,16 @@ inline std::string ShellQuote(const std::string& arg) {
   return quoted + "'";
 }
 
+// The text of a file, which is then removed.
+inline std::string TakeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::remove(path.c_str());
+  return text.str();
+}
+
 // Runs qv4cli with a command line tail the shell splits into words ("size --json").
 inline CliRun RunCliLine(const std::string& args) {
   // One error file per process and call: ctest runs the tests in parallel.
@@ -42,11 +52,7 @@ inline CliRun RunCliLine(const std::string& args) {
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
-  std::remove(errFile.c_str());
+  run.err = TakeFile(errFile);
   return run;
 }
 

@@ -63,6 +63,28 @@ TEST_F(AtomicWriteTest, TemporariesOfAKilledSaveAreRemovedByTheNextSave) {
   EXPECT_EQ(ReadAll(Path("job.QV4size")), "whole");
 }
 
+// A replaced file keeps its mode, set-id bits included, and (where the process may give
+// them) its owner and group: an administrator saving over a user's file leaves it theirs.
+TEST_F(AtomicWriteTest, AReplacedFileKeepsItsOwnerAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file another user's";
+  const std::string path = Path("theirs.QV4size");
+  WriteAll(path, "old");
+  ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
+  ASSERT_TRUE(Write(path, "new").ok);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4242u);
+  EXPECT_EQ(st.st_gid, 4343u);
+  EXPECT_EQ(st.st_mode & 07777, 02640u);
+  EXPECT_EQ(ReadAll(path), "new");
+
+  // A new file is the process's own.
+  ASSERT_TRUE(Write(Path("mine.QV4size"), "new").ok);
+  ASSERT_EQ(::stat(Path("mine.QV4size").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+}
+
 TEST_F(AtomicWriteTest, FailuresSayWhyAndLeaveThePreviousFile) {
   WriteAll(Path("kept.txt"), "previous");
   const WriteResult intoFile = Write(Path("kept.txt/x.txt"), "new");

@@ -226,7 +226,7 @@ TEST_F(PrefsFilesTest, ReferenceValuesThatAreNoPressuresAreRefused) {
     const std::string units = uDVgetUnits(Job().DV_Pf);
     const LoadResult result = LoadUserPrefsImage(bytes, "UPref.QV4config");
     EXPECT_FALSE(result.ok) << c.named;
-    EXPECT_EQ(result.message.rfind(std::string("UPref.QV4config: ") + c.named, 0), 0u) << result.message;
+    EXPECT_EQ(result.message.rfind(std::string("\"UPref.QV4config\": ") + c.named, 0), 0u) << result.message;
     EXPECT_EQ(UPrefs().UserName, "kept");
     EXPECT_EQ(uDVgetMKS(Job().DV_Patm), patm);
     EXPECT_EQ(uDVgetMKS(Job().DV_Pbase), pbase);

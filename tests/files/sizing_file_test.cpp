@@ -92,7 +92,7 @@ protected:
     std::istringstream in(text);
     const LoadResult result = LoadSizingStream(in, "job.QV4size");
     EXPECT_FALSE(result.ok) << where;
-    EXPECT_TRUE(result.message.starts_with("job.QV4size, " + where)) << result.message;
+    EXPECT_TRUE(result.message.starts_with("\"job.QV4size\", " + where)) << result.message;
     EXPECT_NE(result.message.find(what), std::string::npos) << result.message;
     // Texts of the file are shown with their control bytes escaped: none reaches a terminal.
     EXPECT_TRUE(std::none_of(result.message.begin(), result.message.end(),
@@ -246,6 +246,16 @@ TEST_F(SizingFileTest, HostileFilesAreRefusedWithFileLineAndField) {
   auto value = [&good](const std::string& name, const std::string& mks, const std::string& val, const std::string& units) {
     return EditField(EditField(EditField(good, name + ",", 1, mks), name + ",", 2, val), name + ",", 21, units);
   };
+  // Every raw mole fraction of the mixture 0: no gas at all.
+  const std::string noGas = [&good] {
+    std::string text = good;
+    const std::size_t end = text.find("Gerg08 Species");
+    for (std::size_t at = text.find("\n", text.find("Gas,Symbol,S[]")) + 1; at < end; at = text.find("\n", at) + 1) {
+      const std::size_t from = text.find(',', text.find(',', at) + 1) + 1;
+      text.replace(from, text.find(',', from) - from, "0");
+    }
+    return text;
+  }();
   struct Case {
     std::string text;
     std::string where;
@@ -293,6 +303,9 @@ TEST_F(SizingFileTest, HostileFilesAreRefusedWithFileLineAndField) {
       {EditField(good, "Methane,", 2, "-5.0000000000000000E-002"), Line(good, "Methane,") + ", GMIX mole fraction of Methane", "negative"},
       {EditField(good, "Ethane,", 2, "2.0000000000000000E+000"), Line(good, "Ethane,") + ", GMIX mole fraction of Ethane", "between 0 and 1"},
       {replaced("Propane,C3,", "Methane,C1,"), Line(good, "Propane,") + ", GMIX mole fraction of Methane", "twice"},
+      {noGas, Line(good, "Methanol,") + ", GMIX slate", "the mixture: every mole fraction is 0"},
+      // Bytes that are not text are shown escaped, as control bytes are.
+      {replaced("enum_val,GasTcPc,", "enum_val,Gas\xFF\xC3(,"), Line(good, "enum_val,") + ", cFluid", "\"Gas\\xFF\\xC3(\""},
       {EditField(good, ",I[Tc],", 2, "0", "GGAS_START"), Line(good, ",I[Tc],", "GGAS_START") + ", GGAS I[Tc]", "above 0"},
       {EditField(good, ",I[Tc],", 2, "1.0000000000000000E+308", "GGAS_START"), Line(good, ",I[Tc],", "GGAS_START") + ", GGAS I[Tc]", "value must be"},
       {EditField(good, ",I[Mr],", 1, "I[Pc]", "GGAS_START"), Line(good, ",I[Mr],", "GGAS_START") + ", GGAS IDEAL", "twice"},
@@ -308,15 +321,15 @@ TEST_F(SizingFileTest, HostileFilesAreRefusedWithFileLineAndField) {
   }
   // A file larger than any sizing file is not read at all.
   std::istringstream huge(std::string(kRecordTextMax + 1, 'a'));
-  EXPECT_EQ(LoadSizingStream(huge, "huge").message, "huge: the file is larger than any sizing file (over 16 MiB)");
+  EXPECT_EQ(LoadSizingStream(huge, "huge").message, "\"huge\": the file is larger than any sizing file (over 16 MiB)");
   EXPECT_FALSE(LoadQV4file(Path("no such file.QV4size")).ok);
   EXPECT_NE(LoadQV4file(Path("no such file.QV4size")).message.find("No such file or directory"), std::string::npos);
   // Only regular files are read: a folder (whose read fails) and a device (which may
   // never end) are refused by name.
-  EXPECT_EQ(LoadQV4file(folder_.string()).message, folder_.string() + ": is a folder, not a file");
-  EXPECT_EQ(LoadQV4file("/dev/zero").message, "/dev/zero: is not a regular file");
+  EXPECT_EQ(LoadQV4file(folder_.string()).message, "\"" + folder_.string() + "\": is a folder, not a file");
+  EXPECT_EQ(LoadQV4file("/dev/zero").message, "\"/dev/zero\": is not a regular file");
   std::ifstream folder(folder_, std::ios::binary);
-  EXPECT_EQ(LoadSizingStream(folder, "folder").message, "folder: the file cannot be read");
+  EXPECT_EQ(LoadSizingStream(folder, "folder").message, "\"folder\": the file cannot be read");
 }
 
 // A file refused for what it holds says whether it names another version.
@@ -409,7 +422,7 @@ TEST_F(SizingFileTest, HandEditedFileLoadsByName) {
   const std::string before = JobText();
   const LoadResult moved = LoadQV4file(data + "moved.QV4size");
   EXPECT_FALSE(moved.ok);
-  EXPECT_EQ(moved.message, data + "moved.QV4size, at its end, DVALS: the file ends before the DVALS section");
+  EXPECT_EQ(moved.message, "\"" + data + "moved.QV4size\", at its end, DVALS: the file ends before the DVALS section");
   ExpectSameText(JobText(), before);
 }
 

@@ -91,6 +91,33 @@ TEST(NamedSlates, AirAndDefaultGasSumToOne) {
   EXPECT_DOUBLE_EQ(kDefaultNaturalGasSlate[Index(Component::C1)], 0.965222);
 }
 
+// A typed composition: mole fractions from 0 to 1, at least one above 0; the refusal
+// quotes what was typed with its control bytes escaped.
+TEST(SlateText, ReadsMoleFractionsAndRefusesWhatIsNoGas) {
+  const SlateText good = ReadSlateText(" c1 = 0.9 , C2=0.1");
+  ASSERT_TRUE(good.ok) << good.problem;
+  EXPECT_EQ(good.slate[Index(Component::C1)], 0.9);
+  EXPECT_EQ(good.slate[Index(Component::C2)], 0.1);
+  const struct {
+    const char* text;
+    const char* problem;
+  } refused[] = {
+      {"C1=0,C2=0", kAllZeroSlateProblem},
+      {"C1=0", kAllZeroSlateProblem},
+      {"C1=1e308,C2=1e308", "the fraction of C1 must be between 0 and 1"},
+      {"C1=90,C2=10", "the fraction of C1 must be between 0 and 1"},
+      {"C1=0.5,C2=-0.1", "the fraction of C2 is not a number of 0 or more"},
+      {"", "\"\" is not SYM=X"},
+      {"C1=0.5,c1=0.5", "component C1 is given twice"},
+      {"X\x1B[2J=1", "\"X\\x1B[2J\" is not a component symbol"},
+  };
+  for (const auto& r : refused) {
+    const SlateText read = ReadSlateText(r.text);
+    EXPECT_FALSE(read.ok) << r.text;
+    EXPECT_EQ(read.problem, r.problem) << r.text;
+  }
+}
+
 // ---- per-source tables ----
 
 constexpr GasDataSource kSources[] = {

@@ -33,6 +33,18 @@ TEST(PageText, LaysOutLinesOnPages) {
   }
 }
 
+// A text of more pages than the caller allows is laid out only one page past the limit:
+// a file of endless form feeds or lines costs no more than that.
+TEST(PageText, StopsOnePagePastTheLimit) {
+  EXPECT_EQ(PaginateText(QString(3, u'\f') + "x", 10, 10, kTabWidth, 4).size(), 4);  // at the limit: whole
+  EXPECT_EQ(PaginateText(QString(100000, u'\f'), 10, 10, kTabWidth, 4).size(), 5);
+  EXPECT_EQ(PaginateText(QString(100000, u'x'), 1, 1, kTabWidth, 4).size(), 5);    // one endless line
+  EXPECT_EQ(PaginateText(QString("a\n").repeated(50000), 10, 2, kTabWidth, 4).size(), 5);
+  const QList<QStringList> last = PaginateText("a\fb\fc", 10, 10, kTabWidth, 2);
+  EXPECT_EQ(last.size(), 3);
+  EXPECT_EQ(last.value(0), QStringList({"a"}));
+}
+
 TEST(PageText, DecodesUtf8AndFallsBackToSingleBytes) {
   EXPECT_EQ(DecodeText("Z\xC3\xBCrich"), QString::fromUtf8("Zürich"));
   EXPECT_EQ(DecodeText("Z\xFCrich 40\xB0"), QString::fromUtf8("Zürich 40°"));

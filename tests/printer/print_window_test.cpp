@@ -90,5 +90,31 @@ TEST_F(PrintWindowTest, AFileThatCannotBeLoadedIsNamedAndTheWindowStays) {
   EXPECT_EQ(window.statusBar()->currentMessage(), "Nothing was printed.");
 }
 
+// A damaged picture is named in a warning box, and the print dialog opens for the text.
+TEST_F(PrintWindowTest, ADamagedPictureIsNamedAndTheTextGoesOnToTheDialog) {
+  QFile picture(request_.pictureFile);
+  ASSERT_TRUE(picture.open(QIODevice::ReadWrite) && picture.resize(picture.size() - 100));
+  picture.close();
+  // Boxes are answered in whatever order they come: the warning, then the dialog.
+  QString shown;
+  bool dialog = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->accept();
+    } else if (auto* printDialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+      dialog = true;
+      printDialog->reject();
+    }
+  });
+  poll.start(20);
+  PrintWindow window;
+  window.show();
+  EXPECT_EQ(window.Print(request_), PrintResult::Cancelled);
+  EXPECT_TRUE(dialog);
+  EXPECT_TRUE(shown.contains("The picture file \"" + request_.pictureFile + "\" is damaged")) << shown.toStdString();
+}
+
 }  // namespace
 }  // namespace papyrant

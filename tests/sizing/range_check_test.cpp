@@ -322,9 +322,12 @@ TEST_F(RangeVerdictTest, EveryStateWithoutAPhysicalDensityFails) {
     const std::string where = i < states.at.size() ? std::string(states.at[i].where) : "at the operating point";
     const RangeVerdict verdict = CheckRanges(job(), UPrefs(), job().meter, broken);
     EXPECT_FALSE(verdict.Passed()) << where;
-    const RangeFinding* finding = FindingOf(verdict, "no physical density");
-    ASSERT_NE(finding, nullptr) << where;
-    EXPECT_EQ(finding->text, "The gas has no physical density (the equation of state gives no root) " + where + ". ");
+    EXPECT_EQ(verdict.Words(), "no physical density") << where;
+    std::vector<std::string> texts;
+    for (const RangeFinding& f : verdict.findings) texts.push_back(f.text);
+    EXPECT_EQ(texts, std::vector<std::string>{"The gas has no physical density (the equation of state gives no root) " +
+                                              where + ". "})
+        << where;
   }
 }
 

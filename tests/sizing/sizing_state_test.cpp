@@ -188,6 +188,14 @@ TEST_F(StateTest, ComponentPercentages) {
   EXPECT_TRUE(job().GraphStale);
   EXPECT_EQ(ComponentPercentageText(0).value, LRtoStr(6, 10, 50.0));
   EXPECT_GT(std::stod(ComponentPercentageText(0).sum), 50.0);
+
+  // A composition whose last component above 0 is set to 0 would be no gas: refused.
+  for (int k = 1; k < kComponentCount; ++k) MixSetComponent(0.0, static_cast<Component>(k), job().GasMix);
+  EXPECT_FALSE(ParseComponentPercentage(0, "0"));
+  EXPECT_EQ(MixGetComponent(Component::C1, FractionKind::raw, job().GasMix), 0.5);
+  EXPECT_TRUE(ParseComponentPercentage(1, "0"));  // a component that was 0 already
+  EXPECT_TRUE(ParseComponentPercentage(1, "10"));
+  EXPECT_TRUE(ParseComponentPercentage(0, "0"));  // now nitrogen is left
 }
 
 // The Fluids page's messages state the accepted ranges; the values enforce them.

@@ -1,12 +1,14 @@
-// The QV4 program itself, started offscreen: it ends with status 127 after its window
+// The QV4 program itself, started offscreen: it ends with status 0 after its window
 // closes (here on SIGTERM, which closes it as the close box does) and has then written
 // its window file, it opens a sizing file named on its command line, writes a picture
-// per page on request, runs and shows its window at any desktop scale, and says so
-// plainly when there is no display.
+// per page on request, runs and shows its window at any desktop scale, says so plainly
+// when there is no display, answers --help and --version without a window, and writes
+// nothing to the terminal about the platform it runs on.
 #include "files/prefs_files.h"
 #include "files/sizing_file.h"
 #include "sizing/dispatch.h"
 #include "sizing/sizing_state.h"
+#include "values/version.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +48,7 @@ bool CatchesTerm(qint64 pid) {
 }
 
 // Starts QV4 with the arguments, waits until it can be closed and closes it as the close
-// box does; true when it ended normally with status 127.
+// box does; true when it ended normally with status 0.
 bool RunAndClose(const QStringList& arguments) {
   QProcess qv4;
   qv4.setProcessEnvironment(OffscreenEnvironment());
@@ -55,7 +57,20 @@ bool RunAndClose(const QStringList& arguments) {
   if (!QTest::qWaitFor([&] { return CatchesTerm(qv4.processId()); }, 10000)) return false;
   QTest::qWait(300);  // the first showing of the Start page, which loads the argument's file
   ::kill(pid_t(qv4.processId()), SIGTERM);
-  return qv4.waitForFinished(10000) && qv4.exitStatus() == QProcess::NormalExit && qv4.exitCode() == 127;
+  return qv4.waitForFinished(10000) && qv4.exitStatus() == QProcess::NormalExit && qv4.exitCode() == 0;
+}
+
+// Starts QV4 in picture mode (pictures into dir) with the arguments; false when it has not
+// ended within 20 seconds (it is then killed).
+bool RunInPictureMode(QProcess& qv4, const QString& dir, const QStringList& arguments = {},
+                      QProcessEnvironment env = OffscreenEnvironment()) {
+  env.insert("QV4_SCREENSHOT_DIR", dir);
+  qv4.setProcessEnvironment(env);
+  qv4.start(kProgram, arguments);
+  if (qv4.waitForFinished(20000)) return true;
+  qv4.kill();
+  qv4.waitForFinished();
+  return false;
 }
 
 }  // namespace
@@ -64,7 +79,7 @@ class AppTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void closingTheWindowEndsWithStatus127() {
+  void closingTheWindowEndsWithStatus0() {
     // The file does not exist: the window is closed while its warning waits for OK.
     QProcess qv4;
     qv4.setProcessEnvironment(OffscreenEnvironment());
@@ -75,10 +90,10 @@ private slots:
     ::kill(pid_t(qv4.processId()), SIGTERM);
     QVERIFY(qv4.waitForFinished(10000));
     QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(qv4.exitCode(), 127);
+    QCOMPARE(qv4.exitCode(), 0);
   }
 
-  void sizingFileArgumentRunEndsWith127AndWritesTheWindowFile() {
+  void sizingFileArgumentRunEndsWith0AndWritesTheWindowFile() {
     // A sizing file as the program writes it, named with surrounding quotes.
     QTemporaryDir jobs;
     qv4::InitSizing();
@@ -103,18 +118,81 @@ private slots:
     QVERIFY(QFile::exists(windowFile));
   }
 
-  void screenshotModeWritesEveryPage() {
+  // Offscreen and without a runtime folder, as on a bare machine: Qt's notices about the
+  // platform (what it cannot do, the runtime folder it chose) stay off the terminal.
+  void screenshotModeWritesEveryPageAndNothingElse() {
     QTemporaryDir dir;
     QProcess qv4;
     QProcessEnvironment env = OffscreenEnvironment();
-    env.insert("QV4_SCREENSHOT_DIR", dir.path());
-    qv4.setProcessEnvironment(env);
-    qv4.start(kProgram, {});
-    QVERIFY(qv4.waitForFinished(20000));
-    QCOMPARE(qv4.exitCode(), 127);
+    env.remove("XDG_RUNTIME_DIR");
+    QVERIFY(RunInPictureMode(qv4, dir.path(), {}, env));
+    QCOMPARE(qv4.exitCode(), 0);
     for (const char* caption : {"Start", "Fluids", "Meter", "Graph", "Graph-title", "Graph-fractal", "Details",
                                 "Finish", "Prefs", "Units"})
       QVERIFY2(!QImage(QDir(dir.path()).filePath(QString(caption) + ".png")).isNull(), caption);
+    QCOMPARE(qv4.readAllStandardError(), QByteArray());
+    QCOMPARE(qv4.readAllStandardOutput(), QByteArray());
+  }
+
+  void picturesThatCannotBeWrittenEndWithStatus1() {
+    QProcess qv4;
+    QProcessEnvironment env = OffscreenEnvironment();
+    env.insert("QV4_SCREENSHOT_DIR", "/dev/null/pages");
+    qv4.setProcessEnvironment(env);
+    qv4.start(kProgram, {});
+    QVERIFY(qv4.waitForFinished(20000));
+    QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(qv4.exitCode(), 1);
+    QVERIFY(qv4.readAllStandardError().contains("could not write the page pictures"));
+  }
+
+  // --help and --version print and end at once, with or without a display.
+  void informationOptionsPrintAndEnd_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("--help") << QStringList{"--help"} << "Usage: qv4 [FILE.QV4size]";
+    QTest::newRow("-h after a file") << QStringList{"job.QV4size", "-h"} << "Usage: qv4 [FILE.QV4size]";
+    QTest::newRow("--version") << QStringList{"--version"} << "qv4 " + QString::fromUtf8(qv4::kProgramVersion.data(), qsizetype(qv4::kProgramVersion.size()));
+  }
+  void informationOptionsPrintAndEnd() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstLine);
+    QProcessEnvironment env = OffscreenEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    QProcess qv4;
+    qv4.setProcessEnvironment(env);
+    qv4.start(kProgram, arguments);
+    QVERIFY(qv4.waitForFinished(5000));
+    QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(qv4.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(qv4.readAllStandardOutput()).section('\n', 0, 0), firstLine);
+    QCOMPARE(qv4.readAllStandardError(), QByteArray());
+  }
+
+  void pictureModeAnswersTheBoxesItMeets() {
+    // A window record below the least height makes the program say "Reverting to default
+    // settings." as it starts; picture mode answers the box and writes its pictures.
+    const QDir config(QDir(ConfigHome().path()).filePath("QV4"));
+    QVERIFY(config.mkpath("."));
+    const QString prefsFile = config.filePath("UPref.QV4config"), windowFile = config.filePath("WPref.QV4config");
+    qv4::InitSizing();
+    QVERIFY(qv4::SaveUserPrefsFile(prefsFile.toStdString()));
+    qv4::WindowPrefs window;
+    window.left = 20;
+    window.top = 20;
+    window.width = 640;
+    window.height = 299;
+    QVERIFY(qv4::SaveWindowFileAt(windowFile.toStdString(), window));
+
+    QTemporaryDir dir;
+    QProcess qv4;
+    const bool ended = RunInPictureMode(qv4, dir.path());
+    QFile::remove(prefsFile);  // the other runs start without preferences
+    QFile::remove(windowFile);
+    QVERIFY(ended);
+    QCOMPARE(qv4.exitCode(), 0);
+    QVERIFY(qv4.readAllStandardError().contains("QV4: Reverting to default settings."));
+    QVERIFY(!QImage(QDir(dir.path()).filePath("Start.png")).isNull());
   }
 
   void screenshotsOfASizingFileShowThatJob() {
@@ -130,12 +208,8 @@ private slots:
     QVERIFY(qv4::SaveSizingFile(job.toStdString()));
     QTemporaryDir dir;
     QProcess qv4;
-    QProcessEnvironment env = OffscreenEnvironment();
-    env.insert("QV4_SCREENSHOT_DIR", dir.path());
-    qv4.setProcessEnvironment(env);
-    qv4.start(kProgram, {job});
-    QVERIFY(qv4.waitForFinished(20000));
-    QCOMPARE(qv4.exitCode(), 127);
+    QVERIFY(RunInPictureMode(qv4, dir.path(), {job}));
+    QCOMPARE(qv4.exitCode(), 0);
     const QImage graph(QDir(dir.path()).filePath("Graph.png"));
     QVERIFY(!graph.isNull());
     int thin = 0;
@@ -173,14 +247,11 @@ private slots:
                    .toUtf8());
     file.close();
     QProcessEnvironment env = OffscreenEnvironment("offscreen:configfile=" + config);
-    env.insert("QV4_SCREENSHOT_DIR", dir.path());
     if (!variable.isEmpty()) env.insert(variable, value);
     QProcess qv4;
-    qv4.setProcessEnvironment(env);
-    qv4.start(kProgram, {});
-    QVERIFY(qv4.waitForFinished(20000));
+    QVERIFY(RunInPictureMode(qv4, dir.path(), {}, env));
     QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(qv4.exitCode(), 127);
+    QCOMPARE(qv4.exitCode(), 0);
     QCOMPARE(QImage(QDir(dir.path()).filePath("Start.png")).size(), picture);
   }
 
@@ -192,7 +263,7 @@ private slots:
     qv4.start(kProgram, {});
     QVERIFY(qv4.waitForFinished(20000));
     QCOMPARE(qv4.exitStatus(), QProcess::NormalExit);
-    QVERIFY(qv4.exitCode() != 0 && qv4.exitCode() != 127);
+    QCOMPARE(qv4.exitCode(), 2);
     QVERIFY(qv4.readAllStandardError().contains("no display"));
   }
 };

@@ -12,6 +12,7 @@
 #include "sizing/selection.h"
 #include "sizing/sizing_state.h"
 #include "ui/compare_view.h"
+#include "ui/job_document.h"
 
 #include <QClipboard>
 #include <QHeaderView>
@@ -20,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <sstream>
 
 using namespace qv4;
 using namespace qv4::ui;
@@ -29,12 +29,6 @@ using namespace qv4::ui::testing;
 namespace {
 
 enum : std::uint32_t { kPgMax = 512, kQbMax = 511, kBigger = 531, kCompare = 695, kMeterName = 534 };
-
-std::string SavedJob() {
-  std::ostringstream out;
-  WriteSizingFile(out);
-  return out.str();
-}
 
 bool Near(double a, double b) { return std::isfinite(a) ? std::fabs(a - b) <= 1e-9 * std::fabs(b) : !std::isfinite(b); }
 
@@ -154,13 +148,13 @@ private slots:
 
   void buildingTheTableLeavesTheJobAsItWas() {
     UpdateFluidProperties();
-    const std::string before = SavedJob();
+    const std::string before = JobSavedForm();
     Page* page = nullptr;
     CompareView* view = OpenCompare(page);
     QVERIFY(view);
     view->Refresh();
     QVERIFY(!view->candidates().rows.empty());
-    QCOMPARE(SavedJob(), before);
+    QCOMPARE(JobSavedForm(), before);
   }
 
   void followsTheJobAndLeavesOutExcludedMeters() {

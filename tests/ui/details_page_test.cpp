@@ -144,7 +144,7 @@ private slots:
     GraphPage* graph = TheGraphPage();
     window_->tabs()->setCurrentIndex(3);
     graph->grab();  // the title
-    QTest::mouseClick(graph, Qt::LeftButton, {}, GraphZoneRect(GraphZone::Cold).center());
+    QTest::mouseClick(graph, Qt::LeftButton, {}, GraphZoneRect(GraphZone::Cold, graph->size()).center());
     graph->grab();
     QCOMPARE(graph->selector(), TemperatureChoice::Cold);
     window_->tabs()->setCurrentIndex(4);

@@ -1,7 +1,8 @@
 // The Finish page driven as a user drives it: the notes kept in the job (on leaving the
-// field, on Quit, and within the job's capacity), "Save" with no meter (numbered
-// fractal pictures), the client-data gate, the report picture, the save dialog, the CSV
-// and the sizing file with their busy boxes, a save into a read-only folder, and "Print".
+// field, on Quit, and within the job's capacity), "Save" with no meter (the job with a
+// note, and numbered fractal pictures), the client-data gate, a cancelled save, the
+// report picture, the save dialog, the CSV and the sizing file with their busy boxes, a
+// save into a read-only folder, and "Print".
 #include "graph_jobs.h"
 #include "page_driver.h"
 
@@ -10,7 +11,9 @@
 #include "files/sizing_file.h"
 #include "sizing/prefs.h"
 #include "sizing/sizing_state.h"
+#include "values/text.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -25,6 +28,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace qv4;
@@ -137,20 +141,38 @@ private slots:
     SetBusyPauseMs(1000);
   }
 
-  void withoutAMeterSaveWritesNumberedFractalPictures() {
+  // With no meter chosen the job is saved all the same (its file holds the placeholder
+  // meter), with a note; the fractal shown instead of a graph goes beside it, numbered.
+  void withoutAMeterSaveKeepsTheJobWithANote() {
+    NameTheClient();
     SetMeterFamily(false);
     Page* page = Finish();
-    for (int k = 0; k < 3; ++k) Click(page, kSave);
-    QCOMPARE(FilesIn(Folder()), QStringList({"Mandel_0.bmp", "Mandel_1.bmp", "Mandel_2.bmp"}));
-    for (const QString& name : FilesIn(Folder())) {
-      const QString path = QDir(Folder()).filePath(name);
-      QVERIFY(Contents(path).startsWith("BM"));
-      const QImage picture(path, "BMP");
+    for (int k = 0; k < 3; ++k) {
+      DialogSeen seen;
+      AnswerSaveDialog(this, seen, "job.QV4size");
+      Click(page, kSave);
+      QVERIFY(seen.shown);
+    }
+    const QStringList files = FilesIn(Folder());
+    QCOMPARE(files.filter("Mandel_"), QStringList({"Mandel_0.bmp", "Mandel_1.bmp", "Mandel_2.bmp"}));
+    QVERIFY(files.contains("job.QV4size"));
+    QVERIFY(!files.filter(".csv").isEmpty());
+    for (const QString& name : files.filter("Mandel_")) {
+      const QImage picture(QDir(Folder()).filePath(name), "BMP");
       QCOMPARE(picture, GraphFractalPicture().convertToFormat(picture.format()));
       QVERIFY(ColourCount(picture) > 10);  // the fractal, not a blank page
     }
-    QCOMPARE(Job().Revision, 0u);
-    QVERIFY(messages_.empty());
+    // The CSV names no picture: there is no graph.
+    QVERIFY(!Contents(QDir(Folder()).filePath(files.filter(".csv").value(0))).contains(".bmp"));
+    QCOMPARE(messages_.size(), std::size_t(3));
+    for (const MessageRecord& m : messages_) {
+      QCOMPARE(m.kind, MsgKind::Information);
+      QVERIFY2(m.text.startsWith("No meter is selected: the job was saved without one"), qPrintable(m.text));
+    }
+    NewJob();
+    QVERIFY(LoadQV4file(QDir(Folder()).filePath("job.QV4size").toStdString()));
+    QCOMPARE(Job().meter, kNoMeter);
+    QCOMPARE(Job().strEndUsr, std::string("Acme"));
   }
 
   void clientDataMustBeFilledInBeforeSaving_data() {
@@ -166,8 +188,8 @@ private slots:
     QTest::newRow("preparer at the default") << "Acme" << "Plant" << "your name here" << false;
     QTest::newRow("no preparer") << "Acme" << "Plant" << "" << false;
   }
-  // When saving may go ahead, the picture is written before the save dialog: cancelling
-  // the dialog leaves it, and the raised revision.
+  // When saving may go ahead the save dialog asks where; cancelled, it writes nothing
+  // and leaves the revision as it was.
   void clientDataMustBeFilledInBeforeSaving() {
     QFETCH(QString, endUser);
     QFETCH(QString, location);
@@ -181,11 +203,9 @@ private slots:
     AnswerSaveDialog(this, seen, "");
     Click(page, kSave);
     QCOMPARE(seen.shown, saving);
-    QCOMPARE(Job().Revision, saving ? 1u : 0u);
+    QCOMPARE(Job().Revision, 0u);
     QCOMPARE(CurrentHelpTopic(), saving ? 0 : kHelpBeforeSaving);
-    const QStringList files = FilesIn(Folder());
-    QCOMPARE(files.size(), saving ? 1 : 0);
-    QCOMPARE(files.join("").endsWith(".bmp"), saving);
+    QCOMPARE(FilesIn(Folder()), QStringList());
     QVERIFY(messages_.empty());
   }
 
@@ -321,27 +341,39 @@ private slots:
   }
 
   // A CSV that cannot be written (its name is taken by a folder, made while the save
-  // dialog is open) is reported, and the sizing file is still written.
+  // dialog is open) is reported, and the sizing file is still written. The CSV's name
+  // holds the time of the save to the second: the names of this second and the next
+  // two are taken.
   void aFileThatCannotBeWrittenDoesNotStopTheOthers() {
     NameTheClient();
     Page* page = Finish();
-    QString blocker;
+    QStringList blockers;
     QTimer::singleShot(0, this, [&] {
-      const QStringList pictures = FilesIn(Folder()).filter(".bmp");
-      QCOMPARE(pictures.size(), 1);
-      blocker = QDir(Folder()).filePath(QString(pictures[0]).replace(".bmp", ".csv"));
-      QVERIFY(QDir().mkdir(blocker));
+      std::string name;
+      GenerateFileName(false, name);
+      const QDateTime now = QDateTime::currentDateTime();
+      for (int later = 0; later < 3; ++later) {
+        const QDateTime t = now.addSecs(later);
+        const DateTime stamp{t.date().year(), t.date().month(), t.date().day(),
+                             t.time().hour(), t.time().minute(), t.time().second()};
+        blockers << QDir(Folder()).filePath(QString::fromStdString(name + "_" + NowStamp(stamp)) + ".csv");
+        QVERIFY(QDir().mkdir(blockers.last()));
+      }
     });
     DialogSeen seen;
     AnswerSaveDialog(this, seen, "job.QV4size");
     Click(page, kSave);
     QVERIFY(seen.shown);
     QCOMPARE(messages_.size(), std::size_t(1));
-    QCOMPARE(messages_[0].text, "Error\nThe file \"" + blocker +
-                                    "\" could not be written: is a folder, not a file.\n"
-                                    "The job is still open, and an earlier file of that name is unchanged.");
+    const auto blocked = std::find_if(blockers.begin(), blockers.end(), [&](const QString& blocker) {
+      return messages_[0].text == "Error\nThe file \"" + blocker +
+                                      "\" could not be written: is a folder, not a file.\n"
+                                      "The job is still open, and an earlier file of that name is unchanged.";
+    });
+    QVERIFY2(blocked != blockers.end(), qPrintable(messages_[0].text));
     QVERIFY(Contents(QDir(Folder()).filePath("job.QV4size")).contains("\r\nstrEndUsr,Acme\r\n"));
-    QVERIFY(QDir(blocker).removeRecursively());
+    QCOMPARE(FilesIn(Folder()).filter(".bmp").size(), 1);
+    for (const QString& blocker : blockers) QVERIFY(QDir(blocker).removeRecursively());
   }
 
   void notesAreKeptWhenTheWindowCloses_data() {

@@ -171,6 +171,18 @@ private slots:
     QVERIFY(Job().GraphStale);
   }
 
+  // Setting the last component above 0 to 0 would leave no gas: the entry is refused with
+  // a warning naming the field, and the composition stays.
+  void emptyingTheCompositionIsRefused() {
+    SetRawComposition({{Component::C1, 0.4}});
+    Page* page = Fluids();
+    TypeAndLeave(page, kMethane, "0");
+    QCOMPARE(Fraction(Component::C1), 0.4);
+    QCOMPARE(page->Text(kMethane).toDouble(), 40.0);
+    QCOMPARE(messages_.size(), std::size_t(1));
+    QCOMPARE(messages_[0].text, QString("Warning\nMethane C1: ") + kAllZeroSlateProblem);
+  }
+
   // An entry that is not a well-formed number, or a value no gas can have, is refused
   // with a warning naming the field; nothing changes and the field shows the value in use.
   void refusedEntryNamesTheFieldAndKeepsTheValue_data() {

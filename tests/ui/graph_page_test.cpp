@@ -1,7 +1,8 @@
 // The Graph page driven as a user drives it: the title on its first painting, the map
 // of a fixed job at chosen pixels, the crosshair a click places and the crosshair put
 // back from typed values, cold and hot, zoom and pan on the map and on the fractal,
-// "r", the hot zones, and repaints that must not zoom or pan again.
+// "r", the hot zones at any page size, the click that puts the title away, the
+// tooltips, and repaints that must not zoom or pan again.
 #include "graph_jobs.h"
 #include "page_driver.h"
 
@@ -35,9 +36,10 @@ public:
   GraphPageTest() : PageTestFixture(3) {}
 
 private:
-  // The Graph page opened and past its title (painted once).
+  // The Graph page opened and past its title (painted once, then put away by the next painting).
   GraphPage* Graph() {
     auto* page = static_cast<GraphPage*>(OpenPage());
+    page->grab();
     page->grab();
     return page;
   }
@@ -133,7 +135,7 @@ private slots:
     WideJob();
     GraphPage* page = Graph();
     const QImage before = page->mapPicture();
-    ClickAt(page, GraphZoneRect(GraphZone(zone)).center());
+    ClickAt(page, GraphZoneRect(GraphZone(zone), page->size()).center());
     page->grab();
     const SizingState& s = Job();
     QCOMPARE(page->selector(), TemperatureChoice(choice));
@@ -220,14 +222,96 @@ private slots:
     QCOMPARE(page->fractalPicture(), expected);
   }
 
+  // The first click in a session puts the title away: it moves no crosshair and
+  // changes no operating point; the next click does.
+  void theClickThatPutsTheTitleAwayMovesNothing() {
+    auto* page = static_cast<GraphPage*>(OpenPage());
+    page->ShowTitle();
+    page->repaint();
+    QVERIFY(page->titleShown());
+    const SizingState& s = Job();
+    const double qb = uDVgetMKS(s.DV_Qb), pf = uDVgetMKS(s.DV_Pf);
+    const QPoint crosshair = page->crosshair();
+    ClickAt(page, QPoint(300, 200));
+    QCOMPARE(uDVgetMKS(s.DV_Qb), qb);
+    QCOMPARE(uDVgetMKS(s.DV_Pf), pf);
+    QCOMPARE(page->crosshair(), crosshair);
+    QVERIFY(!page->titleShown());
+    QVERIFY(!page->grab().toImage().isNull());
+    ClickAt(page, QPoint(300, 200));
+    QCOMPARE(page->crosshair(), QPoint(300, 200));
+    QVERIFY(uDVgetMKS(s.DV_Qb) != qb);
+  }
+
+  // The buttons keep to the page's corners and bottom edge at any size: on the window's
+  // first page where that window had them, on a larger page along its edges, the map
+  // drawn under them to the page's size with no button left in its middle.
+  void buttonsKeepToTheEdgesOfAnyPage_data() {
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QRect>("cold");
+    QTest::addColumn<QRect>("hot");
+    QTest::addColumn<QRect>("help");
+    QTest::addColumn<QRect>("quit");
+    QTest::newRow("the first window's page") << QSize(632, 444) << QRect(0, 0, 32, 16) << QRect(600, 0, 32, 16)
+                                             << QRect(150, 396, 47, 18) << QRect(410, 396, 37, 18);
+    QTest::newRow("a larger page") << QSize(1000, 700) << QRect(0, 0, 32, 16) << QRect(968, 0, 32, 16)
+                                   << QRect(330, 652, 47, 18) << QRect(590, 652, 37, 18);
+  }
+  void buttonsKeepToTheEdgesOfAnyPage() {
+    QFETCH(QSize, page);
+    QFETCH(QRect, cold);
+    QFETCH(QRect, hot);
+    QFETCH(QRect, help);
+    QFETCH(QRect, quit);
+    QCOMPARE(GraphZoneRect(GraphZone::Cold, page), cold);
+    QCOMPARE(GraphZoneRect(GraphZone::Hot, page), hot);
+    QCOMPARE(GraphZoneRect(GraphZone::Help, page), help);
+    QCOMPARE(GraphZoneRect(GraphZone::Quit, page), quit);
+    QCOMPARE(GraphZoneAt(hot.center(), page), std::optional<GraphZone>(GraphZone::Hot));
+    QCOMPARE(GraphZoneAt(help.center(), page), std::optional<GraphZone>(GraphZone::Help));
+
+    GraphPage* graph = Graph();
+    window_->resize(window_->size() + page - graph->size());
+    QTRY_COMPARE(graph->size(), page);
+    const QImage shown = graph->grab().toImage();
+    QCOMPARE(graph->reportPicture().size(), page);
+    const QImage map = graph->reportPicture();
+    // A button differs from the map under it; where the bottom row was on the first
+    // page, the larger page shows the map; its far corner is the map's, not a stale block.
+    for (const QRect& button : {hot, help, quit}) QVERIFY(shown.pixel(button.center()) != map.pixel(button.center()));
+    if (page.width() > 700) QCOMPARE(shown.pixel(QPoint(173, 405)), map.pixel(QPoint(173, 405)));
+    const QPoint corner(page.width() - 5, page.height() - 60);
+    QCOMPARE(shown.pixel(corner), map.pixel(corner));
+  }
+
+  // Tooltips: the buttons say what they do (Cold and Hot with their temperature), the
+  // map the flow and pressure under the pointer with their units.
+  void tipsSayWhatIsThereWithItsUnit() {
+    GraphPage* page = Graph();
+    const SizingState& s = Job();
+    const QString cold = page->TipAt(GraphZoneRect(GraphZone::Cold, page->size()).center());
+    QVERIFY2(cold.endsWith(QString::fromStdString(uDVgetValStr(s.DV_Tfmin)).trimmed() + " " +
+                           QString::fromStdString(uDVgetUnits(s.DV_Tfmin))),
+             qPrintable(cold));
+    const QPoint at(300, 200);
+    const PlotValue value = PixelToValue(page->envelopeView(), page->size(), at);
+    const QString map = page->TipAt(at);
+    const QString flow = QString::fromStdString(uDVshowMKS(value.x, s.DV_Qb, 2)).trimmed() + " " +
+                         QString::fromStdString(uDVgetUnits(s.DV_Qb));
+    const QString pressure = QString::fromStdString(uDVshowMKS(value.y, s.DV_Pf, 2)).trimmed() + " " +
+                             QString::fromStdString(uDVgetUnits(s.DV_Pf));
+    QVERIFY2(map.startsWith("Standard flow " + flow + ", absolute pressure " + pressure + "."), qPrintable(map));
+    QCOMPARE(page->TipAt(GraphZoneRect(GraphZone::Help, page->size()).center()), QString("Help on this page (F1)"));
+  }
+
   void zonesNavigate() {
     GraphPage* page = Graph();
-    ClickAt(page, GraphZoneRect(GraphZone::Help).center());
+    ClickAt(page, GraphZoneRect(GraphZone::Help, page->size()).center());
     QCOMPARE(CurrentHelpTopic(), kHelpGraph);
-    ClickAt(page, GraphZoneRect(GraphZone::Next).center());
+    ClickAt(page, GraphZoneRect(GraphZone::Next, page->size()).center());
     QCOMPARE(window_->tabs()->currentIndex(), 4);
     window_->tabs()->setCurrentIndex(3);
-    ClickAt(page, GraphZoneRect(GraphZone::Back).center());
+    ClickAt(page, GraphZoneRect(GraphZone::Back, page->size()).center());
     QCOMPARE(window_->tabs()->currentIndex(), 2);
     QVERIFY(messages_.empty());
   }

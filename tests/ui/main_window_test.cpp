@@ -8,10 +8,12 @@
 #include "ui/page.h"
 
 #include "sizing/sizing_state.h"
+#include "sizing/unit_groups.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,6 +24,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <climits>
+#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -90,11 +94,13 @@ private slots:
     messages_.clear();
     store_ = FakeStore();
     SetMessageHook([this](const MessageRecord& m) { messages_.push_back(m); });
+    SetSaveQuestionHook([](const QString&) { return SaveChoice::Discard; });
   }
   void cleanup() {
     delete window_.data();
     CloseHelp();
     SetMessageHook({});
+    SetSaveQuestionHook({});
   }
 
   void windowSizeFollowsTheResolution_data() {
@@ -132,6 +138,11 @@ private slots:
     QTest::newRow("below every screen") << QPoint(100, 1075) << false;
     QTest::newRow("only a sliver at the right edge") << QPoint(1900, 100) << true;
     QTest::newRow("less than a grip at the right edge") << QPoint(3820, 100) << false;
+    // A damaged record: positions whose far edges lie beyond the largest integer.
+    QTest::newRow("left near the largest integer") << QPoint(INT_MAX - 100, 100) << false;
+    QTest::newRow("top near the largest integer") << QPoint(100, INT_MAX - 10) << false;
+    QTest::newRow("both at the largest integer") << QPoint(INT_MAX, INT_MAX) << false;
+    QTest::newRow("both at the smallest integer") << QPoint(INT_MIN, INT_MIN) << false;
   }
   void placementOnScreenNeedsAGrippableTitleStrip() {
     QFETCH(QPoint, topLeft);
@@ -231,6 +242,51 @@ private slots:
     QTRY_COMPARE(start->Control(155)->pos(), start->origin() + open);
   }
 
+  // Every control lies inside the frame of its group, below its caption.
+  void everyControlLiesInsideItsGroup() {
+    MainWindow* w = Open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    for (int i = 0; i < kPageCount; ++i) {
+      w->tabs()->setCurrentIndex(i);
+      for (const QGroupBox* group : w->PageAt(i)->findChildren<QGroupBox*>()) {
+        const QRect inside = group->rect().adjusted(1, group->fontMetrics().height() / 2 + 1, -1, -1);
+        for (const QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+          QVERIFY2(inside.contains(child->geometry()),
+                   qPrintable(QString("%1: control %2 in \"%3\"").arg(kTabCaptions[std::size_t(i)], child->objectName(),
+                                                                     group->title())));
+      }
+    }
+  }
+
+  // Every control of the Meter and Details pages says what it is, and where it shows a
+  // value, its unit; the units follow the Units page.
+  void controlsOfTheMeterAndDetailsPagesHaveTips() {
+    MainWindow* w = Open();
+    for (const int tab : {2, 4}) {
+      w->tabs()->setCurrentIndex(tab);
+      for (const QWidget* control : w->PageAt(tab)->findChildren<QWidget*>()) {
+        bool numbered = false;
+        control->objectName().toUInt(&numbered);
+        if (!numbered || qobject_cast<const QGroupBox*>(control)) continue;  // Qt's own parts; group frames
+        QVERIFY2(!control->toolTip().isEmpty(),
+                 qPrintable(QString("%1: control %2").arg(kTabCaptions[std::size_t(tab)], control->objectName())));
+      }
+    }
+    for (const int system : {0, 2}) {
+      QVERIFY(qv4::ApplyUnitSystem(system));
+      w->tabs()->setCurrentIndex(2);
+      const QString flow = QString::fromStdString(qv4::uDVgetUnits(qv4::Job().DV_Qbmin));
+      QCOMPARE(w->PageAt(2)->Control(501)->toolTip(),
+               "Least standard flow rate, in " + flow + "; a number, or a number and a unit");
+      w->tabs()->setCurrentIndex(4);
+      const QString pressure = QString::fromStdString(qv4::uDVgetUnits(qv4::Job().DV_Pf));
+      QCOMPARE(w->PageAt(4)->Control(702)->toolTip(),
+               "Absolute pressure at the crosshair, in " + pressure + "; a number, or a number and a unit");
+      QCOMPARE(w->PageAt(4)->Control(706)->toolTip(), "Unit of the absolute pressure, in " + pressure);
+    }
+    QVERIFY(qv4::ApplyUnitSystem(0));
+  }
+
   void navigationButtons_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("help");
@@ -303,6 +359,28 @@ private slots:
     QCOMPARE(store_.saved.size(), std::size_t(1));
     QCOMPARE(QPoint(store_.saved[0].left, store_.saved[0].top), QPoint(12, 34));
     QVERIFY(store_.saved[0].height >= 480);
+  }
+
+  // A termination signal closes the window as its close box does, asking about unsaved
+  // changes; a second one ends the program without asking.
+  void terminationSignalAsksOnceThenEnds() {
+    int asked = 0;
+    SetSaveQuestionHook([&](const QString&) {
+      ++asked;
+      return SaveChoice::Cancel;
+    });
+    MainWindow* w = Open();
+    CloseOnTerminationSignal(w);
+    qv4::Job().strEndUsr = "Changed Co";  // a change the saved form holds
+    ::raise(SIGTERM);
+    QTRY_COMPARE(asked, 1);
+    QTest::qWait(50);
+    QVERIFY(!window_.isNull());
+    ::raise(SIGTERM);
+    QTRY_VERIFY(window_.isNull());
+    QCOMPARE(asked, 1);
+    QCOMPARE(store_.saved.size(), std::size_t(1));
+    qv4::NewJob();
   }
 
   void screenshotsArePngsNamedByCaption() {
@@ -420,7 +498,9 @@ private slots:
     QTest::addColumn<QString>("file");  // empty: nothing to load
     QTest::newRow("plain") << "/jobs/a.QV4size" << "/jobs/a.QV4size";
     QTest::newRow("quoted") << "\"/my jobs/a.QV4size\"" << "/my jobs/a.QV4size";
-    QTest::newRow("other letter case") << "/jobs/a.qv4size" << "";
+    QTest::newRow("other letter case") << "/jobs/a.qv4size" << "/jobs/a.qv4size";
+    QTest::newRow("mixed letter case") << "/jobs/a.Qv4SiZe" << "/jobs/a.Qv4SiZe";
+    QTest::newRow("another extension") << "/jobs/a.qv4sizes" << "";
     QTest::newRow("no extension") << "/jobs.QV4size/a" << "";
     QTest::newRow("four characters") << "a.QV" << "";
     QTest::newRow("five characters, wrong extension") << "a.QV4" << "";

@@ -40,6 +40,7 @@ public:
   int userPrefsReads = 0;
   int userPrefsWrites = 0;
   int windowReads = 0;
+  int windowWrites = 0;
   std::vector<std::string> loaded;  // the paths given to LoadSizingFile
 
   bool LoadUserPrefs() override {
@@ -60,7 +61,7 @@ public:
     if (window) record = *window;
     return window.has_value();
   }
-  void SaveWindowFile(const WindowRecord&) override {}
+  void SaveWindowFile(const WindowRecord&) override { ++windowWrites; }
   bool LoadSizingFile(const std::string& path) override {
     loaded.push_back(path);
     return loader(path);
@@ -96,23 +97,33 @@ protected:
     window_->tabs()->setCurrentIndex(tab_ == 0 ? 1 : 0);
     window_->tabs()->setCurrentIndex(tab_);
   }
-  // A new job, no file named on the command line, a fresh store, messages recorded.
+  // A new job, no file named on the command line, a fresh store, messages recorded,
+  // and the question about unsaved changes recorded and answered with saveAnswer_.
   void BeginCase() {
     KeepCommandLineArgument("");
     NewJob();
     store_ = FakeStore();
     messages_.clear();
+    questions_.clear();
+    saveAnswer_ = SaveChoice::Discard;
     SetMessageHook([this](const MessageRecord& m) { messages_.push_back(m); });
+    SetSaveQuestionHook([this](const QString& text) {
+      questions_.push_back(text);
+      return saveAnswer_;
+    });
   }
   void EndCase() {
     delete window_.data();
     CloseHelp();
     SetMessageHook({});
+    SetSaveQuestionHook({});
   }
 
   FakeStore store_;
   QPointer<MainWindow> window_;
   std::vector<MessageRecord> messages_;
+  std::vector<QString> questions_;
+  SaveChoice saveAnswer_ = SaveChoice::Discard;
 
 private:
   int tab_;

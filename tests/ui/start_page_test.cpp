@@ -382,7 +382,7 @@ private slots:
     QTest::addColumn<QString>("loaded");    // empty: nothing loaded
     QTest::newRow("plain") << "%1/a.QV4size" << "%1/a.QV4size";
     QTest::newRow("quoted") << "\"%1/my jobs/a.QV4size\"" << "%1/my jobs/a.QV4size";
-    QTest::newRow("other letter case") << "%1/a.qv4SIZE" << "";
+    QTest::newRow("other letter case") << "%1/a.qv4SIZE" << "%1/a.qv4SIZE";
     QTest::newRow("four characters") << "a.QV" << "";
   }
   void commandLineFileLoadsWhenTheStartPageIsFirstShown() {
@@ -498,8 +498,8 @@ private slots:
     QCOMPARE(messages_.size(), std::size_t(1));
     // The loader's own words: the file, the line, the field and what is wrong.
     QCOMPARE(messages_[0].text,
-             DamagedFileWarning(foreign, foreign +
-                                             ", line 1, format letter: the file has format letter \"b\"; this program "
+             DamagedFileWarning(foreign, "\"" + foreign +
+                                             "\", line 1, format letter: the file has format letter \"b\"; this program "
                                              "reads format \"a\" (the file names another version: please check the "
                                              "software version)"));
     QCOMPARE(Job().strEndUsr, std::string("Saved Utility"));

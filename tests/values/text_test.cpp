@@ -75,6 +75,35 @@ TEST(CutText, CountsCharactersNotBytes) {
   EXPECT_EQ(CharacterCount(""), 0u);
 }
 
+TEST(QuotedText, EscapesEveryByteThatIsNotPrintableText) {
+  const struct {
+    std::string text;
+    const char* quoted;
+  } cases[] = {
+      {"plain text, 1.5 bar", "\"plain text, 1.5 bar\""},
+      {"Z\xC3\xBCrich 40\xC2\xB0 \xE2\x82\xAC \xF0\x9F\x94\xA5", "\"Z\xC3\xBCrich 40\xC2\xB0 \xE2\x82\xAC \xF0\x9F\x94\xA5\""},
+      {std::string("\x1B[2J\a\0\x7F", 7), "\"\\x1B[2J\\x07\\x00\\x7F\""},
+      {"line\r\nbreak\ttab", "\"line\\x0D\\x0Abreak\\x09tab\""},
+      {"Z\xFCrich", "\"Z\\xFCrich\""},                             // Latin-1, not UTF-8
+      {"\xFF\xFE", "\"\\xFF\\xFE\""},                                // never in UTF-8
+      {"a\x80" "b", "\"a\\x80b\""},                                  // a stray continuation byte
+      {"\xC0\xAF", "\"\\xC0\\xAF\""},                                // an overlong "/"
+      {"\xE0\x80\xAF", "\"\\xE0\\x80\\xAF\""},                       // an overlong three-byte form
+      {"\xED\xA0\x80", "\"\\xED\\xA0\\x80\""},                       // a surrogate
+      {"\xF4\x90\x80\x80", "\"\\xF4\\x90\\x80\\x80\""},              // past U+10FFFF
+      {"cut \xE2\x82", "\"cut \\xE2\\x82\""},                        // a character cut short
+      {"\xC2\x9B" "31m", "\"\\xC2\\x9B31m\""},                       // the C1 control CSI
+      {"\xC2\xA0nbsp", "\"\xC2\xA0nbsp\""},                          // U+00A0 is text
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuotedText(c.text, kWholeText), c.quoted);
+    EXPECT_EQ("\"" + EscapedText(c.text) + "\"", c.quoted);
+  }
+  // Only the first characters are quoted, and the cut never splits a character.
+  EXPECT_EQ(QuotedText(std::string(100, 'x')), "\"" + std::string(60, 'x') + "\"");
+  EXPECT_EQ(QuotedText("\xC3\xBC\xC3\xBC\xC3\xBC", 2), "\"\xC3\xBC\xC3\xBC\"");
+}
+
 TEST(FittingBytes, EndsBetweenCharactersWithinTheBytes) {
   const std::string e = "\xC3\xA9";
   EXPECT_EQ(FittingBytes("abc", 32), 3u);

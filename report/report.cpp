@@ -69,8 +69,9 @@ public:
     if (mode_ == ReportMode::Text) {
       ThinBlankRuns(text);
     } else {
+      // A leading blank is a single one: longer runs are separators by now.
       ToDelimited(',', text);
-      if (text.size() >= 2 && text[0] == ' ' && text[1] != ' ') text.erase(0, 1);
+      if (text.starts_with(' ')) text.erase(0, 1);
     }
     out_ << text << "\r\n";
   }

@@ -515,6 +515,12 @@ int FlangeRatingTablePsig(cPipeMaterial material, int step, int classIndex) {
   return group.rows[step - 1].psig[classIndex];
 }
 
+double AllowableStressTableKsi(bool b311, cPipeMaterial material, int step) {
+  const StressRow row = b311 ? B311Stress(material) : B313Stress(material);
+  if (step < 1 || step > row.count) return -1;
+  return row.ksi[step - 1];
+}
+
 PressureResult B313SWP(double T, cPipeMaterial material, cPipeSchedule schedule, int nps) {
   if (!SpoolArgumentsOk(schedule, nps) || !(T >= kB313MinimumK)) return {};
   const double D = kOutsideDiameterIn[static_cast<std::size_t>(nps)];

@@ -138,9 +138,9 @@ std::optional<double> ConnectionLimit(const SizingState& s, cMeter m, cPipeMater
   switch (s.endConnection) {
     case cEndConnections::raisedFace:
     case cEndConnections::ringTypeJoint:
-      if (flange == 7) return 2000.0 * kPsi;
-      if (flange == 8) return 3000.0 * kPsi;
-      if (flange >= 1 && flange <= 6) {
+      if (s.flange == FlangeRating::Api6B2000) return 2000.0 * kPsi;
+      if (s.flange == FlangeRating::Api6B3000) return 3000.0 * kPsi;
+      if (s.flange >= FlangeRating::Ansi150 && s.flange <= FlangeRating::Ansi1500) {
         const PressureResult rating = FlangeRatingPressure(t, material, flange - 1);
         if (rating.valid) return rating.pascals;
       }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gas/gas_enums.h"
+#include "tests/published_table.h"
 
 namespace qv4 {
 namespace {
@@ -79,6 +80,20 @@ TEST(FixedComponentData, AtomsAreThoseOfTheFormula) {
     }
     EXPECT_EQ(kFixedComponentData[i].carbon_atoms, c == Component::CO2 ? 0 : atoms["C"]) << formula;
     EXPECT_EQ(kFixedComponentData[i].hydrogen_atoms, atoms["H"]) << formula;
+  }
+}
+
+// Every heat capacity, acentric factor and viscosity against the data sheet, typed apart.
+TEST(FixedComponentData, EveryFigureAsOnTheDataSheet) {
+  const testing::PublishedTable sheet(std::string(QV4_SOURCE_DIR) + "/tests/gas/data/fixed_component_data.csv");
+  ASSERT_EQ(sheet.Rows().size(), std::size_t(kComponentCount));
+  for (int i = 0; i < kComponentCount; ++i) {
+    const std::string symbol = ComponentSymbol(static_cast<Component>(i));
+    EXPECT_EQ(sheet.Rows()[i][0], symbol);
+    const FixedComponentData& held = kFixedComponentData[i];
+    const std::pair<const char*, double> figures[] = {
+        {"cp0", held.cp0}, {"acentric", held.acentric}, {"viscosity_cp", held.viscosity_cp}};
+    for (const auto& [column, value] : figures) EXPECT_EQ(value, sheet.Figure(symbol, column)->value) << symbol << " " << column;
   }
 }
 

@@ -231,7 +231,7 @@ TEST_F(ReportTest, BranchesByFluidMeterTypeAndFlags) {
   s.Hydro = s.Xray = s.HardTest = s.PWHT = s.NACE = s.Mcerts = false;
   s.Fcal = true;
   s.crn = CRN::ASMEb311;
-  s.Notes = "first  line\r\nsecond";
+  s.Notes = " first  line\r\nsecond";
   PointCalc();
   std::vector<std::string> lines = Lines(Report(ReportMode::Text, "pic.bmp"));
   auto molar = std::find_if(lines.begin(), lines.end(),
@@ -241,7 +241,7 @@ TEST_F(ReportTest, BranchesByFluidMeterTypeAndFlags) {
   EXPECT_TRUE(Has(lines, "                Testing          "));
   EXPECT_TRUE(Has(lines, "                          flow lab calibration  "));
   EXPECT_TRUE(Has(lines, "           Construction ASME B31.1"));
-  EXPECT_TRUE(Has(lines, "first line"));
+  EXPECT_TRUE(Has(lines, " first line"));
   EXPECT_TRUE(Has(lines, "second"));
   EXPECT_TRUE(Has(lines, "            Operating envelope - see: pic.bmp"));
   const std::vector<std::string> csv = Lines(Report(ReportMode::Csv));

@@ -197,6 +197,30 @@ TEST(FlangeRating, EveryRatingAsPublished) {
   }
 }
 
+// Every allowable stress of the spool calculations as published, by the temperature step
+// of the flange tables; a step past the end of a row reads -1.
+TEST(SpoolPressure, EveryAllowableStressAsPublished) {
+  const auto& table = PipeTable("allowable_stresses.csv");
+  struct Column {
+    const char* name;
+    bool b311;
+    M material;
+  };
+  const Column columns[] = {{"b313_a106b", false, M::CbSteel},   {"b313_a333_6", false, M::CSlowTemp},
+                            {"b313_tp304", false, M::SS304US},  {"b313_tp316", false, M::SS316US},
+                            {"b313_s31803", false, M::SSduplex}, {"b311_a106b", true, M::CbSteel},
+                            {"b311_tp304", true, M::SS304US},   {"b311_tp316", true, M::SS316US},
+                            {"b311_s31803", true, M::SSduplex}};
+  for (const Column& c : columns) {
+    for (int step = 1; step <= 25; ++step) {
+      const std::string key = step <= 24 ? table.Rows()[step - 1][0] : "";
+      const auto printed = table.Figure(key, c.name);
+      SCOPED_TRACE(std::string(c.name) + " F " + key);
+      EXPECT_EQ(AllowableStressTableKsi(c.b311, c.material, step), printed ? printed->value : -1.0);
+    }
+  }
+}
+
 TEST(FlangeRating, RatingsFallWithTemperatureInEveryClass) {
   for (M m : {M::CbSteel, M::SS304US, M::SS316US, M::SSduplex})
     for (int c = 0; c < 7; ++c)

@@ -248,6 +248,16 @@ constexpr std::array<RatingRow, 9> kGroup2_8 = {{
     {750, {95, 530, 710, 1065, 1595, 2660, 4430}},
 }};
 
+// Each row is written with its step's temperature, and holds the rating of that step.
+template <std::size_t N>
+constexpr bool RowsFollowTheSteps(const std::array<RatingRow, N>& rows) {
+  for (std::size_t k = 0; k < N; ++k)
+    if (rows[k].tempF != kStepF[k + 1]) return false;
+  return true;
+}
+static_assert(RowsFollowTheSteps(kGroup1_1) && RowsFollowTheSteps(kGroup2_1) && RowsFollowTheSteps(kGroup2_2) &&
+              RowsFollowTheSteps(kGroup2_8));
+
 struct RatingTable {
   const RatingRow* rows;
   int count;

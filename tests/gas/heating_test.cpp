@@ -93,6 +93,19 @@ TEST(KirchhoffCorrection, ReproducesTheIsoTemperatureColumns) {
   EXPECT_EQ(HeatingValueAtT(0.0, kT25C, 288.15, HMethod::AGA8C4method, methane.x), 0.0);
 }
 
+// Every heat capacity coefficient of the combustion species as on the data sheet.
+TEST(KirchhoffCorrection, EveryHeatCapacityAsOnTheDataSheet) {
+  const testing::PublishedTable sheet(std::string(QV4_SOURCE_DIR) + "/tests/gas/data/combustion_cp.csv");
+  ASSERT_EQ(sheet.Rows().size(), std::size_t(kCombustionCpRows));
+  for (int k = 0; k < kCombustionCpRows; ++k) {
+    const std::string symbol = k < kComponentCount ? ComponentSymbol(static_cast<Component>(k)) : "SO2";
+    const CpCoefficients& held = CombustionCp(k);
+    const std::pair<const char*, double> cells[] = {{"a1", held.a1}, {"b1", held.b1}, {"c1", held.c1},
+                                                    {"a2", held.a2}, {"b2", held.b2}, {"c2", held.c2}};
+    for (const auto& [column, value] : cells) EXPECT_EQ(value, sheet.Figure(symbol, column)->value) << symbol << " " << column;
+  }
+}
+
 TEST(NitrogenHeatingValue, IsZeroThroughout) {
   const Pure nitrogen(Component::N2);
   for (int s = 0; s < 8; ++s) {

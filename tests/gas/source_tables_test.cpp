@@ -208,5 +208,26 @@ TEST(CriticalData, BothGpaEditionsRoundOneCriticalPoint) {
   }
 }
 
+// The 2008 and 2003 GPA critical points are the NIST figures, each within half the last
+// digit it is printed to (psia to 0.1 and F to 0.01; kPa to 1 and K to 0.01).
+TEST(CriticalData, GpaEditionsRoundTheNistCriticalPoints) {
+  constexpr double kPsiaInKPa = 6.894757293168361;
+  const PublishedTable& nist = Table("nist_critical_points.csv");
+  int rows = 0;
+  for (int i = 0; i < kComponentCount; ++i) {
+    const auto c = static_cast<Component>(i);
+    const std::string symbol = ComponentSymbol(c);
+    const auto tc = nist.Figure(symbol, "tc_k"), pc = nist.Figure(symbol, "pc_kpa");
+    if (!tc || !pc) continue;
+    ++rows;
+    const SourceComponentData us = Row(GasDataSource::GPAcurrentUS, c), si = Row(GasDataSource::GPA_2003SI, c);
+    EXPECT_LE(std::fabs(us.pc_kpa - pc->value) / kPsiaInKPa, 0.05 + 1e-9) << symbol;
+    EXPECT_LE(std::fabs(us.tc_k - tc->value) * 1.8, 0.005 + 1e-9) << symbol;
+    EXPECT_LE(std::fabs(si.pc_kpa - pc->value), 0.5 + 1e-9) << symbol;
+    EXPECT_LE(std::fabs(si.tc_k - tc->value), 0.005 + 1e-9) << symbol;
+  }
+  EXPECT_EQ(rows, static_cast<int>(nist.Rows().size()));
+}
+
 }  // namespace
 }  // namespace qv4::testing

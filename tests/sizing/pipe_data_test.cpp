@@ -100,6 +100,7 @@ TEST(PipeWall, SubstitutesAreNotPublished) {
       {S::Sch160, M::SSduplex, 15, 0.432, false},  // heavier than 80S: the 80S wall
       {S::Sch5, M::StSteel, 2, 0.065, false},      // 5S below 1/2 in: the 1/2 in wall
       {S::Sch10, M::StSteel, 26, 0.312, false},    // no 28 in size: the 30 in wall
+      {S::Sch5, M::StSteel, 26, 0.250, false},     // and the 30 in 5S wall
   };
   for (const Case& k : cases) {
     const PipeDimension w = PipeWall(k.schedule, k.material, k.nps);

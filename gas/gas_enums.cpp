@@ -78,13 +78,14 @@ const char kPropTagIdentifiers[] =
     "HN25,Pc,Tc,cW,Mu,Mr,HC,kP,Tk,TUjt,TW,TH,TS,TCp0,TCf,TCv,TCp,Tt,Pp,RHO,Mut,mD,kI,Z,THc,HN,"
     "Hm,Hv,Pvw,Hvn,WI,Mon1,Mon2,Meth1,Meth2,vH2O,dH2O,tH,tD,tG,pD,pG,ch,co2,n2,co,h2,gr,mrg,hng,"
     "hs,";
+// Item n is the unit of tag n; the molar masses (Mr, mrg) are per kmole (per lbmole).
 const char kPropTagUnitsSI[] =
-    "j/kmole,pa,K,,pa*s,kmole/kg,,,,K/pa,m/s,j/kg,j/kg*K,j/kg*K,,j/kg*K,j/kg*K,K,pa,kg/m3,pa*s,"
-    "kmole/m3,,,K,j/kmole,j/kg,j/m3,pa,j/m3,,,,,,j,j,K,K,K,pa,pa,,,,,,,kmole/kg,j/kmole,j/m3,";
+    "j/kmole,pa,K,,pa*s,kg/kmole,,,,K/pa,m/s,j/kg,j/kg*K,j/kg*K,,j/kg*K,j/kg*K,K,pa,kg/m3,pa*s,"
+    "kmole/m3,,,K,j/kmole,j/kg,j/m3,pa,j/m3,,,,,,j,j,K,K,K,pa,pa,,,,,,,kg/kmole,j/kmole,j/m3,";
 const char kPropTagUnitsUS[] =
-    "btu/lbmole,psi,F,,cp,lbmole/lbm,,,,F/psi,ft/sec,btu/lbm,btu/lbm*F,btu/lbm*F,,btu/lbm*F,"
+    "btu/lbmole,psi,F,,cp,lbm/lbmole,,,,F/psi,ft/sec,btu/lbm,btu/lbm*F,btu/lbm*F,,btu/lbm*F,"
     "btu/lbm*F,F,psi,lbm/ft3,cp,lbmole/ft3,,,F,btu/lbmole,btu/lbm,btu/ft3,psi,btu/ft3,,,,,,btu,"
-    "btu,F,F,F,psi,psi,,,,,,,lbmole/lbm,btu/lbmole,btu/ft3,";
+    "btu,F,F,F,psi,psi,,,,,,,lbm/lbmole,btu/lbmole,btu/ft3,";
 
 bool IsGrossMethod(ZMethod method) {
   const int m = static_cast<int>(method);

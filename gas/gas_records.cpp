@@ -204,10 +204,11 @@ const ListItems<kComponentCount>& ComponentNames() {
 // without a name (read by position) and -2 for a name that is not of this section.
 int PropertyLineTag(std::string_view field, std::string_view letters, int expected) {
   if (field.empty()) return -1;
-  if (field.size() < letters.size() + 2 || field.substr(0, letters.size()) != letters ||
-      field[letters.size()] != '[' || field.back() != ']')
-    return -2;
-  const std::string_view id = field.substr(letters.size() + 1, field.size() - letters.size() - 2);
+  std::string_view id = field;
+  if (!id.starts_with(letters)) return -2;
+  id.remove_prefix(letters.size());
+  if (!id.starts_with('[') || !id.ends_with(']')) return -2;  // a lone "[" ends with no "]"
+  id = id.substr(1, id.size() - 2);
   const int tag = TagIdentifiers().Find(id, expected);
   return tag < 0 ? -2 : tag;
 }
@@ -359,7 +360,7 @@ double PropertyToUS(PropTag tag, double mks) {
   if (unit == "K") return KelvinToFahrenheit(mks);
   for (const UnitPair& pair : kUsFactors)
     if (pair.mks == unit) return mks * pair.factor;
-  return mks;  // kmole/kg and the tags without a unit
+  return mks;  // kg/kmole and the tags without a unit
 }
 
 bool WriteMixCSV(Mix mix, std::ostream& out) {

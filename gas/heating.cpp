@@ -8,13 +8,9 @@
 namespace qv4 {
 namespace {
 
-// Heat capacity of the combustion species, Cp/R = A + B t + C t^2 with t in C.
 // Set 1 with R = 8.31451 J/(mol K), set 2 with R = 8.314472 J/(mol K).
-struct CpCoefficients {
-  double a1, b1, c1, a2, b2, c2;
-};
 constexpr int kSO2 = kComponentCount;  // the row after the 29 components
-constexpr std::array<CpCoefficients, kComponentCount + 1> kCombustionCp = {{
+constexpr std::array<CpCoefficients, kCombustionCpRows> kCombustionCp = {{
     {4.1947, 0.003639, 1.49e-05, 4.1941264, 0.0035829459, 1.7683615e-05},     // C1
     {3.502, 6e-05, 0, 3.5018867, 3.0159e-05, 5.114154e-07},                   // N2
     {4.324, 0.0058, -6.5e-06, 4.3257999, 0.005775789, -5.0862361e-06},        // CO2
@@ -122,6 +118,8 @@ IdealHeatingValues HeatingValueSums(const PresentFlags& present, const Slate& x,
   result.hn25 = t_table == kT25C ? h_dry * 1e6 : HeatingValueAtT(h_dry * 1e6, kT25C, t_table, method, x);
   return result;
 }
+
+const CpCoefficients& CombustionCp(int row) { return kCombustionCp.at(static_cast<std::size_t>(row)); }
 
 double HeatingValueAtT(double hn, double t2, double t1, HMethod method, const Slate& x) {
   if (hn == 0.0 || method == HMethod::GrossHmethod) return hn;

@@ -23,6 +23,14 @@ struct IdealHeatingValues {
 IdealHeatingValues HeatingValueSums(const PresentFlags& present, const Slate& x,
                                     GasDataSource source, HMethod method);
 
+// Heat capacity of a combustion species, Cp/R = a + b t + c t^2 with t in C: set 1 for
+// the AGA-8 correction, set 2 for the AGA-5 one. Rows: the components, then SO2.
+struct CpCoefficients {
+  double a1, b1, c1, a2, b2, c2;
+};
+inline constexpr int kCombustionCpRows = kComponentCount + 1;
+const CpCoefficients& CombustionCp(int row);
+
 // Kirchhoff correction of a molar heating value (J/kmol) from t1 to t2 (K).
 double HeatingValueAtT(double hn, double t2, double t1, HMethod method, const Slate& x);
 

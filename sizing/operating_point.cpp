@@ -137,7 +137,8 @@ void PointCalc(SizingState& s) {
   s.FreqStr = CutText(LRtoStr(1, 10, frequency), kResultTextLen);
 
   double rpm = 0.0;
-  if (IsTurbine(m) && row.PPR > 0 && qv >= row.r2) rpm = 60.0 * frequency / row.PPR;
+  // The frequency is 0 below the minimum flow and for a meter without rotor (PPR 0).
+  if (row.PPR > 0) rpm = 60.0 * frequency / row.PPR;
   s.RPMstr = CutText(LONGREALtoStr(5, rpm), kResultTextLen);
 }
 

@@ -1,5 +1,6 @@
 #include "sizing/pipe_data.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -246,6 +247,16 @@ constexpr std::array<RatingRow, 9> kGroup2_8 = {{
     {700, {110, 570, 755, 1135, 1705, 2840, 4730}},
     {750, {95, 530, 710, 1065, 1595, 2660, 4430}},
 }};
+
+// Each row is written with its step's temperature, and holds the rating of that step.
+template <std::size_t N>
+constexpr bool RowsFollowTheSteps(const std::array<RatingRow, N>& rows) {
+  for (std::size_t k = 0; k < N; ++k)
+    if (rows[k].tempF != kStepF[k + 1]) return false;
+  return true;
+}
+static_assert(RowsFollowTheSteps(kGroup1_1) && RowsFollowTheSteps(kGroup2_1) && RowsFollowTheSteps(kGroup2_2) &&
+              RowsFollowTheSteps(kGroup2_8));
 
 struct RatingTable {
   const RatingRow* rows;
@@ -514,6 +525,12 @@ int FlangeRatingTablePsig(cPipeMaterial material, int step, int classIndex) {
   return group.rows[step - 1].psig[classIndex];
 }
 
+double AllowableStressTableKsi(bool b311, cPipeMaterial material, int step) {
+  const StressRow row = b311 ? B311Stress(material) : B313Stress(material);
+  if (step < 1 || step > row.count) return -1;
+  return row.ksi[step - 1];
+}
+
 PressureResult B313SWP(double T, cPipeMaterial material, cPipeSchedule schedule, int nps) {
   if (!SpoolArgumentsOk(schedule, nps) || !(T >= kB313MinimumK)) return {};
   const double D = kOutsideDiameterIn[static_cast<std::size_t>(nps)];
@@ -546,7 +563,7 @@ PressureResult B311SWP(double T, cPipeMaterial material, cPipeSchedule schedule,
     if (Y < 0) return {};
   }
   const double tF = KelvinToFahrenheit(T);
-  const int j = tF < kStepF[1] ? 1 : TemperatureStep(tF);
+  const int j = std::max(1, TemperatureStep(tF));  // below -20 F: the first step
   if (j > kB311LastStressStep) return {};
   const double wall = SpoolWallIn(material, schedule, nps);
   if (wall <= 0) return {};

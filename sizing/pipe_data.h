@@ -41,6 +41,9 @@ PressureResult FlangeRatingPressure(double T, cPipeMaterial material, int classI
 // The printed rating of temperature step k (1 = −20 to 100 °F, 2 = 200 °F, ...,
 // 24 = 1500 °F) of the material's group, psig; −1 where the group has none.
 int FlangeRatingTablePsig(cPipeMaterial material, int step, int classIndex);
+// The printed allowable stress of temperature step k (as above) for a spool of the
+// material under B31.1 (b311) or B31.3, ksi; −1 where the code's row has none.
+double AllowableStressTableKsi(bool b311, cPipeMaterial material, int step);
 
 // Safe working pressure of a spool at temperature T (ASME B31.3, B31.1 wall formula).
 PressureResult B313SWP(double T, cPipeMaterial material, cPipeSchedule schedule, int nps);

@@ -66,8 +66,8 @@ struct SizingFields {
   std::string cEndConnectionStr;
   std::string Notes;
 
-  bool Hydro = true, Xray = false, HardTest = false, PWHT = false, NACE = false, Fcal = false,
-       Mcerts = false;
+  // Test and certification flags: a new job sets all but Mcerts, which it keeps (off at start-up).
+  bool Hydro{}, Xray{}, HardTest{}, PWHT{}, NACE{}, Fcal{}, Mcerts{};
   std::uint32_t Revision = 0;
   std::string FreqStr, RPMstr;
 

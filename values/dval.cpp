@@ -115,8 +115,7 @@ void SplitEntry(std::string_view text, std::string_view& number, std::string_vie
     const char c = text[i];
     if (digit(i) || c == '+' || c == '-' || c == '.' || c == ',' || c == ' ') continue;
     const bool exponent = (c == 'E' || c == 'e') && i > 0 && (digit(i - 1) || text[i - 1] == '.') &&
-                          (digit(i + 1) || ((i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-')) &&
-                                            digit(i + 2)));
+                          (digit(i + 1) || (digit(i + 2) && (text[i + 1] == '+' || text[i + 1] == '-')));
     if (!exponent) break;
   }
   number = text.substr(0, i);

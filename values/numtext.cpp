@@ -439,7 +439,7 @@ bool StrToReal(std::string_view text, double& value) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  const std::size_t numberStart = n > 0 && text[0] == '+' ? 1 : 0;
+  const std::size_t numberStart = text.starts_with('+') ? 1 : 0;
   std::size_t mantissaDigits = 0;
   while (i < n && IsDigit(text[i])) ++i, ++mantissaDigits;
   if (i < n && text[i] == '.') {

@@ -75,6 +75,9 @@ TEST(GasCommand, PlainOutputHasOneLinePerProperty) {
   ASSERT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("[flowing]\nTt 288.14999999999998 K\nPp 5000000 pa\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\nHv "), std::string::npos);
+  // The molar mass is per kmole.
+  EXPECT_NE(run.out.find("\nMr 16.798925005600001 kg/kmole\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nmrg 16.798925005600001 kg/kmole\n"), std::string::npos) << run.out;
 }
 
 // The point and the generic gas are read as the pages read a value: a number in the

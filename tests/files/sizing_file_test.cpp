@@ -180,7 +180,7 @@ TEST_F(SizingFileTest, ReloadedJobHasItsMetersWorkingPressure) {
   EXPECT_TRUE(uDVgetRecord(s.DV_Pwork).valid);
   std::string findings;
   InputRangesOkay(Job(), findings);
-  EXPECT_EQ(findings.find(kMsgPressure), std::string::npos) << findings;
+  EXPECT_EQ(findings.find("This pressure is above the meter's specification."), std::string::npos) << findings;
 }
 
 TEST_F(SizingFileTest, NewJobFileLayout) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "gas/gas_enums.h"
+#include "tests/published_table.h"
 
 namespace qv4 {
 namespace {
@@ -56,6 +60,40 @@ TEST(SpeciesLumping, HeavyIsomersAndOlefinsFoldIntoTheirTargets) {
     const std::string symbol = ComponentSymbol(static_cast<Component>(i));
     const auto species = ListItem(kGergSpeciesNames, SlateToGergSpecies[i]);
     EXPECT_TRUE(species == "x" + symbol || species == "xC" + symbol.substr(2)) << symbol;
+  }
+}
+
+// The carbon and hydrogen atoms of each component are those of its formula in the
+// identity table (the hydrogen-to-carbon ratio and the octane numbers are built on them),
+// but for carbon dioxide, whose carbon the ratio leaves out.
+TEST(FixedComponentData, AtomsAreThoseOfTheFormula) {
+  for (int i = 0; i < kComponentCount; ++i) {
+    const auto c = static_cast<Component>(i);
+    const std::string formula = ComponentField(c, 1);
+    std::map<std::string, int> atoms;
+    for (std::size_t k = 0; k < formula.size();) {
+      std::string element(1, formula[k++]);
+      if (k < formula.size() && std::islower(static_cast<unsigned char>(formula[k]))) element += formula[k++];
+      int count = 0;
+      while (k < formula.size() && std::isdigit(static_cast<unsigned char>(formula[k]))) count = 10 * count + (formula[k++] - '0');
+      atoms[element] += count == 0 ? 1 : count;
+    }
+    EXPECT_EQ(kFixedComponentData[i].carbon_atoms, c == Component::CO2 ? 0 : atoms["C"]) << formula;
+    EXPECT_EQ(kFixedComponentData[i].hydrogen_atoms, atoms["H"]) << formula;
+  }
+}
+
+// Every heat capacity, acentric factor and viscosity against the data sheet, typed apart.
+TEST(FixedComponentData, EveryFigureAsOnTheDataSheet) {
+  const testing::PublishedTable sheet(std::string(QV4_SOURCE_DIR) + "/tests/gas/data/fixed_component_data.csv");
+  ASSERT_EQ(sheet.Rows().size(), std::size_t(kComponentCount));
+  for (int i = 0; i < kComponentCount; ++i) {
+    const std::string symbol = ComponentSymbol(static_cast<Component>(i));
+    EXPECT_EQ(sheet.Rows()[i][0], symbol);
+    const FixedComponentData& held = kFixedComponentData[i];
+    const std::pair<const char*, double> figures[] = {
+        {"cp0", held.cp0}, {"acentric", held.acentric}, {"viscosity_cp", held.viscosity_cp}};
+    for (const auto& [column, value] : figures) EXPECT_EQ(value, sheet.Figure(symbol, column)->value) << symbol << " " << column;
   }
 }
 

@@ -67,6 +67,34 @@ double PlainPressure(const double* x, double rho, double T) {
   return kPaPerKPa * ((1 + delta * (a + b)) * rho * kGergR * T);
 }
 
+// The residual of the density root is the pressure at a density less the pressure
+// asked for: it follows a new pressure at the same temperature, and a new temperature at
+// the same pressure, however often a density was evaluated before.
+TEST(Gerg2008, ResidualFollowsEachNewPressureAndTemperature) {
+  auto work = NewWork(kCheckMix);
+  const double rho = 5.0;
+  struct Step { double T, P; };
+  for (const Step& step : {Step{300.0, 10e6}, Step{300.0, 20e6}, Step{320.0, 20e6}, Step{320.0, 10e6}}) {
+    work->T = step.T;
+    work->P = step.P;
+    EXPECT_NEAR(GergPressureResidual(*work, rho), PlainPressure(kCheckMix, rho, step.T) - step.P, 1e-6)
+        << step.T << " K " << step.P << " Pa";
+  }
+}
+
+// The low-density slope the density root starts from is the equation's own: Z - 1 over
+// the reduced density as the density goes to zero.
+TEST(Gerg2008, LowDensitySlopeIsTheLimitOfTheEquation) {
+  auto work = NewWork(kCheckMix);
+  for (double T : {250.0, 300.0, 400.0}) {
+    ASSERT_TRUE(GergDensity(*work, 1e6, T));
+    const double rho = 1e-6 * work->pDc;
+    const double z = PlainPressure(kCheckMix, rho, T) / (kPaPerKPa * rho * kGergR * T);
+    EXPECT_NEAR(work->cache.lowDensitySlope, (z - 1.0) / (rho / work->pDc), 1e-4 * std::fabs(work->cache.lowDensitySlope))
+        << T << " K";
+  }
+}
+
 TEST(Gerg2008, PublishedCheckValueAt400KAnd50MPa) {
   auto work = NewWork(kCheckMix);
   const std::optional<GergState> state = GergDensity(*work, 50e6, 400.0);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+
+#include "tests/published_table.h"
 
 #include "values/internal_error.h"
 
@@ -27,6 +30,36 @@ TEST(Estimate, GravityCorrelationExample) {
     raw += std::fabs(Estimate(k, in));
   EXPECT_NEAR(slate[Index(Component::C1)], 0.94541 / raw, 1e-15);
   EXPECT_NEAR(Sum(slate), 1.0, 1e-15);
+}
+
+// Every coefficient of the correlations as on the data sheet, read through the estimate
+// of each quantity from inputs that give every term a weight of its own.
+TEST(Estimate, EveryCoefficientAsOnTheDataSheet) {
+  const testing::PublishedTable sheet(std::string(QV4_SOURCE_DIR) + "/tests/gas/data/composition_estimate.csv");
+  constexpr double gr = 0.65, hs = 38.5e6, xCO2 = 0.02, xN2 = 0.01;
+  const double h = hs / 37258.945808;  // Btu/ft3
+  const char* const species[] = {"N2", "C1", "C2", "C3", "nC4", "iC4", "C5", "C6+"};
+  struct Variant {
+    ZMethod method;
+    const char* table;
+    double terms[4];  // what c1 ... c4 multiply
+  };
+  const Variant variants[] = {{ZMethod::SgergGCN, "GCN", {gr, xCO2, xN2, 0}},
+                              {ZMethod::SgergHCN, "HCN", {h, xCO2, xN2, 0}},
+                              {ZMethod::SgergGHC, "GHC", {gr, h, xCO2, 0}},
+                              {ZMethod::SgergGHN, "GHC", {gr, h, xCO2, xN2}}};
+  for (const Variant& v : variants) {
+    for (int k = 0; k < 8; ++k) {
+      const std::string row = std::string(v.table) + " " + species[k];
+      auto c = [&](int i) {
+        const auto figure = sheet.Figure(row, "c" + std::to_string(i));
+        return figure ? figure->value : 0.0;  // a quantity the table does not estimate
+      };
+      double expected = c(0);
+      for (int i = 1; i <= 4; ++i) expected += c(i) * v.terms[i - 1];
+      EXPECT_NEAR(Estimate(static_cast<EstimateSpecies>(k), {v.method, gr, hs, xCO2, xN2}), expected, 1e-14) << row;
+    }
+  }
 }
 
 TEST(Estimate, NormalisedSlateHoldsAbsoluteValues) {

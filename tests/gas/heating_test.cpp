@@ -4,6 +4,7 @@
 
 #include "gas/water.h"
 #include "gas/zmethods.h"
+#include "tests/published_table.h"
 
 namespace qv4 {
 namespace {
@@ -57,23 +58,52 @@ TEST(MethaneHeatingValue, Hn25PerSource) {
 }
 
 TEST(TableTemperature, EachColumnAtItsOwnTemperature) {
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::GPAcurrentUS), kT60F);
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::GPA_1992), kT60F);
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::GPA_2003SI), 288.15);
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::ISO_6976), 288.15);  // "15 C table"
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::AGAcurrent), kT25C);
-  EXPECT_EQ(HeatTableTemperature(GasDataSource::ISO6976n), kT25C);
+  // The 60 F and 15 C columns are mass-basis, the 25 C columns molar; the ISO 6976 mass
+  // column is that standard's 15 C table.
+  struct Case { GasDataSource s; double kelvin; bool molar; };
+  const Case cases[] = {
+      {GasDataSource::GPAcurrentUS, 288.7055555555556, false}, {GasDataSource::GPAcurrentSI, 288.15, false},
+      {GasDataSource::AGAcurrent, 298.15, true},               {GasDataSource::GPA_2003US, 288.7055555555556, false},
+      {GasDataSource::GPA_2003SI, 288.15, false},              {GasDataSource::GPA_1992, 288.7055555555556, false},
+      {GasDataSource::ISO_6976, 288.15, false},                {GasDataSource::ISO6976n, 298.15, true},
+  };
+  for (const Case& k : cases) {
+    EXPECT_DOUBLE_EQ(HeatTableTemperature(k.s), k.kelvin) << GasDataSourceIdentifier(k.s);
+    EXPECT_EQ(HeatingColumnIsMolar(k.s), k.molar) << GasDataSourceIdentifier(k.s);
+  }
 }
 
+// From 15 to 25 C the correction reproduces ISO 6976:1995 Table 3 for the alkanes,
+// hydrogen and carbon monoxide, with either coefficient set, within the rounding of the
+// two printed figures: so each component's combustion balances, and its heat capacities
+// are right.
 TEST(KirchhoffCorrection, ReproducesTheIsoTemperatureColumns) {
-  // ISO 6976:1995 methane: 891.56 at 15 C, 890.63 at 25 C; ethane 1562.14 and 1560.69.
-  const Pure methane(Component::C1), ethane(Component::C2);
-  for (HMethod h : {HMethod::AGA8C4method, HMethod::AGA5method, HMethod::AGA509method}) {
-    EXPECT_NEAR(HeatingValueAtT(891.56e6, kT25C, 288.15, h, methane.x) * 1e-6, 890.63, 0.02);
-    EXPECT_NEAR(HeatingValueAtT(1562.14e6, kT25C, 288.15, h, ethane.x) * 1e-6, 1560.69, 0.03);
+  const testing::PublishedTable iso(std::string(QV4_SOURCE_DIR) + "/tests/gas/data/iso6976-1995_table3.csv");
+  for (Component c : {Component::C1, Component::C2, Component::C3, Component::iC4, Component::nC4, Component::iC5,
+                      Component::nC5, Component::nC6, Component::nC7, Component::nC8, Component::nC9,
+                      Component::nC10, Component::H2, Component::CO}) {
+    const Pure pure(c);
+    const std::string symbol = ComponentSymbol(c);
+    const double at15 = iso.Figure(symbol, "at_15C")->value, at25 = iso.Figure(symbol, "at_25C")->value;
+    for (HMethod h : {HMethod::AGA8C4method, HMethod::AGA509method})
+      EXPECT_NEAR(HeatingValueAtT(at15 * 1e6, kT25C, 288.15, h, pure.x) * 1e-6, at25, 0.015) << symbol;
   }
+  const Pure methane(Component::C1);
   EXPECT_EQ(HeatingValueAtT(891.56e6, kT25C, 288.15, HMethod::GrossHmethod, methane.x), 891.56e6);
   EXPECT_EQ(HeatingValueAtT(0.0, kT25C, 288.15, HMethod::AGA8C4method, methane.x), 0.0);
+}
+
+// Every heat capacity coefficient of the combustion species as on the data sheet.
+TEST(KirchhoffCorrection, EveryHeatCapacityAsOnTheDataSheet) {
+  const testing::PublishedTable sheet(std::string(QV4_SOURCE_DIR) + "/tests/gas/data/combustion_cp.csv");
+  ASSERT_EQ(sheet.Rows().size(), std::size_t(kCombustionCpRows));
+  for (int k = 0; k < kCombustionCpRows; ++k) {
+    const std::string symbol = k < kComponentCount ? ComponentSymbol(static_cast<Component>(k)) : "SO2";
+    const CpCoefficients& held = CombustionCp(k);
+    const std::pair<const char*, double> cells[] = {{"a1", held.a1}, {"b1", held.b1}, {"c1", held.c1},
+                                                    {"a2", held.a2}, {"b2", held.b2}, {"c2", held.c2}};
+    for (const auto& [column, value] : cells) EXPECT_EQ(value, sheet.Figure(symbol, column)->value) << symbol << " " << column;
+  }
 }
 
 TEST(NitrogenHeatingValue, IsZeroThroughout) {
@@ -123,6 +153,29 @@ TEST(WaterEnthalpies, VaporisationIsContinuousAtFifteenCelsius) {
   EXPECT_DOUBLE_EQ(At(heat, PropTag::Mon2), 137.78);
   EXPECT_DOUBLE_EQ(At(heat, PropTag::Meth2), 1.624 * 137.78 - 119.1);
   EXPECT_DOUBLE_EQ(At(heat, PropTag::Mon1), -406.14 + 508.04 * 4 - 173.55 * 16 + 20.17 * 64);
+}
+
+// The octane number from composition weighs methane, ethane, propane, the butanes,
+// carbon dioxide and nitrogen; the methane numbers follow from the octane numbers.
+TEST(WaterEnthalpies, OctaneAndMethaneNumbersOfAMixture) {
+  Slate x{};
+  x[Index(Component::C1)] = 0.80;
+  x[Index(Component::C2)] = 0.06;
+  x[Index(Component::C3)] = 0.04;
+  x[Index(Component::nC4)] = 0.02;
+  x[Index(Component::iC4)] = 0.01;
+  x[Index(Component::CO2)] = 0.03;
+  x[Index(Component::N2)] = 0.04;
+  HeatBlock heat{};
+  UpdateHeatExtras(heat, x, 288.15, 3.5, 0.65, 3.8e7);
+  const double mon2 = 137.78 * 0.80 + 29.948 * 0.06 - 18.193 * 0.04 - 167.062 * 0.03 + 181.233 * 0.03 + 26.994 * 0.04;
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Mon2), mon2);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Meth2), 1.624 * mon2 - 119.1);
+  const double mon1 = -406.14 + 508.04 * 3.5 - 173.55 * 3.5 * 3.5 + 20.17 * 3.5 * 3.5 * 3.5;
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Mon1), mon1);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::Meth1), 1.624 * mon1 - 119.1);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::WI), 3.8e7 / 0.65);
+  EXPECT_DOUBLE_EQ(At(heat, PropTag::vH2O), 44.433);
 }
 
 TEST(WaterSaturationPressure, If97VerificationValues) {

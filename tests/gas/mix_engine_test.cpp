@@ -232,6 +232,20 @@ TEST_F(MixEngine, JouleThomsonEstimateInsideItsRange) {
                                   0.35 - 0.00142 * 20);
   EXPECT_NEAR(MixGetFlowing(PropTag::TUjt, 5e6, 293.15, mix).value, expected, 1e-18);
   EXPECT_EQ(MixGetFlowing(PropTag::TUjt, 5e6, 400.0, mix).value, 0.0);
+  // The estimate holds from 80 % methane, 0 to 100 C and 1 to 200 bar, edges included.
+  Slate edge{};
+  edge[Index(Component::C1)] = 0.8;
+  edge[Index(Component::N2)] = 0.2;
+  const Mix eighty = NewGerg(edge);
+  EXPECT_GT(MixGetFlowing(PropTag::TUjt, 5e6, 293.15, eighty).value, 0.0);
+  EXPECT_GT(MixGetFlowing(PropTag::TUjt, 1e5, 273.15, eighty).value, 0.0);
+  EXPECT_GT(MixGetFlowing(PropTag::TUjt, 2e7, 373.15, eighty).value, 0.0);
+  EXPECT_EQ(MixGetFlowing(PropTag::TUjt, 0.99e5, 293.15, eighty).value, 0.0);
+  EXPECT_EQ(MixGetFlowing(PropTag::TUjt, 2.01e7, 293.15, eighty).value, 0.0);
+  EXPECT_EQ(MixGetFlowing(PropTag::TUjt, 5e6, 273.0, eighty).value, 0.0);
+  edge[Index(Component::C1)] = 0.79;
+  edge[Index(Component::N2)] = 0.21;
+  EXPECT_EQ(MixGetFlowing(PropTag::TUjt, 5e6, 293.15, NewGerg(edge)).value, 0.0);
 }
 
 TEST_F(MixEngine, InternalErrors) {

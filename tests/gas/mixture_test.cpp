@@ -208,13 +208,51 @@ TEST(Texts, OmensInBitOrder) {
   EXPECT_EQ(all.rfind("internal error that can never occur,"), all.size() - 36);
 }
 
+// Each named warning is the bit of its own text.
+TEST(Texts, EveryNamedOmenIsTheBitOfItsText) {
+  const std::pair<Omens, const char*> omens[] = {
+      {kOmenPressureRange, "pressure out of range,"},
+      {kOmenTemperatureRange, "temperature out of range,"},
+      {kOmenRelDensityRange, "relative density out of range,"},
+      {kOmenHeatingValueRange, "heating value out of range,"},
+      {kOmenFractionSum, "mole fractions do not sum correctly,"},
+      {kOmenN2Range, "xN2 out of range,"},
+      {kOmenCO2Range, "xCO2 out of range,"},
+      {kOmenH2Range, "xH2 out of range,"},
+      {kOmenCORange, "xCO out of range,"},
+      {kOmenRelDensityConflict, "rel dens conflicts with composition,"},
+      {kOmenNoBracket, "failed to bracket root,"},
+      {kOmenNoConvergence, "root finder failed to converge,"},
+      {kOmenVirialB, "invalid virial coefficient B,"},
+      {kOmenVirialC, "invalid virial coefficient C,"},
+      {kOmenIterationLimit, "hit iteration limit (base properties),"},
+      {kOmenImpossible, "internal error that can never occur,"},
+  };
+  for (const auto& [bit, text] : omens) EXPECT_EQ(MixOmensText(bit), text);
+  // A tag the block does not hold: bits 1 to 10.
+  EXPECT_EQ(MixOmensText(kOmenTagNotHeld),
+            "temperature out of range,relative density out of range,heating value out of range,mole fractions do not "
+            "sum correctly,xN2 out of range,xCO2 out of range,xH2 out of range,xCO out of range,rel dens conflicts "
+            "with composition,failed to bracket root,");
+}
+
+// The gross methods are the four Sgerg methods, 4 to 7; the others work from a slate.
+TEST(Texts, GrossMethodsAreTheSgergMethods) {
+  for (int m = 0; m < 13; ++m)
+    EXPECT_EQ(IsGrossMethod(static_cast<ZMethod>(m)), m >= 4 && m <= 7) << m;
+}
+
 TEST(Texts, PropTagsAndTheirUnits) {
   EXPECT_EQ(PropTagIdentifier(PropTag::hs), "hs");
   EXPECT_EQ(PropTagIdentifier(PropTag::vH2O), "vH2O");
   EXPECT_EQ(PropTagUnitSI(PropTag::Hv), "j/m3");
   EXPECT_EQ(PropTagUnitUS(PropTag::Hv), "btu/ft3");
   EXPECT_EQ(PropTagUnitSI(PropTag::Z), "");
-  EXPECT_EQ(PropTagUnitUS(PropTag::mrg), "lbmole/lbm");
+  // A molar mass is per kmole (per lbmole).
+  for (PropTag t : {PropTag::Mr, PropTag::mrg}) {
+    EXPECT_EQ(PropTagUnitSI(t), "kg/kmole");
+    EXPECT_EQ(PropTagUnitUS(t), "lbm/lbmole");
+  }
   EXPECT_EQ(ListItem(kPropTagUnitsSI, kPropTagCount), "");
   EXPECT_FALSE(ListItem(kPropTagUnitsUS, kPropTagCount - 1).empty());
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+
+#include "tests/published_table.h"
 
 namespace qv4 {
 namespace {
@@ -156,6 +159,26 @@ TEST(AirProperties, RangeEdgesAndValues) {
 TEST(Viscosity, ReferenceTemperatureGivesReferenceValue) {
   EXPECT_DOUBLE_EQ(ViscosityAtT(kT60F, 190.0, 1.1e-5), 1.1e-5);
   EXPECT_GT(ViscosityAtT(350.0, 190.0, 1.1e-5), 1.1e-5);
+}
+
+// Each component's heat capacity polynomial as on the data sheet, read through the
+// exponent of the pure gas at a low and a high temperature.
+TEST(IdealIsentropicExponent, EveryPolynomialAsOnTheDataSheet) {
+  const testing::PublishedTable sheet(std::string(QV4_SOURCE_DIR) + "/tests/gas/data/cp0_polynomials.csv");
+  constexpr double kR = 8.31451;
+  for (int i = 0; i < kComponentCount; ++i) {
+    const std::string symbol = ComponentSymbol(static_cast<Component>(i));
+    double a[5];
+    for (int k = 0; k < 5; ++k) a[k] = sheet.Figure(symbol, "a" + std::to_string(k))->value;
+    PresentFlags present{};
+    Slate x{};
+    present[i] = true;
+    x[i] = 1.0;
+    for (double t : {250.0, 600.0}) {
+      const double cp = kR * (a[0] + t * (a[1] + t * (a[2] + t * (a[3] + t * a[4]))));
+      EXPECT_NEAR(IdealIsentropicExponent(t, present, x), cp / (cp - kR), 1e-13) << symbol << " at " << t << " K";
+    }
+  }
 }
 
 TEST(IdealIsentropicExponent, MonatomicAndMethane) {

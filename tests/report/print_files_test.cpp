@@ -3,7 +3,10 @@
 // file or link is ever written through.
 #include "report/print_files.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <regex>
 
@@ -70,6 +73,22 @@ TEST_F(PrintFilesTest, NeverWritesThroughAnExistingFileOrLink) {
 
 TEST_F(PrintFilesTest, AFolderThatTakesNoFileGivesNothing) {
   EXPECT_FALSE(WriteTempFile(Path("no such folder"), ".TMP", "x"));
+}
+
+// A file that cannot be written in full (here the file-size limit, as a full disk would)
+// gives nothing and leaves nothing behind.
+TEST_F(PrintFilesTest, AFileThatCannotBeWrittenInFullGivesNothing) {
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 16;
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::optional<std::string> written = WriteTempFile(folder_.string(), ".TMP", std::string(4096, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
 }  // namespace

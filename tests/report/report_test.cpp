@@ -4,14 +4,19 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "report/report.h"
+#include "sizing/job_values.h"
 #include "sizing/dispatch.h"
+#include "sizing/catalogue.h"
 #include "sizing/operating_point.h"
+#include "sizing/range_check.h"
 #include "sizing/selection.h"
+#include "sizing/unit_groups.h"
 #include "tests/files/files_fixture.h"
 #include "values/internal_error.h"
 #include "values/numtext.h"
@@ -83,6 +88,117 @@ TEST_F(ReportTest, DefaultJobWithAutoSizedMeterMatchesTheGoldenReport) {
   EXPECT_TRUE(Has(csv, ",Operating envelope - see:,TM_job.bmp"));
   EXPECT_FALSE(Has(csv, std::string(100, '_')));
   EXPECT_FALSE(Has(csv, "\f"));
+}
+
+// Golden reports and CSVs of jobs spread over the catalogue, the fluid kinds and the unit
+// systems: a large turbine chosen by gravity in US units, an ultrasonic spool for a
+// composition in SI units, a wafer turbine for air in common metric units, and a
+// generic gas that fails its check in MKS units. Any change to a printed figure, a
+// caption, a cell width or a finding shows up as a line that differs.
+TEST_F(ReportTest, JobsAcrossTheCatalogueAndUnitSystemsMatchTheirGoldenReports) {
+  struct GoldenJob {
+    const char* name;
+    int unitSystem;
+    std::function<void(SizingState&)> build;
+    const char* meter;
+    bool passes;
+  };
+  const auto enter = [](DVal dv, const char* text, const char* units) {
+    ASSERT_TRUE(uDVsetValStrTempUnits(units, text, dv)) << text << " " << units;
+  };
+  const auto ranges = [&](SizingState& s, const char* qb[2], const char* qbUnits, const char* pg[2],
+                          const char* pgUnits, const char* tf[2], const char* tfUnits) {
+    enter(s.DV_Qbmin, qb[0], qbUnits);
+    enter(s.DV_Qbmax, qb[1], qbUnits);
+    enter(s.DV_PgMin, pg[0], pgUnits);
+    enter(s.DV_PgMax, pg[1], pgUnits);
+    enter(s.DV_Tfmin, tf[0], tfUnits);
+    enter(s.DV_Tfmax, tf[1], tfUnits);
+    GaugeToAbsolute(Job());
+  };
+  const GoldenJob jobs[] = {
+      {"large_turbine_us", 0,
+       [&](SizingState& s) {
+         SetFluid(Job(), cFluid::GasGCN);
+         ASSERT_TRUE(RVsetValStr("0.62", s.RV_Gr));
+         ASSERT_TRUE(RVsetValStr("1.5", s.RV_pCO2));
+         ASSERT_TRUE(RVsetValStr("0.8", s.RV_pN2));
+         ASSERT_TRUE(UpdateGCN(Job(), false));
+         UpdateGCN(Job(), true);
+         const char* qb[] = {"30000", "150000"};
+         const char* pg[] = {"300", "600"};
+         const char* tf[] = {"30", "90"};
+         ranges(s, qb, "ft3/min", pg, "psi", tf, "F");
+         SetFlange(Job(), FlangeRating::Ansi600);
+         s.strTagNum = "FT-101";
+         ASSERT_TRUE(AutoSize(Job()));
+       },
+       "Korvel T23", true},
+      {"ultrasonic_si", 1,
+       [&](SizingState& s) {
+         SetFluid(Job(), cFluid::GasMF);
+         Slate slate{};
+         slate[Index(Component::C1)] = 0.90;
+         slate[Index(Component::C2)] = 0.05;
+         slate[Index(Component::C3)] = 0.02;
+         slate[Index(Component::CO2)] = 0.015;
+         slate[Index(Component::N2)] = 0.015;
+         MixSetSlate(slate, s.GasMix);
+         SetMeterFamily(Job(), true);
+         const char* qb[] = {"40000", "300000"};
+         const char* pg[] = {"30", "50"};
+         const char* tf[] = {"5", "40"};
+         ranges(s, qb, "m3/hr", pg, "bar", tf, "C");
+         SetFlange(Job(), FlangeRating::Ansi600);
+         s.crn = CRN::ASMEb311;
+         s.Xray = s.NACE = s.Fcal = true;
+         SetNotes(Job(), "Spool to be supplied with\r\nupstream  flow conditioner");
+         ASSERT_TRUE(AutoSize(Job()));
+       },
+       "Ulmar-14", true},
+      {"air_wafer_common_metric", 2,
+       [&](SizingState& s) {
+         SetFluid(Job(), cFluid::GasAir);
+         const char* qb[] = {"250", "900"};
+         const char* pg[] = {"2", "6"};
+         const char* tf[] = {"10", "30"};
+         ranges(s, qb, "m3/hr", pg, "bar", tf, "C");
+         SetFlange(Job(), FlangeRating::Ansi150);
+         SelectMeter(Job(), cMeter{12});
+         PointCalc(Job());
+       },
+       "Trevo wafer std", true},
+      {"generic_gas_failing_mks", 3,
+       [&](SizingState& s) {
+         SetFluid(Job(), cFluid::GasTcPc);
+         enter(s.DV_Tc, "304.13", "K");
+         enter(s.DV_Pc, "73.77", "bar");
+         ASSERT_TRUE(RVsetValStr("0.225", s.RV_W));
+         enter(s.DV_Mr, "44.01", "kg/kmole");
+         const char* qb[] = {"60", "400"};
+         const char* pg[] = {"40", "70"};
+         const char* tf[] = {"5", "30"};
+         ranges(s, qb, "ft3/min", pg, "bar", tf, "C");
+         SetEndConnection(Job(), cEndConnections::other, "grayloc hub");
+         AutoSize(Job());
+       },
+       "Trevo ball bearing", false},
+  };
+  // Units are the preferences' and the values' own: put back what the test found.
+  std::vector<std::string> units;
+  for (const JobValueRow& row : kJobDValRows) units.push_back(uDVgetUnits(Job().*row.dval));
+  for (const GoldenJob& job : jobs) {
+    SCOPED_TRACE(job.name);
+    SetUp();
+    ASSERT_TRUE(ApplyUnitSystem(Job(), job.unitSystem));
+    job.build(Job());
+    EXPECT_EQ(GetMeterSpec(Job().meter).name, job.meter);
+    EXPECT_EQ(JobVerdict(Job()).Passed(), job.passes) << JobVerdict(Job()).Summary();
+    ExpectGolden(Report(ReportMode::Text), std::string(job.name) + ".txt");
+    ExpectGolden(Report(ReportMode::Csv, std::string(job.name) + ".bmp"), std::string(job.name) + ".csv");
+  }
+  SetDefaultPrefs();
+  for (std::size_t i = 0; i < units.size(); ++i) uDVsetUnits(units[i], Job().*kJobDValRows[i].dval);
 }
 
 // A meter that fails the range check says so in the report, with every finding: wrapped

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "sizing/pipe_data.h"
+#include "tests/published_table.h"
 #include "values/internal_error.h"
 #include "tests/sizing/meters.h"
 
@@ -22,36 +23,39 @@ constexpr auto kCS = cPipeMaterial::CbSteel;
 
 cMeter Meter(int v) { return cMeter{static_cast<std::uint8_t>(v)}; }
 
-TEST(Catalogue, RowsConvertToSi) {
-  struct Row { int value; const char* name; const char* size; double bore, min, max, ext, k, kp; unsigned ppr; };
-  const Row rows[] = {
-      {1, "Trevo ball bearing", " 7/8 inch", 0.602, 0.6, 6, 6, 17580, 0, 6},
-      {8, "Korvel T13", " 1 inch", 0.875, 2.4, 50, 55, 3350, 1371886.1060826248, 6},
-      {12, "Trevo wafer std", " 2 inch", 2.02, 12.2, 195.09, 195.09, 125, 6034.4066100655045, 2},
-      {25, "Korvel T23", " 12 inch", 11.56, 425, 9000, 9900, 3, 41.62964735699, 12},
-  };
-  for (const Row& r : rows) {
-    const MeterSpec s = GetMeterSpec(Meter(r.value));
-    EXPECT_EQ(s.name, r.name);
-    EXPECT_EQ(s.size, r.size);
-    EXPECT_EQ(s.IsSonic, 0);
-    EXPECT_DOUBLE_EQ(s.r1, r.bore * kIn);
-    EXPECT_DOUBLE_EQ(s.r2, r.min * kAcfm);
-    EXPECT_DOUBLE_EQ(s.r3, r.max * kAcfm);
-    EXPECT_DOUBLE_EQ(s.r4, r.ext * kAcfm);
-    EXPECT_DOUBLE_EQ(s.K, r.k * kPerFt3);
-    EXPECT_DOUBLE_EQ(s.Kp, r.kp);
-    EXPECT_EQ(s.PPR, r.ppr);
+// Every row as the catalogue lists it (tests/sizing/data/catalogue.csv), converted to
+// SI: each stored figure is the listed one.
+TEST(Catalogue, EveryRowAsTheCatalogueListsIt) {
+  const testing::PublishedTable catalogue(std::string(QV4_SOURCE_DIR) + "/tests/sizing/data/catalogue.csv");
+  ASSERT_EQ(catalogue.Rows().size(), static_cast<std::size_t>(kMeterCount));
+  constexpr double kFtPerS = 0.3048;
+  for (int v = 0; v < kMeterCount; ++v) {
+    const std::string key = std::to_string(v);
+    SCOPED_TRACE(key);
+    const MeterSpec s = GetMeterSpec(Meter(v));
+    EXPECT_EQ(s.name, *catalogue.Cell(key, "name"));
+    EXPECT_EQ(s.size, *catalogue.Cell(key, "size"));
+    // A figure the catalogue does not list for the row is held as 0.
+    const auto expect = [&](double held, const char* column, double factor) {
+      const auto printed = catalogue.Figure(key, column);
+      if (!printed) {
+        EXPECT_EQ(held, 0.0) << column;
+        return;
+      }
+      const testing::Printed si{printed->value * factor};
+      EXPECT_TRUE(si.Holds(held)) << column << ": " << held << ", listed " << printed->value;
+    };
+    const bool ultrasonic = catalogue.Cell(key, "spool_nps").has_value();
+    EXPECT_EQ(s.IsSonic, ultrasonic || v == MeterValue(kNoSonic) ? 1 : 0);
+    EXPECT_EQ(s.SonicPipeSize, ultrasonic ? std::stoi(*catalogue.Cell(key, "spool_nps")) : 0);
+    expect(s.r1, ultrasonic ? "min_fps" : "bore_in", ultrasonic ? kFtPerS : kIn);
+    expect(s.r2, ultrasonic ? "max_fps" : "min_acfm", ultrasonic ? kFtPerS : kAcfm);
+    expect(s.r3, ultrasonic ? "ext_fps" : "max_acfm", ultrasonic ? kFtPerS : kAcfm);
+    expect(s.r4, "ext_acfm", kAcfm);
+    expect(s.K, "k_per_ft3", kPerFt3);
+    expect(s.Kp, "kp", 1.0);
+    EXPECT_EQ(s.PPR, static_cast<unsigned>(std::stoi(*catalogue.Cell(key, "ppr"))));
   }
-  const MeterSpec u = GetMeterSpec(meters::kUlmar36);
-  EXPECT_EQ(u.name, "Ulmar-36");
-  EXPECT_EQ(u.size, " 36 inch");
-  EXPECT_EQ(u.IsSonic, 1);
-  EXPECT_EQ(u.SonicPipeSize, 30);
-  EXPECT_DOUBLE_EQ(u.r1, 0.762);
-  EXPECT_DOUBLE_EQ(u.r2, 30.48);
-  EXPECT_DOUBLE_EQ(u.r3, 36.576);
-  EXPECT_EQ(u.r4 + u.K + u.Kp + u.PPR, 0.0);
 }
 
 TEST(Catalogue, EveryRowIsWellFormed) {
@@ -198,7 +202,7 @@ TEST(MeterSpecs, NoModelGivesDashesAndTextsAreCut) {
   MeterSpecsInput in = UsInput(meters::kT13, 0.0, std::string_view("a very long end connection text!!", 33));
   in.endConnectionText = in.tubeIdText;
   const MeterSpecTexts t = GetMeterSpecs(in);
-  EXPECT_EQ(t.endConnection.size(), kMeterSpecTextCapacity);
+  EXPECT_EQ(t.endConnection, "a very long end connection tex");  // 30 characters
   EXPECT_EQ(t.minVelocity, "--");  // no bore area: no velocity
 }
 

@@ -67,6 +67,9 @@ TEST_F(EnvelopeTest, WholeRowsMatchClassifyPoint) {
     // near vacuum (gas too thin) to 35 MPa.
     const double top = 3.0 * BaseFlow(Job(), std::max(ExtActualFlow(m, job().schedule, job().material), 0.01), 1e7, c.t);
     ExpectRowsMatch(m, c.t, -0.05 * top, top / 611, 640, {2e3, 1.2e5, 6e5, 2e6, 5e6, 1.2e7, 3.5e7});
+    // A falling axis: the flow falls along the row, and each point is still classified
+    // as ClassifyPoint does.
+    ExpectRowsMatch(m, c.t, top, -top / 611, 640, {6e5, 5e6});
   }
 }
 

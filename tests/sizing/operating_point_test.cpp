@@ -196,14 +196,27 @@ TEST_F(PointTest, PointTextsWordPositionAndRegime) {
 }
 
 TEST_F(PointTest, RegimeWordingTable) {
-  EXPECT_EQ(RegimeText(FlowRegime::WreckVelocity, true),
-            " This flow velocity is too high.Meter damage is likely.");
-  EXPECT_EQ(RegimeText(FlowRegime::WreckVelocity, false), " This flow velocity is too high.");
-  EXPECT_EQ(RegimeText(FlowRegime::NoVelocity, true),
-            " The flow velocity is too low. The meter will not operate.");
-  EXPECT_EQ(RegimeText(FlowRegime::LowDensity, false), " The gas density at this point is too low.");
-  EXPECT_EQ(RegimeText(FlowRegime::LowVelocity, false),
-            " The flow velocity is low, meter operation is marginal. ");
+  struct Case { FlowRegime regime; bool turbine; const char* text; };
+  const Case cases[] = {
+      {FlowRegime::NoVelocity, true, " The flow velocity is too low. The meter will not operate."},
+      {FlowRegime::NoVelocity, false, " The flow velocity is too low. The meter will not operate."},
+      {FlowRegime::LowVelocity, true,
+       " The flow velocity is low, meter operation is marginal. If the bearings have significant wear, the rotor may "
+       "not turn."},
+      {FlowRegime::LowVelocity, false, " The flow velocity is low, meter operation is marginal. "},
+      {FlowRegime::NormalVelocity, true, " This point is within the meter's normal operating limits."},
+      {FlowRegime::NormalVelocity, false, " This point is within the meter's normal operating limits."},
+      {FlowRegime::HighVelocity, true,
+       " At this point the meter is operating in its extended range. Continuous operation will reduce bearing life "
+       "by about 25%."},
+      {FlowRegime::HighVelocity, false, " At this point the meter is operating in its extended range."},
+      {FlowRegime::WreckVelocity, true, " This flow velocity is too high.Meter damage is likely."},
+      {FlowRegime::WreckVelocity, false, " This flow velocity is too high."},
+      {FlowRegime::LowDensity, true, " The gas density at this point is too low."},
+      {FlowRegime::LowDensity, false, " The gas density at this point is too low."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RegimeText(c.regime, c.turbine), c.text) << static_cast<int>(c.regime) << " " << c.turbine;
 }
 
 TEST_F(PointTest, FlowLimitTexts) {

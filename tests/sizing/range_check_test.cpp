@@ -205,6 +205,110 @@ TEST_F(RangeVerdictTest, FindingsNameTheCornerTheFiguresAndTheWayOut) {
   }
 }
 
+// Every message of the check as a user reads it, word for word, with its short word:
+// the texts are written out here, not taken from the constants the check prints.
+TEST_F(RangeVerdictTest, EveryFindingReadsAsWritten) {
+  struct Case {
+    const char* name;
+    std::function<void()> job;
+    std::vector<std::pair<std::string, std::string>> findings;  // word, text
+  };
+  const Case cases[] = {
+      {"every rating at once",
+       [&] {
+         SelectMeter(Job(), cMeter{12});
+         Ranges("0", "400", "ft3/min", "0", "3000", "psi");
+         Temperatures("-150", "300", "F");
+       },
+       {{"zero flow", "Nothing can measure zero flow. "},
+        {"pressure rating",
+         "This pressure is above the meter's specification. The ANSI 300 flanges limit the working pressure to 560.0 "
+         "psi at 300.0 F: choose a higher flange class on the Start page. "},
+        {"density", "At minimum pressure the gas density is too low for proper operation. "},
+        {"temperature", "This maximum temperature is above the meter's specification. "},
+        {"temperature", "This minimum temperature is below the meter's specification. "},
+        {"liquefaction",
+         "This gas mixture may liquify at low temperature or high pressure. \r\n Mixed phase operation could damage "
+         "the meter. "},
+        {"not a gas",
+         "The fluid is not a gas at maximum pressure and minimum temperature: its density there, 23.45 lbm/ft3, is "
+         "that of a liquid, and a gas meter cannot measure it. Raise the minimum temperature or lower the maximum "
+         "pressure. "},
+        {"too much velocity",
+         "At maximum flow the velocity is above the meter's extended range. At minimum pressure and minimum "
+         "temperature the actual flow is 236.3 ft3/min, above the extended maximum of 195.1 ft3/min. No included "
+         "meter of this family covers the whole range of flows: lower the maximum flow, or split the range over two "
+         "meters. "}}},
+      {"no meter", [&] { Ranges("150", "400", "ft3/min", "140", "340", "psi"); SelectMeter(Job(), kNoMeter); },
+       {{"no meter", "No meter is selected. "}}},
+      {"flange not approved",
+       [&] {
+         Ranges("150", "400", "ft3/min", "140", "340", "psi");
+         job().crn = CRN::ASMEb313;
+         SetFlange(Job(), FlangeRating::Other);
+         SelectMeter(Job(), cMeter{9});
+       },
+       {{"CRN", "CRN: flange not approved for this meter size. "}}},
+      {"no root at the operating point",
+       [&] {
+         AutoSize(Job());
+         Enter(job().DV_Tf, "80", "K");
+         Enter(job().DV_Pf, "100000", "pa");
+         PointCalc(Job());
+       },
+       {{"no physical density",
+         "The gas has no physical density (the equation of state gives no root) at the operating point. "}}},
+      {"beyond GERG-2008",
+       [&] {
+         Enter(job().DV_PgMax, "12000", "psi");
+         GaugeToAbsolute(Job());
+         SetFlange(Job(), FlangeRating::Api6B3000);
+         SelectMeter(Job(), cMeter{8});
+       },
+       {{"GERG-2008 range",
+         "The state lies outside the range of validity of GERG-2008 (60 to 700 K, up to 70 MPa) at maximum pressure "
+         "and minimum temperature. "},
+        {"pressure rating",
+         "This pressure is above the meter's specification. The API 6B 3000 flanges limit the working pressure to "
+         "3000.0 psi at 100.0 F: choose a higher flange class on the Start page. "},
+        {"too slow",
+         "At minimum flow the flow is below the meter's minimum: the actual flow is 0.1211 ft3/min, below the "
+         "minimum of 0.512 ft3/min at maximum pressure and minimum temperature. No included meter of this family "
+         "covers the whole range of flows: raise the minimum flow, or split the range over two meters. "}}},
+      {"spool without a working pressure",
+       [&] {
+         SetMeterFamily(Job(), true);
+         Ranges("5000", "50000", "ft3/min", "140", "340", "psi");
+         SetMaterial(Job(), cPipeMaterial::Monel, "");
+         SelectMeter(Job(), cMeter{29});
+       },
+       {{"pressure rating",
+         "This pressure is above the meter's specification. No working pressure is known for this spool's material, "
+         "schedule and pressure code at the maximum temperature: check them on the Start page. "},
+        {"density", "At minimum pressure the gas density is too low for proper operation. "}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.job();
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const RangeFinding& f : JobVerdict(Job()).findings) found.emplace_back(f.word, f.text);
+    EXPECT_EQ(found, c.findings);
+  }
+  // A corner other than the thinnest too thin for the meter, where the thinnest has no
+  // physical density to compare.
+  SetUp();
+  AutoSize(Job());
+  RangeStates states = ReadRangeStates(job());
+  states.at[0].gas.physical = false;
+  states.at[2].gas.density = 0.5;
+  const RangeVerdict verdict = CheckRanges(job(), UPrefs(), job().meter, states);
+  const RangeFinding* thin = FindingOf(verdict, "density");
+  ASSERT_NE(thin, nullptr) << verdict.Summary();
+  EXPECT_EQ(thin->text, std::string("The gas density is too low for proper operation ") + states.at[2].where + ". ");
+  EXPECT_EQ(std::string(states.at[2].where), "at minimum pressure and minimum temperature");
+}
+
 // Wherever the equation of state gives no physical density (at the operating point, at
 // any corner of the ranges) the check fails and says where: the meter's regime cannot be
 // known there.
@@ -222,7 +326,9 @@ TEST_F(RangeVerdictTest, EveryStateWithoutAPhysicalDensityFails) {
     EXPECT_EQ(verdict.Words(), "no physical density") << where;
     std::vector<std::string> texts;
     for (const RangeFinding& f : verdict.findings) texts.push_back(f.text);
-    EXPECT_EQ(texts, std::vector<std::string>{kMsgNotPhysical + where + ". "}) << where;
+    EXPECT_EQ(texts, std::vector<std::string>{"The gas has no physical density (the equation of state gives no root) " +
+                                              where + ". "})
+        << where;
   }
 }
 
@@ -289,7 +395,7 @@ TEST_F(RangeVerdictTest, ALiquidPointIsNotWithinTheMetersLimits) {
   PointCalc(Job());
   std::string regime, position;
   PointTexts(Job(), regime, position);
-  EXPECT_EQ(regime, kNotGasText);
+  EXPECT_EQ(regime, " The fluid is not a gas at this point (a liquid or two phases): the meter cannot measure it.");
 }
 
 // Whatever the job and the meter, "passed" means every corner of the ranges lies inside

@@ -41,6 +41,30 @@ TEST_F(SelectionTest, AutoSizePicksSmallestCoveringIncludedMeter) {
   }
 }
 
+// Auto select scans each family from its first meter to its last: just under a meter's
+// extended flow it is chosen, the family's smallest and its largest alike.
+TEST_F(SelectionTest, AutoSizeReachesBothEndsOfEachFamily) {
+  SizingState& s = job();
+  struct Case {
+    bool sonic;
+    int meter;
+    const char* name;
+  };
+  const Case cases[] = {
+      {false, 1, "Trevo ball bearing"}, {false, 25, "Korvel T23"},
+      {true, 27, "Ulmar-6"},            {true, 38, "Ulmar-36"},
+  };
+  for (const Case& c : cases) {
+    SetMeterFamily(Job(), c.sonic);
+    const double extended = ExtActualFlow(static_cast<cMeter>(c.meter), s.schedule, s.material);
+    SetWorstCaseActual(0.999 * extended);
+    ASSERT_TRUE(AutoSize(Job())) << c.name;
+    EXPECT_EQ(MeterNow(), c.meter) << c.name;
+    EXPECT_EQ(GetMeterSpec(s.meter).name, c.name);
+    EXPECT_EQ(s.choice, cChoice::autoSelected);
+  }
+}
+
 TEST_F(SelectionTest, AutoSizeMovesPointToWorstCaseAndFollowsUp) {
   SizingState& s = job();
   AutoSize(Job());
@@ -73,7 +97,7 @@ TEST_F(SelectionTest, AutoSizeWithoutCoverKeepsThePlaceholderAndPoint) {
   EXPECT_EQ(s.meter, kNoSonic);
   std::string text;
   EXPECT_FALSE(InputRangesOkay(Job(), text));
-  EXPECT_NE(text.find(kMsgNoMeter), std::string::npos) << text;
+  EXPECT_NE(text.find("No meter is selected. "), std::string::npos) << text;
 }
 
 TEST_F(SelectionTest, UltrasonicAutoSizeUsesSpool) {
@@ -255,7 +279,7 @@ TEST_F(RangeCheckTest, RangeAlertsOffKeepTheVerdict) {
   UPrefs().RangeAlerts = false;
   std::string text = "left over";
   EXPECT_FALSE(InputRangesOkay(Job(), text));
-  EXPECT_EQ(text, std::string(kMsgZeroFlow) + "\r\n");
+  EXPECT_EQ(text, "Nothing can measure zero flow. \r\n");
 }
 
 // A gas without a physical density fails the check, whatever the range alerts, and
@@ -278,7 +302,9 @@ TEST_F(RangeCheckTest, NonPhysicalStatesNeverPass) {
     UPrefs().RangeAlerts = alerts;
     std::string text;
     EXPECT_FALSE(InputRangesOkay(Job(), text));
-    EXPECT_NE(text.find(std::string(kMsgNotPhysical) + "at the operating point. "), std::string::npos) << text;
+    EXPECT_NE(text.find("The gas has no physical density (the equation of state gives no root) at the operating point. "),
+              std::string::npos)
+        << text;
   }
   UPrefs().RangeAlerts = true;
   ASSERT_TRUE(uDVsetValStrTempUnits("K", "300", s.DV_Tf));
@@ -286,7 +312,9 @@ TEST_F(RangeCheckTest, NonPhysicalStatesNeverPass) {
   GaugeToAbsolute(Job());
   std::string text;
   EXPECT_FALSE(InputRangesOkay(Job(), text));
-  EXPECT_NE(text.find(std::string(kMsgOutsideGerg) + "at maximum pressure and minimum temperature. "), std::string::npos)
+  EXPECT_NE(text.find("The state lies outside the range of validity of GERG-2008 (60 to 700 K, up to 70 MPa) at maximum "
+                      "pressure and minimum temperature. "),
+            std::string::npos)
       << text;
 }
 
@@ -326,6 +354,30 @@ TEST_F(RangeCheckTest, CrnFlangeApproval) {
     const bool refused = !found.empty() && found.back() == std::string(kMsgCRN);
     EXPECT_EQ(refused, c.refused) << c.meter << " " << c.flange;
   }
+}
+
+// The critical point itself is not a liquid: a minimum temperature at the critical
+// temperature, or a maximum pressure at the critical pressure, raises no liquefaction
+// finding; past both, it does.
+TEST_F(RangeCheckTest, LiquefactionStartsBeyondTheCriticalPoint) {
+  SizingState& s = job();
+  SetFluid(Job(), cFluid::GasTcPc);
+  Enter(s.DV_Tc, "300", "K");
+  Enter(s.DV_Pc, "10", "bar");
+  SelectMeter(Job(), cMeter{8});
+  const auto liquefies = [] {
+    std::string text;
+    InputRangesOkay(Job(), text);
+    return text.find("This gas mixture may liquify") != std::string::npos;
+  };
+  Enter(s.DV_Tfmin, "300", "K");
+  EXPECT_FALSE(liquefies());
+  Enter(s.DV_Tfmin, "299.99", "K");
+  EXPECT_TRUE(liquefies());
+  uDVsetMKS(uDVgetMKS(s.DV_Pfmax), s.DV_Pc);
+  EXPECT_FALSE(liquefies());
+  uDVsetMKS(uDVgetMKS(s.DV_Pfmax) * 0.9999, s.DV_Pc);
+  EXPECT_TRUE(liquefies());
 }
 
 TEST_F(RangeCheckTest, LiquefactionUsesFluidCriticalPoint) {

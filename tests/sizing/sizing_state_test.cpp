@@ -21,7 +21,7 @@ TEST_F(StateTest, NewJobDefaults) {
   EXPECT_EQ(FlangeText(static_cast<int>(s.flange)), "ANSI 300");
   EXPECT_EQ(s.fluid, cFluid::GasMF);
   EXPECT_TRUE(s.Hydro);
-  EXPECT_FALSE(s.Xray || s.HardTest || s.PWHT || s.NACE || s.Fcal);
+  EXPECT_FALSE(s.Xray || s.HardTest || s.PWHT || s.NACE || s.Fcal || s.Mcerts);
   EXPECT_EQ(s.material, cPipeMaterial::CbSteel);
   EXPECT_EQ(s.schedule, cPipeSchedule::Sch40);
   EXPECT_EQ(s.endConnection, cEndConnections::raisedFace);
@@ -37,6 +37,13 @@ TEST_F(StateTest, NewJobDefaults) {
   // PointCalc ran at the end of the new job.
   EXPECT_FALSE(s.FreqStr.empty());
   EXPECT_FALSE(s.RPMstr.empty());
+  // The next new job sets the flags again, but for positive material identification.
+  s.Hydro = false;
+  s.Xray = s.HardTest = s.PWHT = s.NACE = s.Fcal = s.Mcerts = true;
+  NewJob(Job());
+  EXPECT_TRUE(s.Hydro);
+  EXPECT_FALSE(s.Xray || s.HardTest || s.PWHT || s.NACE || s.Fcal);
+  EXPECT_TRUE(s.Mcerts);
 }
 
 TEST_F(StateTest, NewJobValuesInTheirUnits) {
@@ -111,6 +118,10 @@ TEST_F(StateTest, ScheduleAndFluidMarkGraphOnlyWhenChanged) {
   EXPECT_TRUE(s.GraphStale);
   s.GraphStale = false;
   SetFluid(Job(), cFluid::GasAir);
+  EXPECT_TRUE(s.GraphStale);
+  // A fluid without base conditions to update (steam) marks it too.
+  s.GraphStale = false;
+  SetFluid(Job(), cFluid::StmDry);
   EXPECT_TRUE(s.GraphStale);
 }
 

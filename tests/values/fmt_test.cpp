@@ -72,6 +72,16 @@ TEST(FmtExpand, ZeroFillAndWidthLimits) {
   EXPECT_EQ(FmtText("%i", std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
   EXPECT_EQ(FmtText("%-6u|", 42u), "42    |");
   EXPECT_EQ(FmtText("%3u", 123456u), "123456");  // longer than the width: not cut
+  // With a width, a text longer than any value of the argument's size is refused:
+  // 5 digits for a 16-bit unsigned, 6 characters signed; 10 and 11 for 32 bits.
+  EXPECT_EQ(FmtText("%05u", std::uint16_t{7}), "00007");
+  EXPECT_EQ(FmtText("%06u", std::uint16_t{7}), "######");
+  EXPECT_EQ(FmtText("%06i", std::int16_t{-5}), "-00005");
+  EXPECT_EQ(FmtText("%07i", std::int16_t{-5}), "#######");
+  EXPECT_EQ(FmtText("%010u", std::uint32_t{7}), "0000000007");
+  EXPECT_EQ(FmtText("%011u", std::uint32_t{7}), "###########");
+  EXPECT_EQ(FmtText("%011i", std::int32_t{-5}), "-0000000005");
+  EXPECT_EQ(FmtText("%012i", std::int32_t{-5}), "############");
 }
 
 TEST(FmtExpand, WrongKindsShowAsHashes) {

@@ -294,6 +294,13 @@ TEST(StrToReal, AcceptsOnlyWholeNumbers) {
     EXPECT_FALSE(StrToReal(bad, x)) << bad;
     EXPECT_EQ(x, 7);
   }
+  // A field of a longer line ends where the field ends, whatever follows it there.
+  const std::string_view line = "12e3,4.5E";
+  for (auto [field, v] : {std::pair{line.substr(0, 2), 12.0}, std::pair{line.substr(5, 3), 4.5}}) {
+    double x = 0;
+    EXPECT_TRUE(StrToReal(field, x)) << field;
+    EXPECT_EQ(x, v) << field;
+  }
 }
 
 TEST(FullFormToReal, ReadsBackWhatFullFormWrites) {

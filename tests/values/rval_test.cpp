@@ -218,6 +218,7 @@ TEST_F(RValTest, TextFormReaderNumbersItsConversionErrors) {
       {"RV_Gr,x,0,0,0.6,NO,NO,fIN,12,6,", 0},
       {"RV_Gr,0.6,0,", 2},  // the max field is missing
       {"RV_Gr,0.6,0,1,0.6", 3},
+      {"RV_Gr,0.6,0,1,0.6,NO", 4},  // the text is there, the width is not
       {"RV_Gr,0.6,0,1,0.6,NO,NO,fIN,wide,6,", 4},
       {"RV_Gr,0.6,0,1,0.6,NO,NO,fIN,12,", 5},
   };

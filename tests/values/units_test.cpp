@@ -8,6 +8,7 @@
 #include <string>
 
 #include "values/internal_error.h"
+#include "values/unit_factors.h"
 
 namespace qv4 {
 namespace {
@@ -93,6 +94,14 @@ TEST(UnitCatalogue, EverySymbolConvertsToItsFactorAndDimension) {
     EXPECT_EQ(c.result, UnitFactor(k)) << symbol;
     EXPECT_EQ(c.dims, UnitDims(k)) << symbol;
   }
+}
+
+// The engine's own tables are written in customary units: each is the catalogue's unit.
+TEST(UnitCatalogue, TheEnginesCustomaryUnitsAreTheCatalogues) {
+  EXPECT_EQ(kInch, Convert("in", 1.0, true).result);
+  EXPECT_EQ(kFoot, Convert("ft", 1.0, true).result);
+  EXPECT_EQ(kPsi, Convert("psi", 1.0, true).result);
+  EXPECT_DOUBLE_EQ(kCubicFoot, Convert("ft3", 1.0, true).result);
 }
 
 TEST(UnitCatalogue, NextUnitOfDimsWalksRowsOfOneDimension) {

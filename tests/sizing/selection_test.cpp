@@ -261,7 +261,9 @@ TEST_F(RangeCheckTest, AllFindingsInOrder) {
   ASSERT_GE(findings.size(), std::size(first));
   std::string expected;
   for (std::size_t i = 0; i < findings.size(); ++i) {
-    if (i < std::size(first)) EXPECT_EQ(findings[i].text.find(first[i]), 0u) << findings[i].text;
+    if (i < std::size(first)) {
+      EXPECT_EQ(findings[i].text.find(first[i]), 0u) << findings[i].text;
+    }
     expected += findings[i].text + "\r\n";
   }
   EXPECT_EQ(text, expected);

@@ -3,8 +3,8 @@
 // spreadsheet or a PDF.
 //
 // Each content line is a component name and its amount; the amount is the last field,
-// the name everything before it. Fields are separated by tabs, semicolons, commas or
-// runs of blanks (the first of these a line holds). Names are read case-insensitively
+// the name everything before it. Fields are separated by tabs where a line has one,
+// else by semicolons, else by commas, else by blanks. Names are read case-insensitively
 // as symbols (C1, CH4, nC4, iC4, neoC5, C6 ... C10), names (methane, n-butane,
 // isobutane, 2-methylpropane, i-pentane, neopentane, ...) or formulas, with or without
 // a formula in parentheses after the name, and after a row number. Amounts are mol %,

@@ -297,7 +297,14 @@ std::optional<std::vector<AnalysisLine>> AnalysisLines(std::string_view text, Am
       if (const AmountUnit named = UnitOfHeader(line); named != AmountUnit::None) header = named;
       continue;
     }
-    const int component = ComponentOfName(name);
+    int component = ComponentOfName(name);
+    // A report's row numbers ("3  Ethane  4.1") go before the name.
+    if (const std::string& first = fields[0]; component == kUnknown && fields.size() > 2 &&
+        std::all_of(first.begin(), first.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      std::string rest;
+      for (std::size_t i = 1; i + 1 < fields.size(); ++i) rest += fields[i] + " ";
+      component = ComponentOfName(rest);
+    }
     if (component == kUnknown) {
       refusal = {number, QuotedText(name) + " is not a component name"};
       return std::nullopt;

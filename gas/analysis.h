@@ -3,13 +3,14 @@
 // spreadsheet or a PDF.
 //
 // Each content line is a component name and its amount; the amount is the last field,
-// the name everything before it. Fields are separated by tabs, semicolons, commas or
-// runs of blanks (the first of these a line holds). Names are read case-insensitively
+// the name everything before it. Fields are separated by tabs where a line has one,
+// else by semicolons, else by commas, else by blanks. Names are read case-insensitively
 // as symbols (C1, CH4, nC4, iC4, neoC5, C6 ... C10), names (methane, n-butane,
 // isobutane, 2-methylpropane, i-pentane, neopentane, ...) or formulas, with or without
-// a formula in parentheses after the name. Amounts are mol %, mole fractions or ppm:
-// by a unit after the amount ("1.2 mol%", "150 ppm"), else by a unit word in a header
-// line ("Component, Mol %"), else by their sum (about 100: mol %, about 1: fractions).
+// a formula in parentheses after the name, and after a row number. Amounts are mol %,
+// mole fractions or ppm: by a unit after the amount ("1.2 mol%", "150 ppm"), else by a
+// unit word in a header line ("Component, Mol %"), else by their sum (about 100: mol %,
+// about 1: fractions).
 // Lines beginning with '#' and a "Total" line are skipped. A hexanes-plus line (C6+)
 // is split over nC6, nC7 and nC8.
 //

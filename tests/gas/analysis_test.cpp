@@ -50,6 +50,10 @@ const StyleCase kStyles[] = {
      "  Carbon dioxide CO2  1.500 mol%\n  Ethane C2H6         4.000 mol%\n  Propane C3H8        1.500 mol%\n"
      "  i-Butane            0.300 mol%\n  n-Butane            0.400 mol%\n  neo-Pentane         0.050 mol%\n"
      "  isopentane          0.100 mol%\n  n-Pentane           0.100 mol%\n  H2S                 500 ppm\n"},
+    {"row numbers before the names, a title and a header",
+     "Gas analysis\nNo.\tComponent\tMol %\n1\tMethane\t90\n2\tNitrogen\t2\n3\tCarbon dioxide\t1.5\n"
+     "4\tEthane\t4\n5\tPropane\t1.5\n6\tiC4\t0.3\n7\tnC4\t0.4\n8\tneoC5\t0.05\n9\tiC5\t0.1\n"
+     "10\tnC5\t0.1\n11\tH2S\t0.05\n"},
     {"mole fractions by sum, quoted CSV",
      "\"Methane\",\"0.9\"\n\"N2\",0.02\nCO2,0.015\nC2,0.04\nC3,0.015\niC4,0.003\nnC4,0.004\n"
      "\"2,2-Dimethylpropane\",0.0005\niC5,0.001\nnC5,0.001\nH2S,0.0005\n"},

@@ -204,6 +204,8 @@ TEST_F(SizingFileTest, NewJobFileLayout) {
   EXPECT_NE(text.find("\r\nRVALS\r\nRV_Gr,"), std::string::npos);
   EXPECT_TRUE(text.ends_with(",\r\nNOTES\r\n\r\nVersion,4.0.4.3\r\nEND\r\n"));
   EXPECT_EQ(text.find("DV_Pwork"), std::string::npos);
+  // The whole file, every start value to its last digit.
+  ExpectGolden(text, "tests/files/data/new_job.QV4size");
 }
 
 TEST_F(SizingFileTest, EveryEnumerationValueHasANameOfItsOwn) {

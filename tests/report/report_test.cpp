@@ -32,27 +32,6 @@ protected:
     WriteReport(Job(), mode, picture, out);
     return out.str();
   }
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const std::size_t end = text.find("\r\n", start);
-      lines.push_back(text.substr(start, end - start));
-      start = end == std::string::npos ? text.size() : end + 2;
-    }
-    return lines;
-  }
-  // Compares with a golden file line by line (QV4_UPDATE_GOLDEN=1 rewrites it).
-  static void ExpectGolden(const std::string& text, const std::string& name) {
-    const std::string path = std::string(QV4_SOURCE_DIR) + "/tests/report/data/" + name;
-    if (std::getenv("QV4_UPDATE_GOLDEN")) WriteAll(path, text);
-    const std::vector<std::string> expected = Lines(ReadAll(path));
-    const std::vector<std::string> actual = Lines(text);
-    ASSERT_FALSE(expected.empty()) << path;
-    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
-      EXPECT_EQ(actual[i], expected[i]) << name << " line " << i + 1;
-    EXPECT_EQ(actual.size(), expected.size()) << name;
-  }
   static bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
@@ -74,8 +53,8 @@ TEST_F(ReportTest, DefaultJobWithAutoSizedMeterMatchesTheGoldenReport) {
   AutoSize(Job());
   ASSERT_EQ(Job().choice, cChoice::autoSelected);
   const std::string text = Report(ReportMode::Text);
-  ExpectGolden(text, "default_job.txt");
-  ExpectGolden(Report(ReportMode::Csv, "TM_job.bmp"), "default_job.csv");
+  ExpectGolden(text, "tests/report/data/default_job.txt");
+  ExpectGolden(Report(ReportMode::Csv, "TM_job.bmp"), "tests/report/data/default_job.csv");
 
   const std::vector<std::string> lines = Lines(text);
   EXPECT_EQ(lines.front(), std::string(100, '_'));
@@ -194,8 +173,8 @@ TEST_F(ReportTest, JobsAcrossTheCatalogueAndUnitSystemsMatchTheirGoldenReports) 
     job.build(Job());
     EXPECT_EQ(GetMeterSpec(Job().meter).name, job.meter);
     EXPECT_EQ(JobVerdict(Job()).Passed(), job.passes) << JobVerdict(Job()).Summary();
-    ExpectGolden(Report(ReportMode::Text), std::string(job.name) + ".txt");
-    ExpectGolden(Report(ReportMode::Csv, std::string(job.name) + ".bmp"), std::string(job.name) + ".csv");
+    ExpectGolden(Report(ReportMode::Text), "tests/report/data/" + std::string(job.name) + ".txt");
+    ExpectGolden(Report(ReportMode::Csv, std::string(job.name) + ".bmp"), "tests/report/data/" + std::string(job.name) + ".csv");
   }
   SetDefaultPrefs();
   for (std::size_t i = 0; i < units.size(); ++i) uDVsetUnits(units[i], Job().*kJobDValRows[i].dval);

@@ -148,6 +148,10 @@ TEST_F(StateTest, EnumerationTexts) {
   EXPECT_EQ(ScheduleText(15), "Sch unpublished");
   EXPECT_EQ(ScheduleText(16), "***ERROR***");
   EXPECT_EQ(FlangeText(7), "API 6B 2000");
+  EXPECT_EQ(FlangeText(0), "none");
+  EXPECT_EQ(FlangeText(9), "other");
+  EXPECT_EQ(FlangeText(10), "");  // past the list, as a damaged file may name
+  EXPECT_EQ(FlangeText(-1), "");
   EXPECT_EQ(CRNText(Job()), "manufacturer standard");
   job().crn = CRN::ASMEother;
   EXPECT_EQ(CRNText(Job()), "special, see notes");

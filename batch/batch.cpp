@@ -161,6 +161,7 @@ std::vector<RowResult> RunBatch(const Request& request, const SizingState& start
     }
   }
 
+  std::vector<char> started(count, 0);  // each row's flag is set by the one thread that takes it
   std::atomic<std::size_t> next{0};
   std::mutex progressLock;
   int done = 0, failed = 0;
@@ -175,6 +176,7 @@ std::vector<RowResult> RunBatch(const Request& request, const SizingState& start
       const std::size_t r = next.fetch_add(1);
       if (r >= count) return;
       if (!todo[r]) continue;
+      started[r] = 1;
       SizeRow(request, request.rows[r], start, options, results[r]);
       const std::lock_guard lock(progressLock);
       ++done;
@@ -200,7 +202,7 @@ std::vector<RowResult> RunBatch(const Request& request, const SizingState& start
     // The rows left out are not in the summary.
     std::vector<RowResult> kept;
     for (std::size_t r = 0; r < count; ++r)
-      if (!todo[r] || !results[r].file.empty() || !results[r].error.empty()) kept.push_back(std::move(results[r]));
+      if (!todo[r] || started[r]) kept.push_back(std::move(results[r]));
     return kept;
   }
   return results;
@@ -246,6 +248,20 @@ void WriteSummaryJson(const std::vector<RowResult>& rows, std::ostream& out) {
     all.push_back(std::move(row));
   }
   out << all.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+}
+
+SummaryWritten WriteSummaryFiles(const std::vector<RowResult>& rows, const std::string& folder) {
+  using Writer = void (*)(const std::vector<RowResult>&, std::ostream&);
+  for (const auto& [name, write] : {std::pair<const char*, Writer>{"summary.csv", WriteSummaryCsv},
+                                    std::pair<const char*, Writer>{"summary.json", WriteSummaryJson}}) {
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    const WriteResult written = WriteFileAtomically(path, [&rows, write](std::ostream& out) {
+      write(rows, out);
+      return static_cast<bool>(out);
+    });
+    if (!written) return {path, written};
+  }
+  return {};
 }
 
 }  // namespace qv4::batch

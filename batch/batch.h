@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/request.h"
+#include "files/atomic_write.h"
 #include "sizing/range_check.h"
 #include "sizing/sizing_state.h"
 
@@ -53,5 +54,14 @@ std::vector<RowResult> RunBatch(const Request& request, const SizingState& start
 // The summary: CSV (RFC 4180, a header line) and JSON (an array of objects).
 void WriteSummaryCsv(const std::vector<RowResult>& rows, std::ostream& out);
 void WriteSummaryJson(const std::vector<RowResult>& rows, std::ostream& out);
+
+// Writes summary.csv and summary.json into the folder, each whole or not at all. On
+// failure: the path that could not be written and why.
+struct SummaryWritten {
+  std::string path;
+  WriteResult result;
+  explicit operator bool() const { return result.ok; }
+};
+SummaryWritten WriteSummaryFiles(const std::vector<RowResult>& rows, const std::string& folder);
 
 }  // namespace qv4::batch

@@ -1,11 +1,15 @@
 #include "batch/request.h"
 
+#include "values/filenames.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +18,7 @@
 #include "gas/mixture.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
+#include "values/filenames.h"
 #include "sizing/job_entry.h"
 #include "sizing/job_values.h"
 #include "sizing/selection.h"
@@ -286,8 +291,10 @@ RequestRead ReadRequest(std::string_view text, std::string_view fileName) {
 }
 
 RequestRead LoadRequest(const std::string& path) {
+  if (const std::string problem = NotAFileProblem(path); !problem.empty())
+    return RequestRead{std::nullopt, QuotedText(path, kWholeText) + ": " + problem};
   std::ifstream in(path, std::ios::binary);
-  if (!in) return RequestRead{std::nullopt, "cannot read " + QuotedText(path)};
+  if (!in) return RequestRead{std::nullopt, QuotedText(path, kWholeText) + ": cannot be opened: " + std::strerror(errno)};
   std::stringstream text;
   text << in.rdbuf();
   return ReadRequest(text.str(), path);

@@ -59,14 +59,6 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_{};
 };
 
-void WriteSummary(const std::string& path, const std::function<void(std::ostream&)>& write) {
-  const WriteResult written = WriteFileAtomically(path, [&write](std::ostream& out) {
-    write(out);
-    return static_cast<bool>(out);
-  });
-  if (!written) throw BadInput(WriteFailure(path, written));
-}
-
 void RunBatchCommand(const BatchRequest& request) {
   if (request.showTemplate) {
     std::cout << batch::TemplateText();
@@ -101,8 +93,8 @@ void RunBatchCommand(const BatchRequest& request) {
   const std::vector<batch::RowResult> rows = batch::RunBatch(*read.request, Job(), options);
 
   const std::filesystem::path folder(request.out);
-  WriteSummary((folder / "summary.csv").string(), [&rows](std::ostream& out) { batch::WriteSummaryCsv(rows, out); });
-  WriteSummary((folder / "summary.json").string(), [&rows](std::ostream& out) { batch::WriteSummaryJson(rows, out); });
+  if (const batch::SummaryWritten written = batch::WriteSummaryFiles(rows, request.out); !written)
+    throw BadInput(WriteFailure(written.path, written.result));
   int count[4] = {};
   for (const batch::RowResult& row : rows) ++count[static_cast<int>(row.verdict)];
   std::cout << rows.size() << " rows: " << count[0] << " passed, " << count[1] << " with caution, " << count[2]

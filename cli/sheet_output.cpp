@@ -78,13 +78,7 @@ batch::SheetWriter BatchSheetWriter(const std::optional<std::string>& paper) {
   files.paper = paper;
   const PaperSize size = Paper(files);
   StartOffscreenGui();
-  return [size](const SizingState& job, const std::string& path) {
-    sheet::SheetOptions options;
-    options.paper = sheet::PaperOf(size);
-    options.documentName = std::filesystem::path(path).stem().string() + std::string(kSizingFileExtension);
-    const WriteResult written = sheet::SaveDataSheet(job, path, options);
-    return written ? std::string() : written.reason;
-  };
+  return sheet::RowSheetWriter(size);
 }
 
 std::string WriteSheetFiles(const FileOptions& files, std::string& failures) {

@@ -1,10 +1,12 @@
 #include "sheet/data_sheet_pdf.h"
 
 #include "sheet/page_flow.h"
+#include "sheet/paper.h"
 
 #include "report/data_sheet.h"
 #include "values/units.h"
 #include "sizing/catalogue.h"
+#include "files/sizing_file.h"
 #include "sizing/sizing_state.h"
 
 #include <QBuffer>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 
@@ -639,6 +642,16 @@ WriteResult SavePicture(std::string_view path, const QImage& picture) {
     out.write(bytes.constData(), std::streamsize(bytes.size()));
     return bool(out);
   });
+}
+
+batch::SheetWriter RowSheetWriter(PaperSize paper) {
+  return [size = PaperOf(paper)](const SizingState& job, const std::string& path) {
+    SheetOptions options;
+    options.paper = size;
+    options.documentName = std::filesystem::path(path).stem().string() + std::string(kSizingFileExtension);
+    const WriteResult written = SaveDataSheet(job, path, options);
+    return written ? std::string() : written.reason;
+  };
 }
 
 }  // namespace qv4::sheet

@@ -6,7 +6,9 @@
 // for qv4cli. All of it needs a Qt GUI application (the offscreen platform will do).
 #pragma once
 
+#include "batch/batch.h"
 #include "files/atomic_write.h"
+#include "sizing/prefs.h"
 #include "graph/envelope_picture.h"
 
 #include <QByteArray>
@@ -33,6 +35,9 @@ inline constexpr int kEnvelopeDotsPerInch = 300;
 QByteArray DataSheetPdf(const SizingState& s, const SheetOptions& options);
 // Writes it to path; the previous file stays until the new one is complete.
 WriteResult SaveDataSheet(const SizingState& s, std::string_view path, const SheetOptions& options);
+// The data sheets of a request's rows, on one paper: each footer names the row's sizing
+// file (the PDF's name with the sizing file's extension).
+batch::SheetWriter RowSheetWriter(PaperSize paper);
 
 // The font family of the sheet and of the pictures drawn for it.
 QFont SheetFont();

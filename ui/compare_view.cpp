@@ -33,9 +33,6 @@ namespace {
 enum Column { kMeterColumn, kVerdictColumn, kMinColumn, kMaxColumn, kExtColumn, kVelocityColumn,
               kFourthColumn, kPressureColumn, kShareColumn, kColumnCount };
 
-constexpr int kShareRole = Qt::UserRole;      // the share of the range (1 = the maximum flow)
-constexpr int kExtendedRole = Qt::UserRole + 1;  // the extended flow over the maximum flow
-
 // A value in SI shown in the display unit of a job value, or "--" when not a number.
 QString InUnitOf(double si, DVal dv, int places) { return FromJobText(uDVshowMKS(si, dv, places)); }
 
@@ -87,6 +84,10 @@ public:
   }
 };
 
+}  // namespace
+
+QStyledItemDelegate* NewShareBarDelegate(QObject* parent) { return new ShareBarDelegate(parent); }
+
 // The room a window has on its screen (the screen of its parent until it is shown): the
 // screen's free area less an allowance for the frame the window manager adds.
 QRect ScreenRoom(const QWidget& window) {
@@ -98,7 +99,6 @@ QRect ScreenRoom(const QWidget& window) {
   return {free.topLeft(), QSize(std::max(1, free.width() - kFrameWidth), std::max(1, free.height() - kFrameHeight))};
 }
 
-}  // namespace
 
 CompareTexts CompareTableTexts(const CandidateTable& table, const SizingState& job) {
   const bool sonic = GetMeterSpec(job.meter).IsSonic != 0;
@@ -163,7 +163,7 @@ CompareView::CompareView(QWidget* parent, Chooser choose) : QWidget(parent, Qt::
   view_->verticalHeader()->hide();
   view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   view_->horizontalHeader()->setStretchLastSection(true);
-  view_->setItemDelegateForColumn(kShareColumn, new ShareBarDelegate(view_));
+  view_->setItemDelegateForColumn(kShareColumn, NewShareBarDelegate(view_));
   view_->installEventFilter(this);
   connect(view_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ChooseRow(row); });
 
@@ -202,14 +202,17 @@ CompareView::CompareView(QWidget* parent, Chooser choose) : QWidget(parent, Qt::
   connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
-void CompareView::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  // Wholly on the screen, title bar and buttons too.
-  const QRect room = ScreenRoom(*this);
-  QRect frame = frameGeometry();
+void KeepOnScreen(QWidget& window) {
+  const QRect room = ScreenRoom(window);
+  QRect frame = window.frameGeometry();
   frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
   frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
-  if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
+  if (frame.topLeft() != window.frameGeometry().topLeft()) window.move(frame.topLeft());
+}
+
+void CompareView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  KeepOnScreen(*this);  // wholly on the screen, title bar and buttons too
 }
 
 CompareView::~CompareView() { RemoveJobListener(listener_); }

@@ -18,6 +18,8 @@
 #include <vector>
 
 class QLabel;
+class QObject;
+class QStyledItemDelegate;
 class QTableWidget;
 
 namespace qv4::ui {
@@ -32,6 +34,19 @@ struct CompareTexts {
 CompareTexts CompareTableTexts(const CandidateTable& table, const SizingState& job);
 // The texts as CSV, one line per row after the headings, fields quoted where needed.
 QString CompareCsv(const CompareTexts& texts);
+
+// The share-of-range cell: a bar filled to the share of the maximum flow (kShareRole,
+// 1 = the maximum flow), amber up to the extended flow (kExtendedRole, over the maximum
+// flow) and red beyond it, with the cell's text over it.
+inline constexpr int kShareRole = Qt::UserRole;
+inline constexpr int kExtendedRole = Qt::UserRole + 1;
+QStyledItemDelegate* NewShareBarDelegate(QObject* parent);
+
+// The room a window has on its screen (the screen of its parent until it is shown): the
+// screen's free area less an allowance for the frame the window manager adds.
+QRect ScreenRoom(const QWidget& window);
+// Moves a shown window wholly onto its screen, title bar and buttons too.
+void KeepOnScreen(QWidget& window);
 
 // The object name of the window (a child of the Meter page) and the identifier of the
 // Meter page's button that opens it.

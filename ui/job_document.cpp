@@ -54,17 +54,6 @@ QString ProposedName(bool withDate) {
   return FromJobText(name);
 }
 
-// The folder the file dialogs start in (the home folder before one was ever chosen).
-QString LastFolder() {
-  MainWindow* main = TheMainWindow();
-  const QString folder = main ? QFile::decodeName(main->windowRecord().lastFolder.c_str()) : QString();
-  return folder.isEmpty() ? QDir::homePath() : QDir::cleanPath(folder);
-}
-
-void SetLastFolder(const QString& folder) {
-  if (MainWindow* main = TheMainWindow()) main->windowRecord().lastFolder = QFile::encodeName(folder).toStdString();
-}
-
 void ShowStatus(const QString& text) {
   if (MainWindow* main = TheMainWindow()) main->ShowStatus(text);
 }
@@ -161,6 +150,17 @@ bool Load(const QString& path) {
 }
 
 }  // namespace
+
+// The folder the file dialogs start in (the home folder before one was ever chosen).
+QString LastFolder() {
+  MainWindow* main = TheMainWindow();
+  const QString folder = main ? QFile::decodeName(main->windowRecord().lastFolder.c_str()) : QString();
+  return folder.isEmpty() ? QDir::homePath() : QDir::cleanPath(folder);
+}
+
+void SetLastFolder(const QString& folder) {
+  if (MainWindow* main = TheMainWindow()) main->windowRecord().lastFolder = QFile::encodeName(folder).toStdString();
+}
 
 std::string JobSavedForm() {
   std::ostringstream out;

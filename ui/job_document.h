@@ -25,6 +25,11 @@ bool JobHasUnsavedChanges();
 // The values the pages work out from the job are brought up to date first.
 void MarkJobUnchanged(const QString& path);
 
+// The folder the file dialogs start in (the home folder before one was ever chosen),
+// and the one the user chose last.
+QString LastFolder();
+void SetLastFolder(const QString& folder);
+
 // Whether a path names a sizing file: its extension is "QV4size" in any letter case.
 bool IsSizingFileName(const QString& path);
 

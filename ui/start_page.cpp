@@ -2,6 +2,7 @@
 // device type, the piping and the testing requirements of the job, and the buttons
 // that start a new job or open a saved one. Everything it shows lives in the job.
 #include "ui/application.h"
+#include "ui/batch_view.h"
 #include "ui/dialogs.h"
 #include "ui/help.h"
 #include "ui/job_document.h"
@@ -28,7 +29,7 @@ namespace qv4::ui {
 namespace {
 
 enum : std::uint32_t {
-  kOpen = 155, kNew = 154, kRecent = 156,
+  kOpen = 155, kNew = 154, kRecent = 156, kBatch = kBatchButtonId,
   kClientGroup = 241, kEndUser = 111, kLocation = 112, kContractor = 113, kJobRef = 114,
   kTagNumber = 115, kContact = 118, kQuotation = 117,
   kDeviceType = 108,
@@ -79,7 +80,9 @@ constexpr ControlDesc kStartTable[] = {
     Label(kNoId, "Device type", 45, 125, 48, 12),
     DropList(kDeviceType, 95, 125, 135, 150),
     Group(kPipingGroup, " Piping ", 10, 142, 260, 70, kPipingControls),
-    Group(kTestingGroup, " Testing ", 280, 46, 125, 166, kTestingControls),
+    Push(kBatch, "Size a request\u2026", 280, 45, 125, 16)
+        .Tip("Size every row of a request for quotation (a CSV file) into a folder"),
+    Group(kTestingGroup, " Testing ", 280, 66, 125, 146, kTestingControls),
     Push(kQuit, "Quit", 345, 235, 50, 20),
     Push(kHelp, "Help", 15, 235, 50, 20),
     Push(kBack, "< Back", 150, 235, 50, 20).Disabled(),
@@ -232,6 +235,9 @@ protected:
         if (event == ControlEvent::Clicked) OpenJobAction(this);
         break;
       case kRecent:  // its menu does the work
+        break;
+      case kBatch:
+        if (event == ControlEvent::Clicked) OpenBatchView(this);
         break;
       default:
         InvalidControl();

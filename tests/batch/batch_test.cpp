@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +99,35 @@ TEST(BatchThreads, TwoThreadsGiveWhatOneGives) {
   EXPECT_TRUE(summaries[0] == summaries[1]);
   EXPECT_NE(summaries[0].find("passed"), std::string::npos);
   EXPECT_NE(summaries[0].find(",error,"), std::string::npos);
+}
+
+// Cancelled after five rows: those five are sized and written, the rows refused before
+// sizing began are listed, and no other row is sized or left with a file.
+TEST(BatchThreads, CancelKeepsExactlyTheRowsSized) {
+  InitSizing();
+  SetDefaultPrefs();
+  const RequestRead read = ReadRequest(ManyRows(12) + "T3,GasMF,0.9,0.1,,,turbine,20,900,5,15\n", "many.csv");
+  ASSERT_TRUE(read.request) << read.problem;
+  const fs::path folder = fs::temp_directory_path() / ("batch_cancel." + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::atomic<bool> cancel{false};
+  BatchOptions options;
+  options.folder = folder.string();
+  options.cancel = &cancel;
+  // The count starts at the one row refused before sizing began.
+  options.progress = [&cancel](int done, int) { cancel = done == 6; };
+  const std::vector<RowResult> rows = RunBatch(*read.request, NewSizingJob(), options);
+  int files = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) files += entry.path().extension() == ".QV4size";
+  fs::remove_all(folder);
+  ASSERT_EQ(rows.size(), 6u);  // rows 1 to 5, and the repeated tag at the end
+  for (int r = 0; r < 5; ++r) {
+    EXPECT_EQ(rows[r].row, r + 1);
+    EXPECT_EQ(rows[r].file, "T" + std::to_string(r) + ".QV4size");
+  }
+  EXPECT_EQ(rows[5].row, 14);
+  EXPECT_NE(rows[5].error.find("already uses"), std::string::npos) << rows[5].error;
+  EXPECT_EQ(files, 5);
 }
 
 }  // namespace

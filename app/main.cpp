@@ -11,6 +11,9 @@
 //                             written. A sizing file given as the argument is loaded
 //                             first, so every page shows that job. Message boxes are
 //                             answered with their OK and written to standard error.
+//   QV4_SCREENSHOT_REQUEST=<csv>  with QV4_SCREENSHOT_DIR: the Start page's "Size a
+//                             request" window too, that request sized into a scratch
+//                             folder (Batch.png).
 #include "ui/app_icon.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"

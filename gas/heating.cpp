@@ -45,11 +45,7 @@ constexpr std::array<CpCoefficients, kCombustionCpRows> kCombustionCp = {{
 constexpr double kLiquidWaterCp = 75.29;  // J/(mol K)
 constexpr double kRSet2 = 8.314472;       // J/(mol K)
 
-// Moles per mole of component: fuel, O2, H2O (liquid), CO2, SO2; negative for reactants.
 // Used exactly as listed, with +1 in the fuel column of the incombustibles and of H2S.
-struct Stoichiometry {
-  double fuel, o2, h2o, co2, so2;
-};
 constexpr std::array<Stoichiometry, kComponentCount> kCombustion = {{
     {-1, -2, 2, 1, 0},         // C1
     {1, 0, 0, 0, 0},           // N2
@@ -118,6 +114,8 @@ IdealHeatingValues HeatingValueSums(const PresentFlags& present, const Slate& x,
   result.hn25 = t_table == kT25C ? h_dry * 1e6 : HeatingValueAtT(h_dry * 1e6, kT25C, t_table, method, x);
   return result;
 }
+
+const Stoichiometry& CombustionOf(Component c) { return kCombustion.at(static_cast<std::size_t>(c)); }
 
 const CpCoefficients& CombustionCp(int row) { return kCombustionCp.at(static_cast<std::size_t>(row)); }
 

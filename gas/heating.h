@@ -23,6 +23,13 @@ struct IdealHeatingValues {
 IdealHeatingValues HeatingValueSums(const PresentFlags& present, const Slate& x,
                                     GasDataSource source, HMethod method);
 
+// The combustion of one mole of a component: moles of fuel, O2, H2O (liquid), CO2 and
+// SO2, negative for reactants; the incombustibles and H2S hold +1 as their fuel.
+struct Stoichiometry {
+  double fuel, o2, h2o, co2, so2;
+};
+const Stoichiometry& CombustionOf(Component c);
+
 // Heat capacity of a combustion species, Cp/R = a + b t + c t^2 with t in C: set 1 for
 // the AGA-8 correction, set 2 for the AGA-5 one. Rows: the components, then SO2.
 struct CpCoefficients {

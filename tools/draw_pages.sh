@@ -4,6 +4,7 @@
 # "Auto select"), the Graph page's title and fractal, the Details page of an ultrasonic
 # job (Details-ultrasonic.png), the Start, Graph, Details and Finish pages at 200 %
 # (Start@2x.png, ...), the Meter page's Compare window (Compare.png, Compare@2x.png),
+# the Start page's "Size a request" window on the example request (Batch.png, Batch@2x.png),
 # Report-page1.png: the first printed page of that job's report (Papyrant prints it
 # to a PDF file, pdftoppm draws its first page), and DataSheet-page1.png and
 # DataSheet-envelope.png: the first and the last page of its data sheet (qv4cli).
@@ -12,6 +13,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 out=$2
+top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A fresh preference folder, so that the pictures show the defaults of a new job; the
@@ -29,7 +31,7 @@ JSON
 shoot() {
   local job=$1 scale=$2 folder=$3
   QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" QT_SCALE_FACTOR="$scale" \
-    QV4_SCREENSHOT_DIR="$work/$folder" "$build/QV4" "$work/$job.QV4size" >"$work/log" 2>&1 || {
+    QV4_SCREENSHOT_DIR="$work/$folder" QV4_SCREENSHOT_REQUEST="$top/docs/examples/request.csv" "$build/QV4" "$work/$job.QV4size" >"$work/log" 2>&1 || {
     cat "$work/log" >&2
     echo "draw_pages: QV4 could not draw the pages ($job, scale $scale)" >&2
     exit 1
@@ -40,12 +42,12 @@ shoot sized 2 shots-2
 shoot ultrasonic 1 shots-ultrasonic
 shoot ultrasonic 2 shots-ultrasonic-2
 mkdir -p "$out"
-pictures=(Start Fluids Meter Compare Graph Graph-title Graph-fractal Details Finish Prefs Units)
+pictures=(Start Fluids Meter Compare Batch Graph Graph-title Graph-fractal Details Finish Prefs Units)
 for name in "${pictures[@]}"; do cp "$work/shots-1/$name.png" "$out/"; done
-for name in Start Compare Graph Details Finish; do cp "$work/shots-2/$name.png" "$out/$name@2x.png"; done
+for name in Start Compare Batch Graph Details Finish; do cp "$work/shots-2/$name.png" "$out/$name@2x.png"; done
 cp "$work/shots-ultrasonic/Details.png" "$out/Details-ultrasonic.png"
 cp "$work/shots-ultrasonic-2/Details.png" "$out/Details-ultrasonic@2x.png"
-pictures+=(Details-ultrasonic Start@2x Compare@2x Graph@2x Details@2x Finish@2x Details-ultrasonic@2x)
+pictures+=(Details-ultrasonic Start@2x Compare@2x Batch@2x Graph@2x Details@2x Finish@2x Details-ultrasonic@2x)
 
 # The sample report of the same job, printed with its envelope picture.
 "$build/Papyrant" --pdf "$work/report.pdf" "/f-$work/report.TMP" "/f-$work/envelope.png" \

@@ -54,8 +54,14 @@ QString Figure(double x, int places) {
 }
 
 // What a row's verdict and findings say, in words.
+// An error without the request's name, which the window shows above: "row N (line L), ...".
+QString ErrorOf(const batch::RowResult& row) {
+  const std::size_t place = row.error.find(", row ");
+  return FromJobText(place == std::string::npos ? row.error : row.error.substr(place + 2));
+}
+
 QString FindingsOf(const batch::RowResult& row) {
-  if (row.verdict == batch::RowVerdict::Error) return FromJobText(row.error);
+  if (row.verdict == batch::RowVerdict::Error) return ErrorOf(row);
   QString text = FromJobText(row.check.Words(true));
   const QString cautions = FromJobText(row.check.Words(false));
   if (!cautions.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("caution: ") + cautions;
@@ -159,7 +165,6 @@ BatchView::BatchView(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   start_ = new QPushButton(QStringLiteral("Size"), this);
   start_->setObjectName(QStringLiteral("Size"));
-  start_->setDefault(true);
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   cancel_->setObjectName(QStringLiteral("Cancel"));
   cancel_->setToolTip(QStringLiteral("Stop after the rows being sized; the summary lists the rows done"));
@@ -167,9 +172,11 @@ BatchView::BatchView(QWidget* parent) : QWidget(parent, Qt::Window) {
   progress_ = new QProgressBar(this);
   progress_->setRange(0, 1);
   progress_->setValue(0);
-  progress_->setTextVisible(true);
+  progress_->setTextVisible(false);  // until a run starts
   progress_->setFormat(QStringLiteral("%v of %m rows"));
   connect(start_, &QPushButton::clicked, this, [this] { Start(); });
+  // Enter in either field sizes, as the default button of a dialog would.
+  for (QLineEdit* field : {request_, folder_}) connect(field, &QLineEdit::returnPressed, this, [this] { Start(); });
   connect(cancel_, &QPushButton::clicked, this, &BatchView::Cancel);
   auto* run = new QHBoxLayout;
   run->addWidget(progress_, 1);
@@ -187,7 +194,8 @@ BatchView::BatchView(QWidget* parent) : QWidget(parent, Qt::Window) {
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
   view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  view_->horizontalHeader()->setStretchLastSection(true);
+  view_->horizontalHeader()->setSectionResizeMode(kFindingsColumn, QHeaderView::Stretch);
+  view_->setWordWrap(false);
   view_->setItemDelegateForColumn(kMaxShareColumn, NewShareBarDelegate(view_));
   view_->installEventFilter(this);
   connect(view_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenRow(row); });
@@ -201,6 +209,7 @@ BatchView::BatchView(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* close = new QPushButton(QStringLiteral("Close"), this);
   connect(copy_, &QPushButton::clicked, this, &BatchView::CopyRows);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
+  ShowRows();  // the columns as wide as their headings
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(copy_);
@@ -304,6 +313,7 @@ bool BatchView::Start() {
   workerResults_.clear();
   ShowRows();
   progress_->setRange(0, std::max(1, total_));
+  progress_->setTextVisible(true);
   progress_->setValue(0);
   status_->setText(QStringLiteral("Sizing %1 rows\u2026").arg(total_));
   started_ = std::chrono::steady_clock::now();
@@ -420,7 +430,7 @@ void BatchView::ShowRows() {
       const bool words = c == kTagColumn || c == kMeterColumn || c == kVerdictColumn || c == kFindingsColumn;
       item->setTextAlignment(words ? (Qt::AlignLeft | Qt::AlignVCenter) : (Qt::AlignRight | Qt::AlignVCenter));
       if (c == kVerdictColumn || c == kFindingsColumn) item->setToolTip(TipOf(row));
-      if (c == kMaxShareColumn) {
+      if (c == kMaxShareColumn && row.meter >= 0 && std::isfinite(row.maxShare)) {
         const double share = row.maxShare / 100.0;
         item->setData(kShareRole, share);
         // A row that passes with more than the maximum flow is in the extended range.
@@ -430,7 +440,7 @@ void BatchView::ShowRows() {
       view_->setItem(r, c, item);
     }
   }
-  view_->resizeColumnsToContents();
+  for (int c = 0; c < kFindingsColumn; ++c) view_->resizeColumnToContents(c);
   const int most = fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60;
   for (int c = 0; c < kFindingsColumn; ++c) view_->setColumnWidth(c, std::min(view_->columnWidth(c), most));
   view_->setColumnWidth(kMaxShareColumn,

@@ -55,6 +55,10 @@ public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!index.data(kShareRole).isValid()) {  // no share to draw: the text alone
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
     const QString text = item.text;

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "ui/batch_view.h"
 #include "ui/compare_view.h"
 #include "ui/dialogs.h"
 #include "ui/graph_page.h"
@@ -326,6 +327,10 @@ bool MainWindow::SaveScreenshots(const QString& dir) {
     const QString path = QDir(dir).filePath(QString::fromUtf8(kTabCaptions[std::size_t(i)]) + ".png");
     allWritten = grab().save(path, "PNG") && allWritten;
     if (i == kMeterTab) allWritten = SaveCompareScreenshot(*PageAt(i), QDir(dir).filePath("Compare.png")) && allWritten;
+  }
+  if (const QString request = qEnvironmentVariable("QV4_SCREENSHOT_REQUEST"); !request.isEmpty()) {
+    tabs_->setCurrentIndex(kStartTab);
+    allWritten = SaveBatchScreenshot(this, request, QDir(dir).filePath("Batch.png")) && allWritten;
   }
   return allWritten;
 }

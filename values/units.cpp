@@ -323,7 +323,7 @@ void ConvertUnits(UnitFlags& flags, bool& formulaic, DimVector& dims, std::strin
 
 double MKSInUnits(std::string_view units, double mks) {
   UnitFlags flags = 0;
-  bool formulaic = false;
+  bool formulaic{};  // ConvertUnits sets it
   DimVector dims = kZeroDims;
   double value = mks;
   ConvertUnits(flags, formulaic, dims, units, value, false, mks);
@@ -340,7 +340,7 @@ void UnitConvert(UnitFlags& flags, std::string_view toUnits, double& result,
     return;
   }
   DimVector dims{};
-  bool formulaic = false;
+  bool formulaic{};  // ConvertUnits sets it
   double mks = value;
   ConvertUnits(flags, formulaic, dims, fromUnits, mks, true, value);
   if (flags != 0) return;

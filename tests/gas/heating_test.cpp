@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "gas/water.h"
 #include "gas/zmethods.h"
 #include "tests/published_table.h"
@@ -104,6 +107,44 @@ TEST(KirchhoffCorrection, EveryHeatCapacityAsOnTheDataSheet) {
                                                     {"a2", held.a2}, {"b2", held.b2}, {"c2", held.c2}};
     for (const auto& [column, value] : cells) EXPECT_EQ(value, sheet.Figure(symbol, column)->value) << symbol << " " << column;
   }
+}
+
+// Every combustion row follows from the component's formula: CcHhOoSs burns with
+// c + h/4 - o/2 + s O2 to c CO2, h/2 H2O and s SO2.
+TEST(KirchhoffCorrection, CombustionRowsFollowFromTheFormulas) {
+  struct Formula {
+    Component component;
+    int c, h, o, s;
+  };
+  const Formula formulas[] = {
+      {Component::C1, 1, 4, 0, 0},     {Component::C2, 2, 6, 0, 0},     {Component::C3, 3, 8, 0, 0},
+      {Component::H2S, 0, 2, 0, 1},    {Component::H2, 0, 2, 0, 0},     {Component::CO, 1, 0, 1, 0},
+      {Component::iC4, 4, 10, 0, 0},   {Component::nC4, 4, 10, 0, 0},   {Component::iC5, 5, 12, 0, 0},
+      {Component::nC5, 5, 12, 0, 0},   {Component::nC6, 6, 14, 0, 0},   {Component::nC7, 7, 16, 0, 0},
+      {Component::nC8, 8, 18, 0, 0},   {Component::nC9, 9, 20, 0, 0},   {Component::nC10, 10, 22, 0, 0},
+      {Component::neoC5, 5, 12, 0, 0}, {Component::iC6, 6, 14, 0, 0},   {Component::m3C5, 6, 14, 0, 0},
+      {Component::neoC6, 6, 14, 0, 0}, {Component::biIsP, 6, 14, 0, 0}, {Component::C2H4, 2, 4, 0, 0},
+      {Component::C3H6, 3, 6, 0, 0},   {Component::CH3OH, 1, 4, 1, 0},
+  };
+  std::vector<bool> burns(kComponentCount, false);
+  for (const Formula& f : formulas) {
+    burns[static_cast<std::size_t>(f.component)] = true;
+    const Stoichiometry& held = CombustionOf(f.component);
+    const std::string symbol = ComponentSymbol(f.component);
+    EXPECT_EQ(held.fuel, f.component == Component::H2S ? 1.0 : -1.0) << symbol;
+    EXPECT_EQ(held.o2, -(f.c + f.h / 4.0 - f.o / 2.0 + f.s)) << symbol;
+    EXPECT_EQ(held.h2o, f.h / 2.0) << symbol;
+    EXPECT_EQ(held.co2, f.c) << symbol;
+    EXPECT_EQ(held.so2, f.s) << symbol;
+  }
+  // The rest do not burn: nitrogen, carbon dioxide, water, oxygen, helium, argon.
+  for (int i = 0; i < kComponentCount; ++i) {
+    if (burns[static_cast<std::size_t>(i)]) continue;
+    const Stoichiometry& held = CombustionOf(static_cast<Component>(i));
+    EXPECT_TRUE(held.fuel == 1.0 && held.o2 == 0.0 && held.h2o == 0.0 && held.co2 == 0.0 && held.so2 == 0.0)
+        << ComponentSymbol(static_cast<Component>(i));
+  }
+  EXPECT_EQ(std::count(burns.begin(), burns.end(), false), 6);
 }
 
 TEST(NitrogenHeatingValue, IsZeroThroughout) {

@@ -86,6 +86,7 @@ private slots:
     BatchView* view = OpenView();
     QVERIFY(view);
     view->SetRequest(request);
+    view->SetDataSheets(true);
     QVERIFY(view->Start());
     QVERIFY(!window_->tabs()->isEnabled());  // the pages wait
     view->WaitForEnd();
@@ -113,6 +114,9 @@ private slots:
     QVERIFY(view->status().contains(QStringLiteral("2 not sized")));
     // The sizing files are those of the command line, byte for byte.
     QCOMPARE(ReadText(windowFolder + "/FT-201.QV4size"), ReadText(cliFolder + "/FT-201.QV4size"));
+    // With a data sheet for each row sized, and none for the rows that were not.
+    QVERIFY(ReadText(windowFolder + "/FT-202.pdf").starts_with("%PDF-"));
+    QVERIFY(!std::filesystem::exists(windowFolder + "/FT-901.pdf"));
   }
 
   void DoubleClickOpensTheRowsJob() {

@@ -161,6 +161,8 @@ std::vector<RowResult> RunBatch(const Request& request, const SizingState& start
     }
   }
 
+  // The rows' files are written without a sweep each: the folder is swept once here.
+  RemoveStaleTemporariesIn(options.folder);
   std::vector<char> started(count, 0);  // each row's flag is set by the one thread that takes it
   std::atomic<std::size_t> next{0};
   std::mutex progressLock;

@@ -89,12 +89,7 @@ void BM_BatchDataSheets(benchmark::State& state) {
   }
   batch::Request request = TheRequest();
   request.rows.resize(40);
-  Run(state, request, [](const SizingState& job, const std::string& path) {
-    sheet::SheetOptions options;
-    options.documentName = fs::path(path).stem().string() + ".QV4size";
-    const WriteResult written = sheet::SaveDataSheet(job, path, options);
-    return written ? std::string() : written.reason;
-  });
+  Run(state, request, sheet::RowSheetWriter(PaperSize::A4));
 }
 BENCHMARK(BM_BatchDataSheets)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

@@ -68,14 +68,23 @@ bool Older(const std::timespec& a, const std::timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-// Removes temporaries of name in folder that an earlier run left behind.
+// Removes the temporaries that an earlier run left behind in folder: those of name, or of
+// every file when name is empty.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   const std::string prefix = "." + name + std::string(kTemporaryMark);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view entryName(entry->d_name);
-    if (entryName.size() != prefix.size() + 6 || !entryName.starts_with(prefix)) continue;
+    if (name.empty()) {
+      // ".<any name>.qv4save-XXXXXX"
+      const std::size_t mark = entryName.rfind(kTemporaryMark);
+      if (!entryName.starts_with('.') || mark == std::string_view::npos || mark < 2 ||
+          entryName.size() != mark + kTemporaryMark.size() + 6)
+        continue;
+    } else if (entryName.size() != prefix.size() + 6 || !entryName.starts_with(prefix)) {
+      continue;
+    }
     const std::string path = folder + "/" + std::string(entryName);
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && Older(st.st_mtim, kProgramStart))
@@ -119,7 +128,9 @@ WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(
   // Only a regular file is replaced: a rename would put a plain file in place of a
   // folder's name, a device or a pipe.
   if (std::string problem = NotAFileProblem(target); !problem.empty()) return Failed(std::move(problem));
-  RemoveStaleTemporaries(folder, name);
+  // A deferred write is one of many into a folder swept once by its caller: a sweep per
+  // file would read the whole folder for every file written.
+  if (durability == Durability::Now) RemoveStaleTemporaries(folder, name);
 
   std::string temp = folder + "/." + name + std::string(kTemporaryMark) + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
@@ -144,6 +155,8 @@ WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(
   if (durability == Durability::Now) SyncFolder(folder);
   return result;
 }
+
+void RemoveStaleTemporariesIn(std::string_view folder) { RemoveStaleTemporaries(std::string(folder), ""); }
 
 WriteResult SyncFileSystem(std::string_view folder) {
   const int fd = ::open(std::string(folder).c_str(), O_RDONLY | O_DIRECTORY);

@@ -28,12 +28,17 @@ struct WriteResult {
 // permissions of an ordinary new file; a replaced one keeps its own, and its owner and
 // group where the process may give them (as root, saving over another user's file
 // leaves it that user's).
-// With Durability::Later the file and its folder are not synced: the caller writes many
-// files and then makes them all durable at once with SyncFileSystem (a batch of sizing
-// files, where a sync per file would cost more than the sizing).
+// With Durability::Later the file and its folder are not synced, nor is the folder swept
+// for the file's stale temporaries: the caller writes many files, having swept the folder
+// once with RemoveStaleTemporariesIn, and then makes them all durable at once with
+// SyncFileSystem (a batch of sizing files, where a sync or a sweep per file would cost
+// more than the sizing).
 enum class Durability { Now, Later };
 WriteResult WriteFileAtomically(std::string_view path, const std::function<bool(std::ostream&)>& write,
                                 Durability durability = Durability::Now);
+// Removes every temporary of this program that a killed save left in folder (those older
+// than the running program).
+void RemoveStaleTemporariesIn(std::string_view folder);
 // Makes every file written on the file system holding folder durable (syncfs).
 WriteResult SyncFileSystem(std::string_view folder);
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <istream>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <vector>
 
@@ -61,10 +62,11 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
-template <std::size_t N>
-std::string_view NameOf(const std::array<std::string_view, N>& names, int value) {
-  return value >= 0 && static_cast<std::size_t>(value) < N ? names[static_cast<std::size_t>(value)]
-                                                          : std::string_view();
+// The name of an enumeration value; empty for a value outside the list (a job built
+// by hand may hold one; the file then says nothing rather than something false).
+std::string_view NameOf(std::span<const std::string_view> names, int value) {
+  return value >= 0 && static_cast<std::size_t>(value) < names.size() ? names[static_cast<std::size_t>(value)]
+                                                                      : std::string_view();
 }
 
 // Notes as one line: every line break (CR LF, or a lone CR or LF) becomes backslash-n
@@ -180,8 +182,7 @@ void WriteEnumerations(std::ostream& out, const SizingState& s) {
   FmtWriteFile(out, "\r\nenum_val,");
   for (const EnumKey& e : kEnumKeys) {
     const int value = e.set ? e.get(s) : static_cast<int>(regime);
-    FmtWriteFile(out, value >= 0 && static_cast<std::size_t>(value) < e.names.size() ? e.names[std::size_t(value)]
-                                                                                     : std::string_view());
+    FmtWriteFile(out, NameOf(e.names, value));
     FmtWriteFile(out, ",");
   }
   FmtWriteFile(out, "\r\n");

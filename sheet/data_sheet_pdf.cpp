@@ -14,13 +14,16 @@
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 namespace qv4::sheet {
 
@@ -529,7 +532,7 @@ void DrawEnvelopePage(QPainter& painter, const SizingState& s, const SheetBuilde
   const graph::PlotView view = JobView(s);
   const graph::EnvelopeScene scene = graph::JobEnvelopeScene(s, temperature);
   graph::PlotEnvelope(s, map, view, scene);
-  painter.drawImage(area, map);
+  DrawMap(painter, area, map);
 
   const graph::GraphTexts texts = SheetGraphTexts(s, temperature);
   const double scale = area.width() / kDesignWidth;
@@ -598,6 +601,76 @@ void WritePdf(QIODevice& device, const SizingState& s, const SheetOptions& optio
 }
 
 }  // namespace
+
+void DrawMap(QPainter& painter, const QRectF& area, const QImage& map) {
+  constexpr int kMostShapes = 12;
+  const QRgb white = qRgb(255, 255, 255);
+  const int width = map.width(), height = map.height();
+  std::vector<QRgb> colours;  // in the order they first appear
+  std::vector<std::uint8_t> index(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(map.constScanLine(y));
+    std::uint8_t* row = index.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    QRgb last = white;
+    std::uint8_t lastIndex = 0;
+    for (int x = 0; x < width; ++x) {
+      const QRgb colour = line[x] | 0xFF000000u;
+      if (colour != last) {
+        last = colour;
+        auto found = std::find(colours.begin(), colours.end(), colour);
+        if (colour != white && found == colours.end()) {
+          if (static_cast<int>(colours.size()) == kMostShapes) {
+            painter.drawImage(area, map);
+            return;
+          }
+          found = colours.insert(colours.end(), colour);
+        }
+        lastIndex = colour == white ? 0 : static_cast<std::uint8_t>(found - colours.begin() + 1);
+      }
+      row[x] = lastIndex;
+    }
+  }
+  painter.save();
+  painter.translate(area.topLeft());
+  painter.scale(area.width() / width, area.height() / height);
+  painter.setPen(Qt::NoPen);
+  struct Run {
+    int x0, x1, y0;
+  };
+  std::vector<Run> open, next;
+  for (std::size_t c = 0; c < colours.size(); ++c) {
+    const auto first = static_cast<std::uint8_t>(c + 1);
+    QPainterPath shape;
+    const auto close = [&shape](const Run& run, int y) { shape.addRect(run.x0, run.y0, run.x1 - run.x0, y - run.y0); };
+    open.clear();
+    for (int y = 0; y <= height; ++y) {
+      next.clear();
+      if (y < height) {
+        const std::uint8_t* row = index.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width;) {
+          if (row[x] < first) {
+            ++x;
+            continue;
+          }
+          const int x0 = x;
+          while (x < width && row[x] >= first) ++x;
+          next.push_back({x0, x, y});
+        }
+      }
+      // A run the line above had too goes on; the others end here.
+      std::size_t o = 0;
+      for (Run& run : next) {
+        while (o < open.size() && open[o].x0 < run.x0) close(open[o++], y);
+        if (o < open.size() && open[o].x0 == run.x0 && open[o].x1 == run.x1) run.y0 = open[o++].y0;
+      }
+      while (o < open.size()) close(open[o++], y);
+      std::swap(open, next);
+    }
+    painter.fillPath(shape, QColor::fromRgb(colours[c]));
+  }
+  painter.restore();
+}
+
 
 QFont SheetFont() {
   QFont font;

@@ -18,6 +18,9 @@
 #include <string>
 #include <string_view>
 
+class QPainter;
+class QRectF;
+
 namespace qv4::sheet {
 
 struct SheetOptions {
@@ -38,6 +41,15 @@ WriteResult SaveDataSheet(const SizingState& s, std::string_view path, const She
 // The data sheets of a request's rows, on one paper: each footer names the row's sizing
 // file (the PDF's name with the sizing file's extension).
 batch::SheetWriter RowSheetWriter(PaperSize paper);
+
+// Draws an envelope map into area as shapes, one per colour: the rectangles of its pixels
+// (runs of a scan line, stacked while the next line has the same run) filled in its
+// colour. Each shape covers the pixels of its colour and of every colour filled after it,
+// so that neighbouring regions overlap and no viewer shows a seam between them; white is
+// the paper's. A PDF then holds a few thousand rectangles instead of 24 bits per pixel,
+// whose compression took most of the time a sheet takes. A map of more than a dozen
+// colours is drawn as the picture it is.
+void DrawMap(QPainter& painter, const QRectF& area, const QImage& map);
 
 // The font family of the sheet and of the pictures drawn for it.
 QFont SheetFont();

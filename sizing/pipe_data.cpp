@@ -251,9 +251,8 @@ constexpr std::array<RatingRow, 9> kGroup2_8 = {{
 // Each row is written with its step's temperature, and holds the rating of that step.
 template <std::size_t N>
 constexpr bool RowsFollowTheSteps(const std::array<RatingRow, N>& rows) {
-  for (std::size_t k = 0; k < N; ++k)
-    if (rows[k].tempF != kStepF[k + 1]) return false;
-  return true;
+  return std::equal(rows.begin(), rows.end(), std::begin(kStepF) + 1,
+                    [](const RatingRow& row, auto step) { return row.tempF == step; });
 }
 static_assert(RowsFollowTheSteps(kGroup1_1) && RowsFollowTheSteps(kGroup2_1) && RowsFollowTheSteps(kGroup2_2) &&
               RowsFollowTheSteps(kGroup2_8));
@@ -400,7 +399,7 @@ PipeDimension Inches(double wallIn, bool published) {
 }
 
 PipeDimension CarbonSteelWall(cPipeSchedule s, int nps) {
-  const int row = nps > kLastCarbonRow ? kLastCarbonRow : nps;
+  const int row = std::min(nps, kLastCarbonRow);
   const double w = CarbonWallIn(row, s);
   if (w > 0) return Inches(w, true);
   if (row > kNps10In) {  // large sizes: the nearest smaller size with a published wall

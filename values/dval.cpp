@@ -61,7 +61,7 @@ bool CandidateMKS(const DValRecord& r, double v, double& mks) {
     return true;
   }
   UnitFlags flags = 0;
-  bool formulaic = false;
+  bool formulaic{};  // ConvertUnits sets it
   DimVector dims = kZeroDims;
   ConvertUnits(flags, formulaic, dims, r.units, mks, true, v);
   return flags == 0;
@@ -87,7 +87,7 @@ bool StoreChecked(bool& changed, bool beepOnRefusal, double mks, double v, DValR
 bool StoreInOtherUnits(bool& changed, bool beepOnRefusal, std::string_view units, double v, bool converted,
                        DValRecord& r) {
   UnitFlags flags = 0;
-  bool formulaic = false;
+  bool formulaic{};  // ConvertUnits sets it
   DimVector dims = kZeroDims;
   double mks = v;
   ConvertUnits(flags, formulaic, dims, units, mks, true, v);
@@ -142,7 +142,7 @@ void SetLimit(bool isMax, std::string_view units, double value, DVal dv) {
   DValRecord& r = Live(dv, isMax ? "FUM.uDVsetMaxLimit() UNINITIALIZED DVAL" : "FUM.uDVsetMinLimit() UNINITIALIZED DVAL");
   if (r.io == IOMode::fOUT) return;
   UnitFlags flags = 0;
-  bool formulaic = false;
+  bool formulaic{};  // ConvertUnits sets it
   DimVector dims = kZeroDims;
   double limit = value;
   ConvertUnits(flags, formulaic, dims, units, limit, true, value);
@@ -268,7 +268,7 @@ bool uDVsetValStr(std::string_view text, DVal dv) {
     return false;
   }
   r.valid = true;
-  bool changed = false;
+  bool changed{};  // set by the store; not wanted here
   if (!units.empty() && units != r.units) return StoreInOtherUnits(changed, true, units, v, true, r);
   double mks = 0.0;
   if (!CandidateMKS(r, v, mks)) {
@@ -285,7 +285,7 @@ bool uDVsetValStrTempUnits(std::string_view units, std::string_view text, DVal d
   double v = 0.0;
   const bool converted = ReadNumber(text, v);
   r.valid = true;
-  bool changed = false;
+  bool changed{};  // set by the store; not wanted here
   return StoreInOtherUnits(changed, false, units, v, converted, r);
 }
 
@@ -294,7 +294,7 @@ bool uDVsetValTempUnits(std::string_view units, double value, DVal dv) {
   CheckWritable(r, "FUM.uDVsetValTempUnits() INVALID DVAL WRITE");
   if (value == r.val && units == r.units) return true;
   r.valid = true;
-  bool changed = false;
+  bool changed{};  // set by the store; not wanted here
   return StoreInOtherUnits(changed, false, units, value, true, r);
 }
 
@@ -335,7 +335,7 @@ void uDVsetMKS(double x, DVal dv) {
 bool uDVsetUnits(std::string_view units, DVal dv) {
   DValRecord& r = Live(dv, "FUM.uDVsetUnits() UNINITIALIZED DVAL");
   UnitFlags flags = 0;
-  bool formulaic = false;
+  bool formulaic{};  // ConvertUnits sets it
   DimVector dims = kZeroDims;
   const double probe = UnitsProbe(units);
   double factor = probe;
@@ -357,7 +357,7 @@ bool uDVsetUnits(std::string_view units, DVal dv) {
 bool uDVcheckUnits(std::string_view units, DVal dv) {
   DValRecord& r = Live(dv, "FUM.uDVcheckUnits() UNINITIALIZED DVAL");
   UnitFlags flags = 0;
-  bool formulaic = false;
+  bool formulaic{};  // ConvertUnits sets it
   DimVector dims = kZeroDims;
   double probe = UnitsProbe(units);
   ConvertUnits(flags, formulaic, dims, units, probe, true, probe);
@@ -406,7 +406,7 @@ std::string uDVshowMKSdigits(double mks, DVal dv) {
 double uDVgetValTempUnits(std::string_view units, DVal dv) {
   const DValRecord& r = Live(dv, "FUM.uDVgetValTempUnits() UNINITIALIZED DVAL");
   UnitFlags flags = 0;
-  bool formulaic = false;
+  bool formulaic{};  // ConvertUnits sets it
   DimVector dims = kZeroDims;
   double value = r.mks;
   ConvertUnits(flags, formulaic, dims, units, value, false, r.mks);

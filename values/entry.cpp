@@ -131,7 +131,7 @@ struct UnitsFit {
 UnitsFit FitUnits(std::string_view units, const DimVector& wanted, double number) {
   UnitsFit fit;
   UnitFlags flags = 0;
-  bool formulaic = false;
+  bool formulaic{};  // ConvertUnits sets it
   DimVector dims = kZeroDims;
   fit.mks = number;
   ConvertUnits(flags, formulaic, dims, units, fit.mks, true, number);

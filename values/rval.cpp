@@ -187,7 +187,7 @@ void RVsetToTime(RVal rv) { SetKind(RVKind::DHMS, rv, "FI.RVsetToTime() UNINITIA
 bool RVsetValStr(std::string_view text, RVal rv) {
   RValRecord& r = Live(rv, "FI.RVsetValStr() UNINITIALIZED RVAL");
   if (r.io == IOMode::fOUT) Raise("FI.RVsetValStr() INVALID RVAL WRITE");
-  bool changed = false;
+  bool changed{};  // set by the store; not wanted here
   return Enter(changed, text, r);
 }
 

@@ -63,6 +63,28 @@ TEST_F(AtomicWriteTest, TemporariesOfAKilledSaveAreRemovedByTheNextSave) {
   EXPECT_EQ(ReadAll(Path("job.QV4size")), "whole");
 }
 
+// A deferred write leaves the sweep to its caller, which sweeps the whole folder at once:
+// every stale temporary goes, a running save's and files that merely look alike stay.
+TEST_F(AtomicWriteTest, AFolderSweptOnceLosesEveryStaleTemporary) {
+  const std::string mark(kTemporaryMark);
+  const std::string stale[] = {Path(".job.QV4size" + mark + "Ab12Cd"), Path(".notes.txt" + mark + "Ef56Gh")};
+  const std::string kept[] = {Path(".job.QV4size" + mark + "Xy34Zw"),  // a running save's
+                              Path("job.QV4size" + mark + "Ab12Cd"),   // no leading dot
+                              Path(".job.QV4size" + mark + "Ab12C"),   // too short a suffix
+                              Path("." + mark + "Ab12Cd")};            // no file name
+  for (const std::string& path : stale) WriteAll(path, "half");
+  for (const std::string& path : kept) WriteAll(path, "half");
+  for (const std::string& path : stale) Age(path, 3600);
+  for (std::size_t i = 1; i < std::size(kept); ++i) Age(kept[i], 3600);
+  ASSERT_TRUE(WriteFileAtomically(
+                  Path("job.QV4size"), [](std::ostream& out) { return static_cast<bool>(out << "whole"); }, Durability::Later)
+                  .ok);
+  EXPECT_TRUE(std::filesystem::exists(stale[0]));  // not swept by the deferred write itself
+  RemoveStaleTemporariesIn(folder_.string());
+  for (const std::string& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  for (const std::string& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+}
+
 // A replaced file keeps its mode, set-id bits included, and (where the process may give
 // them) its owner and group: an administrator saving over a user's file leaves it theirs.
 TEST_F(AtomicWriteTest, AReplacedFileKeepsItsOwnerAndMode) {

@@ -161,6 +161,17 @@ TEST_F(GasRecordsTest, RefusedRecordsNameTheFieldAndChangeNothing) {
     EXPECT_FALSE(read.problem.what.empty()) << to;
     EXPECT_EQ(MixText(other_), before) << to;
   }
+  // A property another section holds, or none does, is named as such.
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{",G[gr],", ",G[zz],"}, {",F[Tt],", ",F[gr],"}}) {
+    std::istringstream in(Edited(text, from, to));
+    const ReadOutcome read = ReadMixCSV(other_, in);
+    EXPECT_EQ(read.problem.what, "\"" + to.substr(1, to.size() - 2) + "\" is not a property of this section") << to;
+  }
+  // A value the file's number form reads as infinite is refused as such.
+  std::istringstream infinite(Edited(text, "Methane,C1,9.6522200000000002E-001", "Methane,C1,Infinite"));
+  const ReadOutcome endless = ReadMixCSV(other_, infinite);
+  EXPECT_FALSE(endless.ok);
+  EXPECT_EQ(endless.problem.what, "the value is not a finite number");
   // The flag text as written ("NO " with its blank) and without the blank both read.
   std::istringstream plain(Edited(text, "NO ,NO ,NO ,NO ,", "NO,YES,NO,NO,"));
   ASSERT_TRUE(ReadMixCSV(other_, plain));

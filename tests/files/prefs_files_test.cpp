@@ -257,6 +257,9 @@ TEST_F(PrefsFilesTest, WindowRecordLayoutRoundTripAndMissingFile) {
   w.height = 250;
   w.showState = 3;
   SetLastUsedFolder(w, "/home/user/jobs/site.QV4size");
+  WindowPrefs withDrive = w;
+  withDrive.drive = "C:";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&EncodeWindowPrefs(withDrive)[20])), "C:");
   const WindowBytes b = EncodeWindowPrefs(w);
   EXPECT_EQ(b.size(), 1056u);
   EXPECT_EQ(b[0], 0xEC);

@@ -223,6 +223,20 @@ TEST_F(SizingFileTest, EveryEnumerationValueHasANameOfItsOwn) {
   }
 }
 
+// A value outside its enumeration's list is written as an empty name, never as
+// whatever lies beyond the list.
+TEST_F(SizingFileTest, ValuesOutsideTheirListsAreWrittenEmpty) {
+  Job().flange = static_cast<FlangeRating>(kFlangeRatingTexts.size());
+  Job().crn = static_cast<CRN>(200);
+  const std::string text = JobText();
+  EXPECT_NE(text.find("\r\nClass,\r\n"), std::string::npos);
+  const std::size_t values = text.find("\r\nenum_val,");
+  ASSERT_NE(values, std::string::npos);
+  const std::string line = text.substr(values + 2, text.find("\r\n", values + 2) - values - 2);
+  EXPECT_TRUE(line.ends_with(",,")) << line;  // the flange class is the last field
+  EXPECT_EQ(line.find("ASME"), std::string::npos) << line;
+}
+
 TEST_F(SizingFileTest, LineBreaksInNotesAndClientTexts) {
   Job().Notes = "one\r\ntwo\nthree";
   Job().strContact = "two\r\nlines";

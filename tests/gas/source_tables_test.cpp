@@ -218,13 +218,14 @@ TEST(CriticalData, GpaEditionsRoundTheNistCriticalPoints) {
     const auto c = static_cast<Component>(i);
     const std::string symbol = ComponentSymbol(c);
     const auto tc = nist.Figure(symbol, "tc_k"), pc = nist.Figure(symbol, "pc_kpa");
-    if (!tc || !pc) continue;
+    if (!tc) continue;
     ++rows;
     const SourceComponentData us = Row(GasDataSource::GPAcurrentUS, c), si = Row(GasDataSource::GPA_2003SI, c);
-    EXPECT_LE(std::fabs(us.pc_kpa - pc->value) / kPsiaInKPa, 0.05 + 1e-9) << symbol;
     EXPECT_LE(std::fabs(us.tc_k - tc->value) * 1.8, 0.005 + 1e-9) << symbol;
-    EXPECT_LE(std::fabs(si.pc_kpa - pc->value), 0.5 + 1e-9) << symbol;
     EXPECT_LE(std::fabs(si.tc_k - tc->value), 0.005 + 1e-9) << symbol;
+    if (!pc) continue;
+    EXPECT_LE(std::fabs(us.pc_kpa - pc->value) / kPsiaInKPa, 0.05 + 1e-9) << symbol;
+    EXPECT_LE(std::fabs(si.pc_kpa - pc->value), 0.5 + 1e-9) << symbol;
   }
   EXPECT_EQ(rows, static_cast<int>(nist.Rows().size()));
 }

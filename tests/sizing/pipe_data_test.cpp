@@ -244,6 +244,43 @@ TEST(SpoolPressure, B313SixInchSchedule40) {
   EXPECT_NEAR(hot.pascals / kPsi, ClosedForm(6500, 0.280, 6.625, 0.45), 1e-4);
 }
 
+// The coefficient Y as ASME B31.3 Table 304.1.1 prints it in its SI columns (ferritic,
+// austenitic: 0.4 up to 482 C; 0.5, 0.4 at 510 C; 0.7, 0.4 at 538 and 566 C; 0.7, 0.5 at
+// 593 C; 0.7, 0.7 at 621 C; linear between), read back from the pressures of two walls of
+// one size: with u = D / 2t, 1/P = (u - Y) / S for both, which gives S and then Y.
+TEST(SpoolPressure, B313CoefficientYAsPublished) {
+  struct Band {
+    double celsius, ferritic, austenitic;
+  };
+  const Band published[] = {{482, 0.4, 0.4}, {510, 0.5, 0.4}, {538, 0.7, 0.4}, {566, 0.7, 0.4},
+                            {593, 0.7, 0.5}, {621, 0.7, 0.7}};
+  const auto expected = [&published](double c, bool ferritic) {
+    const auto y = [ferritic](const Band& b) { return ferritic ? b.ferritic : b.austenitic; };
+    if (c <= published[0].celsius) return y(published[0]);
+    for (std::size_t i = 1; i < std::size(published); ++i)
+      if (c < published[i].celsius)
+        return y(published[i - 1]) + (c - published[i - 1].celsius) / (published[i].celsius - published[i - 1].celsius) *
+                                         (y(published[i]) - y(published[i - 1]));
+    return -1.0;
+  };
+  constexpr int kSixInch = 15;
+  for (const M material : {M::CbSteel, M::SS316US}) {
+    for (const double c : {38.0, 475.0, 490.0, 505.0, 515.0, 530.0, 550.0, 580.0, 600.0, 615.0}) {
+      SCOPED_TRACE(std::to_string(c) + " C, material " + std::to_string(static_cast<int>(material)));
+      const PressureResult thin = B313SWP(c + 273.15, material, S::Sch40, kSixInch);
+      const PressureResult thick = B313SWP(c + 273.15, material, S::Sch80, kSixInch);
+      if (!thin.valid && material == M::CbSteel && c > 538) continue;  // no carbon steel stress that hot
+      ASSERT_TRUE(thin.valid && thick.valid);
+      const double d = PipeOD(kSixInch) / 0.0254;
+      const double u1 = d / (2 * PipeWall(S::Sch40, material, kSixInch).metres / 0.0254);
+      const double u2 = d / (2 * PipeWall(S::Sch80, material, kSixInch).metres / 0.0254);
+      const double p1 = thin.pascals / kPsi, p2 = thick.pascals / kPsi;
+      const double stress = (u1 - u2) / (1 / p1 - 1 / p2);
+      EXPECT_NEAR(u1 - stress / p1, expected(c, material == M::CbSteel), 1e-6);
+    }
+  }
+}
+
 TEST(SpoolPressure, CarbonSteelSiReadsTheCarbonSteelWalls) {
   const PressureResult us = B313SWP(300, M::CbSteel, S::Sch20, 16);
   const PressureResult si = B313SWP(300, M::CbSteelSI, S::Sch20, 16);

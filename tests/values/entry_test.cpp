@@ -63,6 +63,19 @@ TEST(EntryText, OnlyWellFormedNumbersAreRead) {
   }
 }
 
+// A text is read to its end and no further, whatever lies beyond it in memory (a field
+// cut from a longer line).
+TEST(EntryText, ReadsToTheEndOfItsTextOnly) {
+  const std::string_view line = "12.57e34 1,0005";
+  const std::pair<std::string_view, double> cases[] = {
+      {line.substr(0, 1), 1}, {line.substr(0, 4), 12.5}, {line.substr(0, 7), 12.57e3}, {line.substr(9, 5), 1000}};
+  for (const auto& [text, number] : cases) {
+    const auto entry = ReadEntryText(text, false);
+    ASSERT_TRUE(entry) << text;
+    EXPECT_EQ(entry->number, number) << text;
+  }
+}
+
 TEST(EntryText, RefusalSaysWhatIsExpected) {
   std::string problem;
   ReadEntryText("1,5", false, &problem);

@@ -224,6 +224,10 @@ TEST_F(EvaluatorTest, BuiltInLetterStore) {
       {"AB=3", EvalError::unknownFunction, 0.0},
       {"A=1/0", EvalError::divisionByZero, 0.0},
       {"A", EvalError::ok, 6.0},  // the failed assignment stored nothing
+      // The letters at both ends of the alphabets are letters too.
+      {"Z=4", EvalError::ok, 4.0},
+      {"z=5", EvalError::ok, 5.0},
+      {"Z*z+A-a", EvalError::ok, 25.0},
   });
 }
 

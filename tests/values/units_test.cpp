@@ -287,6 +287,15 @@ TEST(UnitsText, LongTextsCannotWrapTheDimensionExponents) {
   EXPECT_LE(c.dims[0], 127);
   EXPECT_GT(c.dims[0], 100);
   EXPECT_EQ(UnitErrorText(c.flags), " unit string overflow |");
+  // The exponents' own range, -128 to 127, is whole: its ends are reached, not passed.
+  std::string up = "m9", down = "s/m9";
+  for (int i = 1; i < 14; ++i) up += "*m9", down += "*m9";  // 126, and -126 after the one "/"
+  const std::pair<std::string, int> ends[] = {{up + "*m", 127}, {down + "*m2", -128}, {up + "*m2", 0}, {down + "*m3", 0}};
+  for (const auto& [text, exponent] : ends) {
+    const Converted end = Convert(text, 1.0, true);
+    EXPECT_EQ(end.flags, exponent == 0 ? kUnitStringOverflow : 0) << text;
+    if (exponent != 0) EXPECT_EQ(end.dims[0], exponent) << text;
+  }
 }
 
 // ----- Formulaic units ------------------------------------------------------------

@@ -401,14 +401,16 @@ GasValue MixGetFlowing(PropTag tag, double p, double t, Mix mix) {
     MixFlowingCalc(p, t, mix);
     m.flowing_stale = false;
   }
+  // The blocks hold the tags in order: ideal to kP, thermodynamic to TCp, flowing to Z,
+  // heating to dH2O, then the gross-method block.
   double value;
-  if (k <= 7)
+  if (k <= Index(PropTag::kP))
     value = At(m.ideal, tag);
-  else if (k <= 16)
+  else if (k <= Index(PropTag::TCp))
     value = At(m.thermo, tag);
-  else if (k <= 23)
+  else if (k <= Index(PropTag::Z))
     value = At(m.flowing, tag);
-  else if (k <= 36)
+  else if (k <= Index(PropTag::dH2O))
     value = At(m.heat, tag);
   else
     value = At(m.gross, tag);

@@ -18,6 +18,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -606,68 +607,65 @@ void DrawMap(QPainter& painter, const QRectF& area, const QImage& map) {
   constexpr int kMostShapes = 12;
   const QRgb white = qRgb(255, 255, 255);
   const int width = map.width(), height = map.height();
+  struct Run {
+    int x0, x1, y0;
+  };
+  // Shape k (1-based) covers the pixels whose colour is the k-th found or a later one: a
+  // pixel of colour j lies in shapes 1 to j. One pass over the map: where the colour's
+  // number rises, the shapes above the old number start a run; where it falls, theirs end.
   std::vector<QRgb> colours;  // in the order they first appear
-  std::vector<std::uint8_t> index(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  for (int y = 0; y < height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(map.constScanLine(y));
-    std::uint8_t* row = index.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    QRgb last = white;
-    std::uint8_t lastIndex = 0;
-    for (int x = 0; x < width; ++x) {
-      const QRgb colour = line[x] | 0xFF000000u;
-      if (colour != last) {
-        last = colour;
-        auto found = std::find(colours.begin(), colours.end(), colour);
-        if (colour != white && found == colours.end()) {
-          if (static_cast<int>(colours.size()) == kMostShapes) {
-            painter.drawImage(area, map);
-            return;
+  std::array<std::vector<Run>, kMostShapes + 1> open, next;
+  std::array<QPainterPath, kMostShapes + 1> shapes;
+  std::array<int, kMostShapes + 1> start{};
+  const auto closeRun = [&shapes](int k, const Run& run, int y) {
+    shapes[static_cast<std::size_t>(k)].addRect(run.x0, run.y0, run.x1 - run.x0, y - run.y0);
+  };
+  for (int y = 0; y <= height; ++y) {
+    const int count = static_cast<int>(colours.size());
+    for (int k = 1; k <= count; ++k) next[static_cast<std::size_t>(k)].clear();
+    if (y < height) {
+      const auto* line = reinterpret_cast<const QRgb*>(map.constScanLine(y));
+      QRgb last = white;
+      int level = 0;
+      for (int x = 0; x <= width; ++x) {
+        int number = 0;
+        if (x < width) {
+          const QRgb colour = line[x] | 0xFF000000u;
+          if (colour == last) continue;
+          last = colour;
+          if (colour != white) {
+            const auto found = std::find(colours.begin(), colours.end(), colour);
+            if (found == colours.end() && static_cast<int>(colours.size()) == kMostShapes) {
+              painter.drawImage(area, map);
+              return;
+            }
+            if (found == colours.end()) colours.push_back(colour);
+            number = static_cast<int>(std::find(colours.begin(), colours.end(), colour) - colours.begin()) + 1;
           }
-          found = colours.insert(colours.end(), colour);
         }
-        lastIndex = colour == white ? 0 : static_cast<std::uint8_t>(found - colours.begin() + 1);
+        for (int k = level + 1; k <= number; ++k) start[static_cast<std::size_t>(k)] = x;
+        for (int k = number + 1; k <= level; ++k) next[static_cast<std::size_t>(k)].push_back({start[static_cast<std::size_t>(k)], x, y});
+        level = number;
       }
-      row[x] = lastIndex;
+    }
+    // A run the line above had too goes on; the others end here.
+    for (int k = 1; k <= static_cast<int>(colours.size()); ++k) {
+      std::vector<Run>& above = open[static_cast<std::size_t>(k)];
+      std::vector<Run>& here = next[static_cast<std::size_t>(k)];
+      std::size_t o = 0;
+      for (Run& run : here) {
+        while (o < above.size() && above[o].x0 < run.x0) closeRun(k, above[o++], y);
+        if (o < above.size() && above[o].x0 == run.x0 && above[o].x1 == run.x1) run.y0 = above[o++].y0;
+      }
+      while (o < above.size()) closeRun(k, above[o++], y);
+      std::swap(above, here);
     }
   }
   painter.save();
   painter.translate(area.topLeft());
   painter.scale(area.width() / width, area.height() / height);
   painter.setPen(Qt::NoPen);
-  struct Run {
-    int x0, x1, y0;
-  };
-  std::vector<Run> open, next;
-  for (std::size_t c = 0; c < colours.size(); ++c) {
-    const auto first = static_cast<std::uint8_t>(c + 1);
-    QPainterPath shape;
-    const auto close = [&shape](const Run& run, int y) { shape.addRect(run.x0, run.y0, run.x1 - run.x0, y - run.y0); };
-    open.clear();
-    for (int y = 0; y <= height; ++y) {
-      next.clear();
-      if (y < height) {
-        const std::uint8_t* row = index.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width;) {
-          if (row[x] < first) {
-            ++x;
-            continue;
-          }
-          const int x0 = x;
-          while (x < width && row[x] >= first) ++x;
-          next.push_back({x0, x, y});
-        }
-      }
-      // A run the line above had too goes on; the others end here.
-      std::size_t o = 0;
-      for (Run& run : next) {
-        while (o < open.size() && open[o].x0 < run.x0) close(open[o++], y);
-        if (o < open.size() && open[o].x0 == run.x0 && open[o].x1 == run.x1) run.y0 = open[o++].y0;
-      }
-      while (o < open.size()) close(open[o++], y);
-      std::swap(open, next);
-    }
-    painter.fillPath(shape, QColor::fromRgb(colours[c]));
-  }
+  for (std::size_t k = 1; k <= colours.size(); ++k) painter.fillPath(shapes[k], QColor::fromRgb(colours[k - 1]));
   painter.restore();
 }
 

@@ -188,32 +188,18 @@ BatchView::BatchView(QWidget* parent) : QWidget(parent, Qt::Window) {
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  view_ = new QTableWidget(0, kColumnCount, this);
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::SingleSelection);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->verticalHeader()->hide();
-  view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  view_ = NewRowTable(this, kColumnCount);
   view_->horizontalHeader()->setSectionResizeMode(kFindingsColumn, QHeaderView::Stretch);
   view_->setWordWrap(false);
   view_->setItemDelegateForColumn(kMaxShareColumn, NewShareBarDelegate(view_));
-  view_->installEventFilter(this);
   connect(view_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenRow(row); });
   QStringList headings = BatchTableTexts({}).headings;
   for (QString& heading : headings) heading.replace(QStringLiteral(" ("), QStringLiteral("\n("));
   view_->setHorizontalHeaderLabels(headings);
 
-  copy_ = new QPushButton(QStringLiteral("Copy"), this);
-  copy_->setToolTip(QStringLiteral("Put the summary on the clipboard as CSV"));
-  copy_->setEnabled(false);
-  auto* close = new QPushButton(QStringLiteral("Close"), this);
-  connect(copy_, &QPushButton::clicked, this, &BatchView::CopyRows);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  QHBoxLayout* buttons = CopyCloseButtons(this, QStringLiteral("Put the summary on the clipboard as CSV"), [this] { CopyRows(); });
+  copy_ = findChild<QPushButton*>(QStringLiteral("Copy"));
   ShowRows();  // the columns as wide as their headings
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(copy_);
-  buttons->addWidget(close);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(intro);
@@ -475,12 +461,9 @@ void BatchView::closeEvent(QCloseEvent* event) {
 }
 
 bool BatchView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_ && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      OpenRow(view_->currentRow());
-      return true;
-    }
+  if (watched == view_ && IsEnterPress(event)) {
+    OpenRow(view_->currentRow());
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -160,27 +160,12 @@ CompareView::CompareView(QWidget* parent, Chooser choose) : QWidget(parent, Qt::
 
   caption_ = new QLabel(this);
   caption_->setWordWrap(true);
-  view_ = new QTableWidget(0, kColumnCount, this);
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::SingleSelection);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->verticalHeader()->hide();
-  view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  view_ = NewRowTable(this, kColumnCount);
   view_->horizontalHeader()->setStretchLastSection(true);
   view_->setItemDelegateForColumn(kShareColumn, NewShareBarDelegate(view_));
-  view_->installEventFilter(this);
   connect(view_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ChooseRow(row); });
 
-  auto* copy = new QPushButton(QStringLiteral("Copy"), this);
-  auto* close = new QPushButton(QStringLiteral("Close"), this);
-  copy->setToolTip(QStringLiteral("Put the rows on the clipboard as CSV"));
-  connect(copy, &QPushButton::clicked, this, &CompareView::CopyRows);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(copy);
-  buttons->addWidget(close);
+  QHBoxLayout* buttons = CopyCloseButtons(this, QStringLiteral("Put the rows on the clipboard as CSV"), [this] { CopyRows(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(caption_);
   layout->addWidget(view_, 1);
@@ -315,14 +300,42 @@ void CompareView::ChooseRow(int row) {
 void CompareView::CopyRows() { QGuiApplication::clipboard()->setText(CompareCsv(CompareTableTexts(table_, Job()))); }
 
 bool CompareView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_ && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      ChooseRow(view_->currentRow());
-      return true;
-    }
+  if (watched == view_ && IsEnterPress(event)) {
+    ChooseRow(view_->currentRow());
+    return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+QTableWidget* NewRowTable(QWidget* owner, int columns) {
+  auto* table = new QTableWidget(0, columns, owner);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->verticalHeader()->hide();
+  table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  table->installEventFilter(owner);  // Return and Enter act on the current row
+  return table;
+}
+
+QHBoxLayout* CopyCloseButtons(QWidget* window, const QString& copyTip, const std::function<void()>& copy) {
+  auto* copyButton = new QPushButton(QStringLiteral("Copy"), window);
+  copyButton->setObjectName(QStringLiteral("Copy"));
+  copyButton->setToolTip(copyTip);
+  auto* close = new QPushButton(QStringLiteral("Close"), window);
+  QObject::connect(copyButton, &QPushButton::clicked, window, copy);
+  QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(copyButton);
+  buttons->addWidget(close);
+  return buttons;
+}
+
+bool IsEnterPress(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool SaveCompareScreenshot(Page& meterPage, const QString& path) {

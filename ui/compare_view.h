@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+class QEvent;
+class QHBoxLayout;
 class QLabel;
 class QObject;
 class QStyledItemDelegate;
@@ -47,6 +49,14 @@ QStyledItemDelegate* NewShareBarDelegate(QObject* parent);
 QRect ScreenRoom(const QWidget& window);
 // Moves a shown window wholly onto its screen, title bar and buttons too.
 void KeepOnScreen(QWidget& window);
+
+// A read-only table of whole rows, one current at a time, its key presses watched by
+// owner (see IsEnterPress); and the Copy and Close buttons at the foot of its window.
+QTableWidget* NewRowTable(QWidget* owner, int columns);
+QHBoxLayout* CopyCloseButtons(QWidget* window, const QString& copyTip, const std::function<void()>& copy);
+
+// Whether an event is a press of Return or Enter (the keypad's): a table's rows act on it.
+bool IsEnterPress(const QEvent* event);
 
 // The object name of the window (a child of the Meter page) and the identifier of the
 // Meter page's button that opens it.

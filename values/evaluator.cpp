@@ -1,5 +1,7 @@
 #include "values/evaluator.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -276,12 +278,9 @@ EvalError PreCheck(std::string& text) {
   std::ptrdiff_t balance = 0;
   for (char c : text) balance += (c == '(') - (c == ')');
   if (balance != 0) code = EvalError::parentheses;
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (IsBinaryOperator(text[i]) && IsBinaryOperator(text[i + 1])) code = EvalError::syntax;
-  }
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == '.' && text[i + 1] == '.') code = EvalError::syntax;
-  }
+  const auto twoOperators = [](char a, char b) { return IsBinaryOperator(a) && IsBinaryOperator(b); };
+  if (std::adjacent_find(text.begin(), text.end(), twoOperators) != text.end()) code = EvalError::syntax;
+  if (text.find("..") != std::string::npos) code = EvalError::syntax;
   return code;
 }
 

@@ -5,14 +5,16 @@
 //
 // Jobs computed on several threads share the registry: adding, finding and removing
 // are safe from any thread, and a record stays where it is while others are added (the
-// slots never move). A record itself belongs to one job at a time.
+// slots never move). A record itself belongs to one job at a time: a handle is found
+// only by the thread whose job holds it.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,26 +32,34 @@ public:
   };
 
   Key Add(Record record) {
-    const std::unique_lock lock(mutex_);
+    const std::lock_guard lock(mutex_);
     std::uint32_t index;
     if (!free_.empty()) {
       index = free_.back();
       free_.pop_back();
     } else {
-      index = static_cast<std::uint32_t>(slots_.size());
-      slots_.emplace_back();
+      index = count_.load(std::memory_order_relaxed);
+      if (index == kChunkSize * kMostChunks) throw InternalError("FI.HandleRegistry() too many records");
+      if (index % kChunkSize == 0) {
+        owned_.push_back(std::make_unique<Slot[]>(kChunkSize));
+        chunks_[index / kChunkSize].store(owned_.back().get(), std::memory_order_release);
+      }
     }
-    Slot& slot = slots_[index];
+    Slot& slot = At(index);
     slot.live = true;
     slot.record = std::move(record);
+    if (index == count_.load(std::memory_order_relaxed)) count_.store(index + 1, std::memory_order_release);
     return {index + 1, slot.generation};
   }
 
   // The live record of a handle, or nullptr for NIL, killed and unknown handles. The
-  // pointer stays valid until the record is removed.
+  // pointer stays valid until the record is removed. Finding takes no lock: it is done
+  // for every value a job reads, on every thread, while other threads add and remove
+  // records of their own.
   Record* Find(std::uint32_t slot, std::uint32_t generation) {
-    const std::shared_lock lock(mutex_);
-    return FindLocked(slot, generation);
+    if (slot == 0 || slot > count_.load(std::memory_order_acquire)) return nullptr;
+    Slot& s = At(slot - 1);
+    return s.live && s.generation == generation ? &s.record : nullptr;
   }
 
   // The live record of a handle; raises InternalError(text) for NIL, killed and unknown
@@ -62,9 +72,9 @@ public:
 
   // Clears and frees the record; false when the handle is not live.
   bool Remove(std::uint32_t slot, std::uint32_t generation) {
-    const std::unique_lock lock(mutex_);
-    if (FindLocked(slot, generation) == nullptr) return false;
-    Slot& s = slots_[slot - 1];
+    const std::lock_guard lock(mutex_);
+    if (Find(slot, generation) == nullptr) return false;
+    Slot& s = At(slot - 1);
     s.live = false;
     s.record = Record{};
     // A slot whose generation would wrap is retired, so no old handle can come alive.
@@ -78,15 +88,18 @@ private:
     bool live = false;
     Record record{};
   };
-  Record* FindLocked(std::uint32_t slot, std::uint32_t generation) {
-    if (slot == 0 || slot > slots_.size()) return nullptr;
-    Slot& s = slots_[slot - 1];
-    return s.live && s.generation == generation ? &s.record : nullptr;
+  // Slots come in chunks that never move; a chunk is published before the count that
+  // reaches into it.
+  static constexpr std::uint32_t kChunkSize = 1024, kMostChunks = 4096;
+  Slot& At(std::uint32_t index) {
+    return chunks_[index / kChunkSize].load(std::memory_order_acquire)[index % kChunkSize];
   }
 
-  std::deque<Slot> slots_;  // a deque keeps every slot in place as slots are added
+  std::array<std::atomic<Slot*>, kMostChunks> chunks_{};
+  std::atomic<std::uint32_t> count_{0};
+  std::vector<std::unique_ptr<Slot[]>> owned_;
   std::vector<std::uint32_t> free_;
-  std::shared_mutex mutex_;
+  std::mutex mutex_;  // adding and removing
 };
 
 }  // namespace qv4

@@ -36,6 +36,18 @@ inline std::string TakeFile(const std::string& path) {
   return text.str();
 }
 
+// What a shell command prints on standard output.
+inline std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
 // Runs qv4cli with a command line tail the shell splits into words ("size --json").
 inline CliRun RunCliLine(const std::string& args) {
   // One error file per process and call: ctest runs the tests in parallel.

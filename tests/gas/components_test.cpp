@@ -63,6 +63,25 @@ TEST(SpeciesLumping, HeavyIsomersAndOlefinsFoldIntoTheirTargets) {
   }
 }
 
+// The AGA 8 detail method's 21 components, in the order of its report (AGA Report No. 8,
+// Table 1); every component of the slate lands on its own or on its stated surrogate.
+TEST(SpeciesLumping, EveryComponentLandsOnItsAga8Species) {
+  const char* const aga8[] = {"C1", "N2", "CO2", "C2", "C3", "H2O", "H2S", "H2", "CO", "O2", "iC4",
+                              "nC4", "iC5", "nC5", "nC6", "nC7", "nC8", "nC9", "nC10", "He", "Ar"};
+  const std::pair<Component, const char*> surrogates[] = {
+      {Component::neoC5, "nC5"}, {Component::iC6, "nC6"},  {Component::m3C5, "nC6"}, {Component::neoC6, "nC6"},
+      {Component::biIsP, "nC6"}, {Component::C2H4, "C2"},  {Component::C3H6, "C3"},  {Component::CH3OH, "C2"}};
+  for (int i = 0; i < kComponentCount; ++i) {
+    const auto c = static_cast<Component>(i);
+    std::string expected = ComponentSymbol(c);
+    for (const auto& [component, species] : surrogates)
+      if (component == c) expected = species;
+    const int species = SlateToAga8Species[static_cast<std::size_t>(i)];
+    ASSERT_TRUE(species >= 0 && species < 21) << expected;
+    EXPECT_EQ(aga8[species], expected) << ComponentSymbol(c);
+  }
+}
+
 // The carbon and hydrogen atoms of each component are those of its formula in the
 // identity table (the hydrogen-to-carbon ratio and the octane numbers are built on them),
 // but for carbon dioxide, whose carbon the ratio leaves out.

@@ -180,6 +180,20 @@ TEST_F(MixEngine, IdealGasLawMixture) {
   EXPECT_EQ(MixGetFlowing(PropTag::mD, 3e6, 300.0, mix).value, 3e6 / (8314.51 * 300.0));
 }
 
+// A gas given by its gross properties (its Z method installed here as the program would)
+// has its normal block at 0 C and one atmosphere too.
+TEST_F(MixEngine, GrossMethodNormalBlockIsAtNormalConditions) {
+  InstallMethods(GergBaseZProc, GergFlowingZProc, ZMethod::SgergGCN);
+  const Mix mix = NewMix(ZMethod::SgergGCN, 0, "gcn");
+  mixes_.push_back(mix);
+  MixSetGross(0.6, PropTag::gr, mix);
+  MixSetGross(0.01, PropTag::co2, mix);
+  MixSetGross(0.02, PropTag::n2, mix);
+  EXPECT_EQ(MixGetNormal(PropTag::Tt, mix).value, 273.15);
+  EXPECT_EQ(MixGetNormal(PropTag::Pp, mix).value, 101325.0);
+  EXPECT_GT(MixGetNormal(PropTag::Z, mix).value, 0.99);
+}
+
 TEST_F(MixEngine, ZRoundingRoundsZAndDensity) {
   const Mix mix = NewGerg(kDefaultNaturalGasSlate);
   const double raw = MixGetFlowing(PropTag::Z, 7e6, 290.0, mix).value;

@@ -18,6 +18,25 @@ TEST(StandingKatz, ChartValueInsideTheRange) {
   EXPECT_NEAR(d, 9.2e6 / (z * kRGas * 300.0), 1e-9);
 }
 
+// The Z found solves the Dranchuk-Purvis-Robinson form of the chart (as published, its
+// constants typed here) at points across the chart's range.
+TEST(StandingKatz, ZSolvesTheDranchukPurvisRobinsonForm) {
+  const auto residual = [](double pr, double tr, double z) {
+    const double c1 = 0.5353 * tr - 0.6123, c2 = 0.3151 * tr - 1.0467 - 0.5783 / (tr * tr), c3 = 0.6816 / (tr * tr);
+    const double y = 0.27 * pr / (z * tr);
+    return tr * y + c2 * y * y + c1 * std::pow(y, 3) + 0.06423 * std::pow(y, 6) +
+           c3 * std::pow(y, 3) * (1 + 0.6845 * y * y) * std::exp(-0.6845 * y * y) - 0.27 * pr;
+  };
+  for (const double pr : {0.5, 2.0, 5.0, 10.0}) {
+    for (const double tr : {1.1, 1.5, 2.5}) {
+      double d = 0.0, z = 0.0;
+      ASSERT_EQ(StandingKatzZ(d, z, pr * 4.6e6, tr * 200.0, 4.6e6, 200.0, 0.0, 0.0), 0);
+      EXPECT_NE(z, 1.0);
+      EXPECT_LT(std::fabs(residual(pr, tr, z)), 1e-9) << pr << " " << tr << " z " << z;
+    }
+  }
+}
+
 TEST(StandingKatz, RangeFlagsGiveZOfOne) {
   struct Case { double p, t; Omens flags; };
   const Case cases[] = {

@@ -28,17 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a command prints on standard output.
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
+std::string Output(const std::string& command) { return CommandOutput(command); }
 
 // The text of each page as laid out (pdftotext -layout).
 std::vector<std::string> Pages(const std::string& pdf) {

@@ -59,6 +59,14 @@ TEST_F(PointTest, KorvelT16At100AcfmGivesFrequencyAndRotorSpeed) {
   EXPECT_NEAR(uDVgetMKS(s.DV_qm), uDVgetMKS(s.DV_qv) * uDVgetMKS(s.DV_Rhof), 1e-12);
 }
 
+// The pressure loss is given from the meter's minimum flow on, that flow included.
+TEST_F(PointTest, PressureLossStartsAtTheMinimumFlowItself) {
+  const MeterSpec row = GetMeterSpec(meters::kT16);
+  constexpr double kDense = 50.0;  // kg/m3, above every family's lowest density
+  EXPECT_EQ(TurbinePressureLoss(meters::kT16, kDense, row.r2), row.Kp * kDense * row.r2 * row.r2);
+  EXPECT_EQ(TurbinePressureLoss(meters::kT16, kDense, std::nextafter(row.r2, 0.0)), 0.0);
+}
+
 TEST_F(PointTest, NoMeterGivesZeros) {
   SizingState& s = job();
   SelectMeter(Job(), kNoMeter);

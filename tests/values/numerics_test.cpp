@@ -73,6 +73,7 @@ TEST(GuardedMath, PowersAndLogarithms) {
   EXPECT_DOUBLE_EQ(Pow(2, -3), 9.0);
   EXPECT_DOUBLE_EQ(Pow(3, -2), -8.0);
   EXPECT_DOUBLE_EQ(Pow(0, 0), 0.0);
+  EXPECT_DOUBLE_EQ(Pow(0.5, 0), 0.0);  // zero to a fractional power is no domain error
   EXPECT_DOUBLE_EQ(Pow(0, 5), 1.0);
   EXPECT_DOUBLE_EQ(Pow(1, 7.5), 7.5);
   EXPECT_NEAR(Pow(0.5, 4), 2.0, 1e-15);

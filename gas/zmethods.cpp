@@ -180,9 +180,10 @@ PrRoots PengRobinsonRoots(double a, double b) {
   const double q0 = c1 + z * q1;
   const double disc = q1 * q1 - 4.0 * q0;
   if (disc < 0.0) return {z, z};
+  // The smallest root, when it lies above the covolume. (With three real roots the
+  // smallest at or below b and the middle one above it does not occur.)
   const double low = (-q1 - std::sqrt(disc)) / 2.0;
-  const double high = (-q1 + std::sqrt(disc)) / 2.0;
-  const double liquid = low > b ? low : high > b ? high : z;
+  const double liquid = low > b ? low : z;
   return {z, std::min(liquid, z)};
 }
 

@@ -463,6 +463,13 @@ ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks
   ReadStatePoint(r, "FLOWING", "F", flowing, in.flowingT, in.flowingP, checks.flowingTemperature,
                  checks.flowingPressure);
   if (r.ScanFor("SREF")) ReadProperties(r, "SREF", "Sref", kReferenceFirstTag, in.reference, 0);
+  // An overridden temperature of the heating values is kept in the heating section.
+  if (in.htcOverride && !r.Failed()) {
+    HeatBlock heat{};
+    constexpr std::uint64_t kThc = std::uint64_t{1} << (Index(PropTag::THc) - kHeatFirstTag);
+    if (!r.ScanFor("HEAT")) r.Fail("HEAT", "the section is missing, and with it the overridden HTc");
+    else if (ReadProperties(r, "HEAT", "H", kHeatFirstTag, heat, kThc)) in.htc = At(heat, PropTag::THc);
+  }
   r.ScanFor("GMIX_END");
   return r.Outcome();
 }
@@ -484,6 +491,7 @@ void ApplyMixRecord(const MixInputs& in, Mix mix) {
   Normalize0(mix);
   m.gross = in.gross;
   m.reference = in.reference;
+  if (in.htcOverride) At(m.heat, PropTag::THc) = in.htc;
   m.dirty = m.flowing_stale = true;
   MixUpdate(mix);
   MixGetFlowing(PropTag::Z, in.flowingP, in.flowingT, mix);

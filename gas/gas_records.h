@@ -37,6 +37,7 @@ struct MixInputs {
   HMethod hMethod{};
   GasDataSource dataSource{};
   bool zRounding = false, wetBasis = false, htcOverride = false, thermoEnable = false;
+  double htc = 0.0;  // the heating values' temperature, when htcOverride
   SgergRefTP referenceCode{};
   std::string name;
   Slate raw{};

@@ -56,6 +56,9 @@ constexpr double kPrTolerance = 1e-6;
 constexpr int kPrMaxSteps = 41;
 constexpr int kPrSuccessSteps = 40;
 
+// The Peng-Robinson kappa of the temperature function alpha = (1 + kappa (1 - sqrt Tr))^2.
+double PengRobinsonKappa(double acentric) { return 0.37464 + 1.54226 * acentric - 0.26992 * acentric * acentric; }
+
 // Air: molar mass 28.9625, fixed kI, Sutherland data.
 constexpr double kAirKappa = 1.37;
 constexpr double kAirTc = 136.340297;
@@ -129,7 +132,7 @@ bool PengRobinsonZ(double& density, double& z, double p, double t, double acentr
   const double tr = t / tc;
   const double a = kPrOmegaA * kRGas * kRGas * tc * tc / pc;
   const double b = kPrOmegaB * kRGas * tc / pc;
-  const double kappa = 0.37464 + 1.54226 * acentric - 0.26992 * acentric * acentric;
+  const double kappa = PengRobinsonKappa(acentric);
   const double s = 1.0 + kappa * (1.0 - std::sqrt(tr));
   const double alpha = s * s;
   const double rt = kRGas * t;
@@ -206,7 +209,7 @@ std::optional<double> PengRobinsonVapourPressure(double t, double acentric, doub
     return std::nullopt;
   }
   const double tr = t / tc;
-  const double kappa = 0.37464 + 1.54226 * acentric - 0.26992 * acentric * acentric;
+  const double kappa = PengRobinsonKappa(acentric);
   const double s = 1.0 + kappa * (1.0 - std::sqrt(tr));
   // A and B of the cubic per pascal: both grow in proportion to the pressure.
   const double aPerPa = kPrOmegaA * s * s / (tr * tr) / pc;

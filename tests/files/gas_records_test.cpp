@@ -50,6 +50,7 @@ TEST_F(GasRecordsTest, MixtureRecordRoundTripRestoresEveryInput) {
   MixSetZrounding(true, mix);
   MixSetDataSource(GasDataSource::ISO_6976, mix);
   MixSetSgergRefTP(SgergRefTP::EUrefTP, mix);
+  MixOverrideHTc(298.15, mix);  // the one flag set, so that each flag is read from its own field
   MixUpdate(mix);
   MixGetFlowing(PropTag::Z, 2.0e6, 300.0, mix);
 
@@ -66,8 +67,9 @@ TEST_F(GasRecordsTest, MixtureRecordRoundTripRestoresEveryInput) {
   EXPECT_EQ(b.reference_code, SgergRefTP::EUrefTP);
   EXPECT_FALSE(b.wet_basis);
   EXPECT_TRUE(b.z_rounding);
-  EXPECT_EQ(b.htc_override, a.htc_override);
+  EXPECT_TRUE(b.htc_override);
   EXPECT_EQ(b.thermo_enable, a.thermo_enable);
+  EXPECT_NE(b.thermo_enable, b.htc_override);
   EXPECT_EQ(b.raw, a.raw);
   EXPECT_EQ(b.gross, a.gross);
   EXPECT_EQ(b.reference, a.reference);

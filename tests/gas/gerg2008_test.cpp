@@ -220,6 +220,20 @@ TEST(Gerg2008, TemperatureTermsAreKeptWhileTheTemperatureStays) {
   EXPECT_EQ(work->cache.temperatureBuilds, builds + 1);
 }
 
+// A new composition on the same work rebuilds the temperature terms too, even at the
+// temperature of the last evaluation: the answer is that of a fresh work.
+TEST(Gerg2008, NewCompositionAtTheSameTemperatureIsComputedAfresh) {
+  double methane[kGergSpecies] = {};
+  methane[0] = 1.0;
+  auto work = NewWork(kCheckMix);
+  ASSERT_TRUE(GergDensity(*work, 5e6, 300.0));
+  GergCompositionTerms(*work, methane);
+  const std::optional<GergState> reused = GergDensity(*work, 5e6, 300.0);
+  const std::optional<GergState> fresh = GergDensity(*NewWork(methane), 5e6, 300.0);
+  ASSERT_TRUE(reused && fresh);
+  EXPECT_EQ(reused->density, fresh->density);
+}
+
 // A table row with density exponent 0 is a table fault in each of the three term kinds.
 TEST(Gerg2008, DensityExponentZeroIsAnIndexError) {
   struct Case {

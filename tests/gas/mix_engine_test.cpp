@@ -194,6 +194,32 @@ TEST_F(MixEngine, GrossMethodNormalBlockIsAtNormalConditions) {
   EXPECT_GT(MixGetNormal(PropTag::Z, mix).value, 0.99);
 }
 
+// Every set of reference conditions, as its table gives it (tH, tD, tG in K; pD, pG in Pa).
+TEST_F(MixEngine, EveryReferenceSetAsTabled) {
+  struct Row {
+    SgergRefTP code;
+    double tH, tD, tG, pD, pG;
+  };
+  constexpr double k60F = 288.7055555555556;
+  const Row rows[] = {{SgergRefTP::USrefTP, k60F, k60F, k60F, 101559.77492836994, 101559.77492836994},
+                      {SgergRefTP::GPArefTP, k60F, k60F, k60F, 101325.35318040224, 101325.35318040224},
+                      {SgergRefTP::CArefTP, 288.15, 288.15, 288.15, 101325, 101325},
+                      {SgergRefTP::FRrefTP, 273.15, 273.15, 273.15, 101325, 101325},
+                      {SgergRefTP::UKrefTP, 288.15, 288.15, 288.15, 101325, 101325},
+                      {SgergRefTP::RUrefTP, 298.15, 293.15, 293.15, 101325, 101325},
+                      {SgergRefTP::BRrefTP, 293.15, 293.15, 293.15, 101325, 101325},
+                      {SgergRefTP::EUrefTP, 298.15, 273.15, 273.15, 101325, 101325},
+                      {SgergRefTP::SPLrefTP, 288.15, 288.15, 288.15, 101325, 101325}};
+  const Mix mix = NewGerg(kDefaultNaturalGasSlate);
+  for (const Row& row : rows) {
+    MixSetSgergRefTP(row.code, mix);
+    const std::pair<PropTag, double> values[] = {{PropTag::tH, row.tH}, {PropTag::tD, row.tD}, {PropTag::tG, row.tG},
+                                                 {PropTag::pD, row.pD}, {PropTag::pG, row.pG}};
+    for (const auto& [tag, value] : values)
+      EXPECT_EQ(MixGetSgergRefTPvalue(tag, mix), value) << static_cast<int>(row.code) << " " << Index(tag);
+  }
+}
+
 TEST_F(MixEngine, ZRoundingRoundsZAndDensity) {
   const Mix mix = NewGerg(kDefaultNaturalGasSlate);
   const double raw = MixGetFlowing(PropTag::Z, 7e6, 290.0, mix).value;

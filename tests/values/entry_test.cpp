@@ -108,6 +108,16 @@ TEST_F(DValEntry, UnitsMustBeKnownAndOfTheValuesDimension) {
             "\"furlongs\" is not a unit this program knows. Enter a number, optionally followed by a unit of temperature such as K.");
 }
 
+// A number a unit cannot take (a wire gauge beyond its table), or one that leaves the
+// doubles once converted, is refused for the unit's sake.
+TEST(DValEntryUnits, NumbersOutsideTheUnitsRangeAreRefused) {
+  DVal length = uDVinit("m", 1.0, IOMode::fIN);
+  EXPECT_TRUE(CheckDValEntry("36 awg", length).ok);
+  EXPECT_EQ(CheckDValEntry("60 awg", length).problem, "\"60 awg\" lies outside the range of the unit awg.");
+  EXPECT_EQ(CheckDValEntry("1e308 km", length).problem, "\"1e308 km\" lies outside the range of the unit km.");
+  uDVkill(length);
+}
+
 TEST_F(DValEntry, RangeCombinesTheFieldsRangeWithTheValuesLimits) {
   const EntryRange range{0.0, 5000.0, true};
   EXPECT_EQ(CheckDValEntry("-50", temperature, range).problem, "the value must be between 4.215 and 5000 K.");

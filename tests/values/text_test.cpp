@@ -92,6 +92,8 @@ TEST(QuotedText, EscapesEveryByteThatIsNotPrintableText) {
       {"\xED\xA0\x80", "\"\\xED\\xA0\\x80\""},                       // a surrogate
       {"\xF4\x90\x80\x80", "\"\\xF4\\x90\\x80\\x80\""},              // past U+10FFFF
       {"cut \xE2\x82", "\"cut \\xE2\\x82\""},                        // a character cut short
+      {"\xE2\x82" "A", "\"\\xE2\\x82A\""},                          // a third byte that continues nothing
+      {"\xF0\x9F\x94" "A", "\"\\xF0\\x9F\\x94A\""},                 // a fourth byte that continues nothing
       {"\xC2\x9B" "31m", "\"\\xC2\\x9B31m\""},                       // the C1 control CSI
       {"\xC2\xA0nbsp", "\"\xC2\xA0nbsp\""},                          // U+00A0 is text
   };

@@ -255,6 +255,10 @@ TEST(UnitsText, TextEndsAtItsFirstNul) {
   EXPECT_EQ(c.flags, 0);
   EXPECT_EQ(c.result, 6894.757293168361);
   EXPECT_TRUE(Convert(std::string_view("F\0", 2), 1.0, true).formulaic);
+  // And at its last character, whatever follows it in memory: "m2" cut from "m2x".
+  const Converted square = Convert(std::string_view("m2x", 2), 1.0, true);
+  EXPECT_EQ(square.flags, 0);
+  EXPECT_EQ(square.dims[0], 2);
 }
 
 TEST(UnitsText, EmptyTextIsSyntaxErrorAndLeavesResult) {

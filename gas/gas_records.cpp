@@ -467,8 +467,7 @@ ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks
   if (in.htcOverride && !r.Failed()) {
     HeatBlock heat{};
     constexpr std::uint64_t kThc = std::uint64_t{1} << (Index(PropTag::THc) - kHeatFirstTag);
-    if (!r.ScanFor("HEAT")) r.Fail("HEAT", "the section is missing, and with it the overridden HTc");
-    else if (ReadProperties(r, "HEAT", "H", kHeatFirstTag, heat, kThc)) in.htc = At(heat, PropTag::THc);
+    if (r.ScanFor("HEAT") && ReadProperties(r, "HEAT", "H", kHeatFirstTag, heat, kThc)) in.htc = At(heat, PropTag::THc);
   }
   r.ScanFor("GMIX_END");
   return r.Outcome();

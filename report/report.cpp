@@ -214,7 +214,7 @@ void CapacityLines(ReportWriter& w, const SizingState& s) {
     return limit ? NumberInWidth(*limit, kCapacityCellWidth, kCapacityCellPlaces) : std::string(kInvalidValueText);
   };
   auto cellText = [&cell](int row) {
-    const int selector = row < 3 ? row + 1 : 0;
+    const int selector = row + 1;  // the pressure of a base-flow row; the actual-flow row needs none
     const int base = row < 3 ? 0 : 3;
     return FmtText("       %8s       %8s       %8s", cell(base + 1, selector), cell(base + 0, selector),
                    cell(base + 2, selector));

@@ -70,6 +70,11 @@ TEST_F(GasRecordsTest, MixtureRecordRoundTripRestoresEveryInput) {
   EXPECT_TRUE(b.htc_override);
   EXPECT_EQ(b.thermo_enable, a.thermo_enable);
   EXPECT_NE(b.thermo_enable, b.htc_override);
+  // The overridden temperature lives in the heating section: without it the record is refused.
+  std::istringstream cut(Edited(MixText(mix), "\r\nHEAT\r\n", "\r\nHAET\r\n"));
+  const ReadOutcome noHeat = ReadMixCSV(other_, cut);
+  EXPECT_FALSE(noHeat.ok);
+  EXPECT_EQ(noHeat.problem.what, "the HEAT line is missing before GMIX_END");
   EXPECT_EQ(b.raw, a.raw);
   EXPECT_EQ(b.gross, a.gross);
   EXPECT_EQ(b.reference, a.reference);

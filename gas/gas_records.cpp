@@ -217,24 +217,28 @@ int PropertyLineTag(std::string_view field, std::string_view letters, int expect
 // values, matching each line by the tag it names (by position when it names none).
 // inputs marks the values the reader takes in (those must be finite).
 template <std::size_t N>
-bool ReadProperties(RecordReader& r, std::string_view section, std::string_view letters, int first,
+void ReadProperties(RecordReader& r, std::string_view section, std::string_view letters, int first,
                     std::array<double, N>& values, std::uint64_t inputs, std::array<int, N>* lines = nullptr) {
   std::uint64_t seen = 0;
   for (int i = 0; i < static_cast<int>(N); ++i) {
-    if (!r.Next(section)) return false;
+    if (!r.Next(section)) return;
     int tag = PropertyLineTag(r.Field(1), letters, first + i);
     if (tag == -1) tag = first + i;
     const int k = tag - first;
-    if (tag < 0 || k < 0 || k >= static_cast<int>(N))
-      return r.Fail(section, QuotedText(r.Field(1)) + " is not a property of this section");
-    if (seen & (std::uint64_t{1} << k)) return r.Fail(section, QuotedText(r.Field(1)) + " appears twice");
+    if (tag < 0 || k < 0 || k >= static_cast<int>(N)) {
+      r.Fail(section, QuotedText(r.Field(1)) + " is not a property of this section");
+      return;
+    }
+    if (seen & (std::uint64_t{1} << k)) {
+      r.Fail(section, QuotedText(r.Field(1)) + " appears twice");
+      return;
+    }
     seen |= std::uint64_t{1} << k;
     if (!r.Number(2, [&] { return std::string(letters) + "[" + std::string(TagIdentifiers()[tag]) + "]"; },
                   values[static_cast<std::size_t>(k)], (inputs >> k) & 1))
-      return false;
+      return;
     if (lines) (*lines)[static_cast<std::size_t>(k)] = r.LineNumber();
   }
-  return true;
 }
 
 // The base or flowing point of a state section: Tt and Pp are the inputs, checked as
@@ -243,7 +247,9 @@ template <std::size_t N>
 bool ReadStatePoint(RecordReader& r, std::string_view section, std::string_view letters, std::array<double, N>& block,
                     double& t, double& p, const RecordChecks::Check& tCheck, const RecordChecks::Check& pCheck) {
   std::array<int, N> lines{};
-  if (!r.ScanFor(section) || !ReadProperties(r, section, letters, kStateFirstTag, block, 3, &lines)) return false;
+  if (!r.ScanFor(section)) return false;
+  ReadProperties(r, section, letters, kStateFirstTag, block, 3, &lines);
+  if (r.Failed()) return false;
   t = block[0];
   p = block[1];
   const std::string tWhat = std::string(letters) + "[Tt]", pWhat = std::string(letters) + "[Pp]";
@@ -467,7 +473,8 @@ ReadOutcome ParseMixRecord(RecordLines& lines, MixInputs& in, const RecordChecks
   if (in.htcOverride && !r.Failed()) {
     HeatBlock heat{};
     constexpr std::uint64_t kThc = std::uint64_t{1} << (Index(PropTag::THc) - kHeatFirstTag);
-    if (r.ScanFor("HEAT") && ReadProperties(r, "HEAT", "H", kHeatFirstTag, heat, kThc)) in.htc = At(heat, PropTag::THc);
+    if (r.ScanFor("HEAT")) ReadProperties(r, "HEAT", "H", kHeatFirstTag, heat, kThc);
+    in.htc = At(heat, PropTag::THc);  // refused with the record when its line was not read
   }
   r.ScanFor("GMIX_END");
   return r.Outcome();
@@ -577,7 +584,8 @@ ReadOutcome ParseGasRecord(RecordLines& lines, GasInputs& in, const RecordChecks
   in.zMethod = static_cast<GasZMethod>(method);
 
   std::array<int, 8> idealLines{};
-  if (r.ScanFor("IDEAL") && ReadProperties(r, "IDEAL", "I", kIdealFirstTag, in.ideal, 0xFF, &idealLines)) {
+  if (r.ScanFor("IDEAL")) ReadProperties(r, "IDEAL", "I", kIdealFirstTag, in.ideal, 0xFF, &idealLines);
+  if (!r.Failed()) {
     struct Positive {
       PropTag tag;
       const RecordChecks::Check* check;

@@ -169,7 +169,8 @@ TEST_F(GasRecordsTest, RefusedRecordsNameTheFieldAndChangeNothing) {
     EXPECT_EQ(MixText(other_), before) << to;
   }
   // A property another section holds, or none does, is named as such.
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{",G[gr],", ",G[zz],"}, {",F[Tt],", ",F[gr],"}}) {
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{",G[gr],", ",G[zz],"}, {",F[Tt],", ",F[gr],"},
+                                 {",G[gr],", ",G[gr,"}, {",G[gr],", ",Ggr],"}}) {
     std::istringstream in(Edited(text, from, to));
     const ReadOutcome read = ReadMixCSV(other_, in);
     EXPECT_EQ(read.problem.what, "\"" + to.substr(1, to.size() - 2) + "\" is not a property of this section") << to;

@@ -105,6 +105,14 @@ TEST(Handles, ReleasedMixFailsEveryCheckEvenWhenItsSlotIsReused) {
       EXPECT_EQ(e.number(), k.number);
     }
   }
+  // A code past the table's last row is refused, the last row itself taken.
+  SetRefTP0(static_cast<SgergRefTP>(kSgergRefTPCount - 1), reused);
+  try {
+    SetRefTP0(static_cast<SgergRefTP>(kSgergRefTPCount), reused);
+    ADD_FAILURE() << "a code past the table";
+  } catch (const InternalError& e) {
+    EXPECT_EQ(e.text(), "GAS0.SetRefTP0() invalid code");
+  }
   KillMix0(reused);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "report/data_sheet.h"
@@ -101,6 +102,33 @@ TEST_F(DataSheetContentTest, ResultsAtTheLeastNormalAndGreatestFlow) {
 
 // Every standard flow names its base conditions, every pressure is marked gauge or
 // absolute, in the user's units.
+// Every table marks as numeric (set right-aligned) exactly its columns of figures: those
+// whose every cell is a number, "--" or empty (the composition's last group runs short).
+TEST_F(DataSheetContentTest, ColumnsOfFiguresAndOnlyThoseAreNumeric) {
+  AutoSize(Job());
+  const DataSheet sheet = JobDataSheet(Job(), "job.QV4size");
+  const auto figure = [](const std::string& cell) {
+    if (cell == "--" || cell.empty()) return true;
+    char* end = nullptr;
+    std::strtod(cell.c_str(), &end);
+    return end == cell.c_str() + cell.size();
+  };
+  int tables = 0;
+  for (const SheetSection& section : sheet.sections)
+    for (const SheetBlock& block : section.blocks) {
+      if (block.kind != SheetBlock::Kind::Table || block.table.rows.empty()) continue;
+      ++tables;
+      const SheetTable& table = block.table;
+      ASSERT_EQ(table.numeric.size(), table.header.size()) << section.heading;
+      for (std::size_t j = 0; j < table.header.size(); ++j) {
+        bool all = true;
+        for (const auto& row : table.rows) all = all && figure(row[j]);
+        EXPECT_EQ(table.numeric[j], all) << section.heading << " column " << j;
+      }
+    }
+  EXPECT_GE(tables, 2);
+}
+
 TEST_F(DataSheetContentTest, UnitsNameTheirBaseConditionsAndTheirZero) {
   AutoSize(Job());
   DataSheet sheet = JobDataSheet(Job(), "job.QV4size");

@@ -228,6 +228,13 @@ TEST_F(EvaluatorTest, BuiltInLetterStore) {
       {"Z=4", EvalError::ok, 4.0},
       {"z=5", EvalError::ok, 5.0},
       {"Z*z+A-a", EvalError::ok, 25.0},
+      // A name ends at every operator and parenthesis that can follow it.
+      {"(Z)", EvalError::ok, 4.0},
+      {"Z+1", EvalError::ok, 5.0},
+      {"Z-1", EvalError::ok, 3.0},
+      {"Z*2", EvalError::ok, 8.0},
+      {"Z/2", EvalError::ok, 2.0},
+      {"Z^2", EvalError::ok, 16.0},
   });
 }
 

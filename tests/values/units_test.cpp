@@ -201,6 +201,20 @@ TEST(UnitConvert, IdenticalTextsCopyTheValueUnparsed) {
   EXPECT_EQ(result, 12.5);
 }
 
+// Saybolt seconds universal at 100 F follow ASTM D2161's equation to the last digit
+// (typed here from the standard): SUS = 4.6324 v + (1 + 0.03264 v) / ((3930.2 + 262.7 v
+// + 23.97 v^2 + 1.646 v^3) 1e-5), v in cSt.
+TEST(UnitConvert, SayboltSecondsFollowTheirEquation) {
+  for (const double v : {2.0, 20.0, 200.0, 450.0}) {
+    UnitFlags flags = 0;
+    double sus = 0.0;
+    UnitConvert(flags, "ssu", sus, "cstk", v);
+    const double expected = 4.6324 * v + (1 + 0.03264 * v) / ((3930.2 + 262.7 * v + 23.97 * v * v + 1.646 * v * v * v) * 1e-5);
+    EXPECT_EQ(flags, 0) << v;
+    EXPECT_NEAR(sus, expected, 1e-12 * expected) << v;
+  }
+}
+
 TEST(UnitConvert, TargetRangeFlagsStillDeliverTheValue) {
   UnitFlags flags = 0;
   double result = 0.0;

@@ -122,11 +122,11 @@ bool Inside(const Bounds& b, double x) {
 
 // A units text tried on a number: whether it is known, of the dimension wanted and
 // within the unit's range, and the number in MKS.
-struct UnitsFit {
-  bool unknown = false;
-  bool otherDimension = false;
-  bool outOfRange = false;
-  double mks = 0.0;
+struct UnitsFit {  // every field set by FitUnits
+  bool unknown{};
+  bool otherDimension{};
+  bool outOfRange{};
+  double mks{};
 };
 UnitsFit FitUnits(std::string_view units, const DimVector& wanted, double number) {
   UnitsFit fit;

@@ -220,6 +220,18 @@ TEST_F(MixEngine, EveryReferenceSetAsTabled) {
   }
 }
 
+// Switching to the wet basis is a change: the heating values read next are the wet ones,
+// and switching back gives the dry ones again.
+TEST_F(MixEngine, WetBasisSwitchesTheHeatingValuesAtOnce) {
+  const Mix mix = NewGerg(kDefaultNaturalGasSlate);
+  const double dry = MixGetHeat(PropTag::Hv, mix).value;
+  MixSetWet(true, mix);
+  const double wet = MixGetHeat(PropTag::Hv, mix).value;
+  EXPECT_LT(wet, dry);
+  MixSetWet(false, mix);
+  EXPECT_EQ(MixGetHeat(PropTag::Hv, mix).value, dry);
+}
+
 TEST_F(MixEngine, ZRoundingRoundsZAndDensity) {
   const Mix mix = NewGerg(kDefaultNaturalGasSlate);
   const double raw = MixGetFlowing(PropTag::Z, 7e6, 290.0, mix).value;

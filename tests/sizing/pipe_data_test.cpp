@@ -281,6 +281,32 @@ TEST(SpoolPressure, B313CoefficientYAsPublished) {
   }
 }
 
+// The coefficient Y as ASME B31.1 Table 104.1.2(A) prints it for austenitic steels (TP304,
+// whose allowable stresses reach 1150 F): 0.4
+// up to 1050 F, 0.5 at 1100 F, 0.7 at 1150 F, linear between; read back as for B31.3 from
+// two walls, each less its mill tolerance (12.5 % less 1.5 points for stainless: 0.89).
+TEST(SpoolPressure, B311AusteniticCoefficientYAsPublished) {
+  const auto expected = [](double f) {
+    if (f <= 1050) return 0.4;
+    if (f <= 1100) return 0.4 + (f - 1050) / 50 * 0.1;
+    return 0.5 + (f - 1100) / 50 * 0.2;
+  };
+  constexpr int kSixInch = 15;
+  for (const double f : {100.0, 925.0, 975.0, 1025.0, 1075.0, 1125.0, 1140.0}) {
+    SCOPED_TRACE(std::to_string(f) + " F");
+    const double kelvin = (f + 459.67) / 1.8;
+    const PressureResult thin = B311SWP(kelvin, M::SS304US, S::Sch40, kSixInch);
+    const PressureResult thick = B311SWP(kelvin, M::SS304US, S::Sch80, kSixInch);
+    ASSERT_TRUE(thin.valid && thick.valid);
+    const double d = PipeOD(kSixInch) / 0.0254;
+    const double u1 = d / (2 * 0.89 * PipeWall(S::Sch40, M::SS304US, kSixInch).metres / 0.0254);
+    const double u2 = d / (2 * 0.89 * PipeWall(S::Sch80, M::SS304US, kSixInch).metres / 0.0254);
+    const double p1 = thin.pascals / kPsi, p2 = thick.pascals / kPsi;
+    const double stress = (u1 - u2) / (1 / p1 - 1 / p2);
+    EXPECT_NEAR(u1 - stress / p1, expected(f), 1e-4);
+  }
+}
+
 TEST(SpoolPressure, CarbonSteelSiReadsTheCarbonSteelWalls) {
   const PressureResult us = B313SWP(300, M::CbSteel, S::Sch20, 16);
   const PressureResult si = B313SWP(300, M::CbSteelSI, S::Sch20, 16);

@@ -120,8 +120,7 @@ bool ConversionText(const FmtArg& a, const FmtSpec& spec, std::string& text) {
       if (a.kind == FmtKind::Char) text.assign(1, static_cast<char>(a.u));
       else if (a.kind == FmtKind::Text) text = a.text;
       else return false;
-      if (spec.width > 0 && text.size() > static_cast<std::size_t>(spec.width))
-        text.resize(static_cast<std::size_t>(spec.width));
+      if (spec.width > 0) text.resize(std::min(text.size(), static_cast<std::size_t>(spec.width)));  // cut to the width
       return true;
     case 'c':
       if (!IsInteger(a) || a.size != 1) return false;

@@ -52,7 +52,7 @@ struct SheetSection {
 // that does not fail is a caution).
 struct SheetFinding {
   std::string text;
-  bool fails = true;
+  bool fails{};
 };
 struct SheetVerdict {
   bool passed = false;

@@ -175,6 +175,10 @@ TEST_F(GasRecordsTest, RefusedRecordsNameTheFieldAndChangeNothing) {
     const ReadOutcome read = ReadMixCSV(other_, in);
     EXPECT_EQ(read.problem.what, "\"" + to.substr(1, to.size() - 2) + "\" is not a property of this section") << to;
   }
+  // A property line that names no property is the one its position gives.
+  std::istringstream unnamed(Edited(text, ",G[gr],", ",,"));
+  ASSERT_TRUE(ReadMixCSV(other_, unnamed));
+  EXPECT_EQ(MixData(other_)->gross, MixData(gas_)->gross);
   // A value the file's number form reads as infinite is refused as such.
   std::istringstream infinite(Edited(text, "Methane,C1,9.6522200000000002E-001", "Methane,C1,Infinite"));
   const ReadOutcome endless = ReadMixCSV(other_, infinite);

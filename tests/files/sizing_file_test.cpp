@@ -149,7 +149,9 @@ TEST_F(SizingFileTest, SavedJobLoadsBackWithEveryStoredFieldAndGasInput) {
   NewJob(Job());
   SetDefaultPrefs();
   ASSERT_NE(JobText(), before);
+  Job().GraphStale = false;  // the map of the job before
   ASSERT_TRUE(LoadQV4file(Job(), path));
+  EXPECT_TRUE(Job().GraphStale);  // a loaded job's map is drawn afresh
   ExpectSameText(JobText(), before);
   EXPECT_EQ(Job().Revision, 7u);
   EXPECT_EQ(Job().strEndUsr, "Acme, Inc.");

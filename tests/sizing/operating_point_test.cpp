@@ -67,6 +67,14 @@ TEST_F(PointTest, PressureLossStartsAtTheMinimumFlowItself) {
   EXPECT_EQ(TurbinePressureLoss(meters::kT16, kDense, std::nextafter(row.r2, 0.0)), 0.0);
 }
 
+// The family's least density is itself dense enough; just below it the gas is too thin.
+TEST_F(PointTest, TheFamilysLeastDensityIsDenseEnough) {
+  const double least = LimitsOf(FamilyOf(meters::kT16)).minDensity;
+  const double qv = 0.5 * (GetMeterSpec(meters::kT16).r2 + GetMeterSpec(meters::kT16).r3);
+  EXPECT_NE(ClassifyFlow(Job(), meters::kT16, least, qv), FlowRegime::LowDensity);
+  EXPECT_EQ(ClassifyFlow(Job(), meters::kT16, std::nextafter(least, 0.0), qv), FlowRegime::LowDensity);
+}
+
 TEST_F(PointTest, NoMeterGivesZeros) {
   SizingState& s = job();
   SelectMeter(Job(), kNoMeter);

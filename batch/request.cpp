@@ -1,15 +1,13 @@
 #include "batch/request.h"
 
-#include "values/filenames.h"
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,11 +16,11 @@
 #include "gas/mixture.h"
 #include "sizing/catalogue.h"
 #include "sizing/dispatch.h"
-#include "values/filenames.h"
 #include "sizing/job_entry.h"
 #include "sizing/job_values.h"
 #include "sizing/selection.h"
 #include "values/entry.h"
+#include "values/filenames.h"
 #include "values/text.h"
 
 namespace qv4::batch {

@@ -358,7 +358,7 @@ SheetTable Capacity(const SizingState& s) {
       "actual " + flow,
   };
   for (int row = 0; row < 4; ++row) {
-    const int selector = row < 3 ? row + 1 : 0;
+    const int selector = row + 1;  // the pressure of a base-flow row; the actual-flow row needs none
     const int base = row < 3 ? 0 : 3;
     table.rows.push_back({rows[row], cell(base + 1, selector), cell(base + 0, selector), cell(base + 2, selector)});
   }

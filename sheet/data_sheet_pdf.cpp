@@ -3,10 +3,10 @@
 #include "sheet/page_flow.h"
 #include "sheet/paper.h"
 
+#include "files/sizing_file.h"
 #include "report/data_sheet.h"
 #include "values/units.h"
 #include "sizing/catalogue.h"
-#include "files/sizing_file.h"
 #include "sizing/sizing_state.h"
 
 #include <QBuffer>
@@ -634,13 +634,14 @@ void DrawMap(QPainter& painter, const QRectF& area, const QImage& map) {
           if (colour == last) continue;
           last = colour;
           if (colour != white) {
-            const auto found = std::find(colours.begin(), colours.end(), colour);
-            if (found == colours.end() && static_cast<int>(colours.size()) == kMostShapes) {
-              painter.drawImage(area, map);
-              return;
-            }
-            if (found == colours.end()) colours.push_back(colour);
             number = static_cast<int>(std::find(colours.begin(), colours.end(), colour) - colours.begin()) + 1;
+            if (number > static_cast<int>(colours.size())) {  // a colour not seen before
+              if (number > kMostShapes) {
+                painter.drawImage(area, map);
+                return;
+              }
+              colours.push_back(colour);
+            }
           }
         }
         for (int k = level + 1; k <= number; ++k) start[static_cast<std::size_t>(k)] = x;
@@ -668,7 +669,6 @@ void DrawMap(QPainter& painter, const QRectF& area, const QImage& map) {
   for (std::size_t k = 1; k <= colours.size(); ++k) painter.fillPath(shapes[k], QColor::fromRgb(colours[k - 1]));
   painter.restore();
 }
-
 
 QFont SheetFont() {
   QFont font;

@@ -6,7 +6,6 @@
 #include "ui/page.h"
 
 #include "batch/request.h"
-#include "files/sizing_file.h"
 #include "sheet/data_sheet_pdf.h"
 #include "sizing/dispatch.h"
 #include "sizing/operating_point.h"
@@ -29,7 +28,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -346,13 +344,11 @@ void BatchView::WaitForEnd() {
 QString BatchView::status() const { return status_->text(); }
 
 void BatchView::SetRunning(bool running) {
-  if (start_) {
-    start_->setEnabled(!running);
-    cancel_->setEnabled(running);
-    request_->setEnabled(!running);
-    folder_->setEnabled(!running);
-    sheets_->setEnabled(!running);
-  }
+  start_->setEnabled(!running);
+  cancel_->setEnabled(running);
+  request_->setEnabled(!running);
+  folder_->setEnabled(!running);
+  sheets_->setEnabled(!running);
   // The pages wait while the rows are sized: the preferences and units they read stay put.
   if (MainWindow* main = TheMainWindow(); main && main->tabs()) main->tabs()->setEnabled(!running);
 }
@@ -479,7 +475,7 @@ BatchView* OpenBatchView(QWidget* from) {
 }
 
 bool SaveBatchScreenshot(QWidget* from, const QString& request, const QString& path) {
-  QPointer<BatchView> view = OpenBatchView(from);
+  BatchView* view = OpenBatchView(from);
   view->SetRequest(request);
   view->SetFolder(QDir(QDir::tempPath()).filePath(QStringLiteral("qv4-request-picture")));
   if (!view->Start()) return false;

@@ -57,6 +57,10 @@ const StyleCase kStyles[] = {
     {"mole fractions by sum, quoted CSV",
      "\"Methane\",\"0.9\"\n\"N2\",0.02\nCO2,0.015\nC2,0.04\nC3,0.015\niC4,0.003\nnC4,0.004\n"
      "\"2,2-Dimethylpropane\",0.0005\niC5,0.001\nnC5,0.001\nH2S,0.0005\n"},
+    {"symbols before names of two words",
+     "C1 Methane,90\nN2 Nitrogen,2\nCO2 Carbon dioxide,1.5\nC2 Ethane,4\nC3 Propane,1.5\niC4 Iso butane,0.3\n"
+     "nC4 Normal butane,0.4\nneoC5 Neo pentane,0.05\niC5 Iso pentane,0.1\nnC5 Normal pentane,0.1\n"
+     "H2S Hydrogen sulfide,0.05\n"},
     {"ppm by the header",
      "Name;Amount [ppm]\nC1;900000\nN2;20000\nCO2;15000\nC2;40000\nC3;15000\niC4;3000\nnC4;4000\n"
      "neoC5;500\niC5;1000\nnC5;1000\nH2S;500\n"},

@@ -254,9 +254,10 @@ void WriteSummaryJson(const std::vector<RowResult>& rows, std::ostream& out) {
 
 SummaryWritten WriteSummaryFiles(const std::vector<RowResult>& rows, const std::string& folder) {
   using Writer = void (*)(const std::vector<RowResult>&, std::ostream&);
-  for (const auto& [name, write] : {std::pair<const char*, Writer>{"summary.csv", WriteSummaryCsv},
-                                    std::pair<const char*, Writer>{"summary.json", WriteSummaryJson}}) {
-    const std::string path = (std::filesystem::path(folder) / name).string();
+  for (const auto& file : {std::pair<const char*, Writer>{"summary.csv", WriteSummaryCsv},
+                           std::pair<const char*, Writer>{"summary.json", WriteSummaryJson}}) {
+    const Writer write = file.second;
+    const std::string path = (std::filesystem::path(folder) / file.first).string();
     const WriteResult written = WriteFileAtomically(path, [&rows, write](std::ostream& out) {
       write(rows, out);
       return static_cast<bool>(out);

@@ -108,6 +108,19 @@ TEST(GenericGas, UpdateEvaluatesAirEvenWhenTheGasFails) {
   GasKill(gas);
 }
 
+// An update clears the omens, so a flowing point that failed is computed again after a
+// change of base conditions and still reports its failure.
+TEST(GenericGas, FlowingFailureOutlivesABaseChange) {
+  const GGas gas = NewCO2();
+  GasSetZmethod(GasZMethod::ZIdeal, gas);
+  GetGasFlowing(PropTag::Z, -1e5, 300.0, gas);  // no gas at a negative pressure
+  EXPECT_EQ(GasGetOmens(gas).omens, 1u);
+  GasSetPbase(101325.0, gas);
+  GetGasFlowing(PropTag::Z, -1e5, 300.0, gas);
+  EXPECT_EQ(GasGetOmens(gas).omens, 1u);
+  GasKill(gas);
+}
+
 TEST(GenericGas, IdealGasLawMethod) {
   const GGas gas = NewCO2();
   GasSetZmethod(GasZMethod::ZIdeal, gas);

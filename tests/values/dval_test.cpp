@@ -128,6 +128,10 @@ TEST_F(DValTest, EnteringANumberFollowedByUnits) {
   EXPECT_TRUE(uDVsetValStrDelta(changed, "21.11111 C", t));
   EXPECT_TRUE(changed);
   EXPECT_NEAR(uDVgetRecord(t).val, 70.0, 1e-4);
+  // An E after a digit begins units, not an exponent, unless a digit follows it.
+  const DVal length = Make("m", 1.0, IOMode::fIN);
+  EXPECT_TRUE(uDVsetValStr("2ell", length));
+  EXPECT_NEAR(uDVgetMKS(length), 2 * 1.143, 1e-12);
 }
 
 TEST_F(DValTest, ReenteringTheShownTextChangesNothing) {

@@ -10,7 +10,10 @@ namespace qv4 {
 namespace {
 
 // Ideal-gas heat capacity Cp0/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4, T in K.
-constexpr std::array<std::array<double, 5>, kComponentCount> kCp0Polynomial = {{
+struct Cp0Polynomial {
+  double a0, a1, a2, a3, a4;
+};
+constexpr std::array<Cp0Polynomial, kComponentCount> kCp0Polynomial = {{
     {4.568, -0.008975, 3.631e-05, -3.407e-08, 1.091e-11},       // C1
     {3.539, -0.000261, 7e-08, 1.57e-09, -9.9e-13},              // N2
     {3.259, 0.001356, 1.502e-05, -2.374e-08, 1.056e-11},        // CO2
@@ -182,9 +185,9 @@ PrRoots PengRobinsonRoots(double a, double b) {
   const double q1 = c2 + z;
   const double q0 = c1 + z * q1;
   const double disc = q1 * q1 - 4.0 * q0;
-  if (disc < 0.0) return {z, z};
   // The smallest root, when it lies above the covolume. (With three real roots the
-  // smallest at or below b and the middle one above it does not occur.)
+  // smallest at or below b and the middle one above it does not occur.) A negative
+  // discriminant leaves z the only real root: its NaN fails the comparison.
   const double low = (-q1 - std::sqrt(disc)) / 2.0;
   const double liquid = low > b ? low : z;
   return {z, std::min(liquid, z)};
@@ -265,7 +268,7 @@ double IdealIsentropicExponent(double t, const PresentFlags& present, const Slat
   for (int i = 0; i < kComponentCount; ++i) {
     if (!present[i]) continue;
     const auto& a = kCp0Polynomial[i];
-    cp += x[i] * kRGasMolar * (a[0] + t * (a[1] + t * (a[2] + t * (a[3] + t * a[4]))));
+    cp += x[i] * kRGasMolar * (a.a0 + t * (a.a1 + t * (a.a2 + t * (a.a3 + t * a.a4))));
   }
   return cp / (cp - kRGasMolar);
 }

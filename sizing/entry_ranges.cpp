@@ -25,24 +25,26 @@ struct DValRange {
 };
 
 // Base conditions must lie within the range of the dry-air correlation that every gas
-// update evaluates at them; the atmospheric pressure no higher than its top.
+// update evaluates at them; the atmospheric pressure no higher than its top. The values'
+// own lower limits keep temperatures above absolute zero and the critical pressure above
+// zero.
 const std::array<DValRange, 18> kDValRanges = {{
     {&SizingState::DV_Tbase, {kAirTmin, kAirTmax}},
     {&SizingState::DV_Pbase, {kAirPmin, kAirPmax}},
     {&SizingState::DV_Patm, {0.0, kAirPmax, true}},
     {&SizingState::DV_PgMin, {0.0, kMaxPressure}},
     {&SizingState::DV_PgMax, {0.0, kMaxPressure}},
-    {&SizingState::DV_Tfmin, {0.0, kMaxTemperature, true}},
-    {&SizingState::DV_Tfmax, {0.0, kMaxTemperature, true}},
+    {&SizingState::DV_Tfmin, {0.0, kMaxTemperature}},
+    {&SizingState::DV_Tfmax, {0.0, kMaxTemperature}},
     {&SizingState::DV_Qbmin, {0.0, kMaxFlow}},
     {&SizingState::DV_Qbmax, {0.0, kMaxFlow}},
     {&SizingState::DV_qvMin, {0.0, kMaxFlow}},
     {&SizingState::DV_qvMax, {0.0, kMaxFlow}},
     {&SizingState::DV_qmMin, {0.0, kMaxMassFlow}},
     {&SizingState::DV_qmMax, {0.0, kMaxMassFlow}},
-    {&SizingState::DV_Tc, {0.0, kMaxTemperature, true}},
-    {&SizingState::DV_Pc, {0.0, kMaxPressure, true}},
-    {&SizingState::DV_Tf, {0.0, kMaxTemperature, true}},
+    {&SizingState::DV_Tc, {0.0, kMaxTemperature}},
+    {&SizingState::DV_Pc, {0.0, kMaxPressure}},
+    {&SizingState::DV_Tf, {0.0, kMaxTemperature}},
     {&SizingState::DV_Pf, {0.0, kMaxAbsolutePressure}},
     {&SizingState::DV_Qb, {0.0, kMaxFlow}},
 }};

@@ -17,12 +17,13 @@
 namespace qv4::testing {
 
 // A printed figure. The program holds the figure itself (converted to SI where the table
-// is in other units): a held value is the figure up to the rounding of that arithmetic,
+// is in other units): a held value is the figure up to the rounding of that arithmetic
+// (a few units in the last place),
 // so a digit added, dropped or changed beyond the printed ones shows too.
 struct Printed {
   double value = 0.0;
 
-  bool Holds(double x) const { return std::fabs(x - value) <= 1e-12 * std::fabs(value); }
+  bool Holds(double x) const { return std::fabs(x - value) <= 1e-15 * std::fabs(value); }
 };
 
 inline Printed PrintedFigure(std::string_view text) { return {std::stod(std::string(text))}; }

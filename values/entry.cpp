@@ -32,10 +32,9 @@ std::size_t ScanNumber(std::string_view text, std::string& plain) {
       ++intDigits;
       ++group;
     } else if (text[i] == ',') {
-      // A separator follows one to three digits (or a whole group) and precedes three.
+      // A separator follows one to three digits (or a whole group); the group after it
+      // is counted at the next separator or at the end.
       if (intDigits == 0 || (grouped ? group != 3 : group > 3)) return 0;
-      for (std::size_t k = 1; k <= 3; ++k)
-        if (i + k >= text.size() || !IsDigit(text[i + k])) return 0;
       grouped = true;
       group = 0;
       ++i;

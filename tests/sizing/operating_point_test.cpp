@@ -205,6 +205,16 @@ TEST_F(PointTest, PointTextsWordPositionAndRegime) {
             " At this point the meter is operating in its extended range. Continuous operation "
             "will reduce bearing life by about 25%.");
 
+  // The ranges' own ends are within them.
+  for (const auto& [qb, pf] : {std::pair{s.DV_Qbmin, s.DV_Pfmin}, std::pair{s.DV_Qbmax, s.DV_Pfmax}}) {
+    uDVsetMKS(uDVgetMKS(qb), s.DV_Qb);
+    uDVsetMKS(uDVgetMKS(pf), s.DV_Pf);
+    PointTexts(Job(), regime, position);
+    EXPECT_EQ(position,
+              "The crosshair on the graph is within the flowrate range, and within the pressure "
+              "range specified under the Meter tab.");
+  }
+
   std::string small = "", smallPosition;
   PointTexts(Job(), small, smallPosition, 20);
   EXPECT_EQ(smallPosition.size(), 20u);

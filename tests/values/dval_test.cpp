@@ -182,6 +182,8 @@ TEST_F(DValTest, DeltaEntryComparesTheNormalisedText) {
   EXPECT_TRUE(changed);
   EXPECT_FALSE(uDVsetValStrDelta(changed, "30", dv));  // a limit refusal does not beep
   EXPECT_FALSE(changed);
+  EXPECT_FALSE(uDVsetValStrDelta(changed, "2 bar", dv));  // nor one in other units
+  EXPECT_FALSE(changed);
   EXPECT_EQ(beeps, 0);
   EXPECT_TRUE(uDVsetValStrDelta(changed, "15.000", dv));
   EXPECT_FALSE(changed);

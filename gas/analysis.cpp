@@ -156,13 +156,12 @@ std::vector<std::string> LineFields(std::string_view line, char& separator) {
       break;
     }
   std::vector<std::string> fields;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    std::size_t end = line.find(separator, start);
-    if (end == std::string_view::npos) end = line.size();
+  for (std::size_t start = 0;;) {
+    const std::size_t end = line.find(separator, start);  // npos: the field runs to the end
     std::string_view field = TrimBlanks(line.substr(start, end - start));
     if (field.size() >= 2 && field.front() == '"' && field.back() == '"') field = TrimBlanks(field.substr(1, field.size() - 2));
     if (separator != ' ' || !field.empty()) fields.emplace_back(field);
+    if (end == std::string_view::npos) break;
     start = end + 1;
   }
   while (!fields.empty() && fields.back().empty()) fields.pop_back();

@@ -234,6 +234,31 @@ TEST(Gerg2008, NewCompositionAtTheSameTemperatureIsComputedAfresh) {
   EXPECT_EQ(reused->density, fresh->density);
 }
 
+// The shapes' exponentials by powers of two exponentials (the published shapes allow it)
+// and one by one (any shape) are both exp(-eta (delta - epsilon)^2 - beta (delta - gamma)).
+TEST(Gerg2008, ShapeExponentialsByPowersAndOneByOne) {
+  auto work = NewWork(kCheckMix);
+  ASSERT_TRUE(GergDensity(*work, 5e6, 300.0));
+  gerg::Cache cache = work->cache;
+  ASSERT_TRUE(cache.shapesByPowers);
+  ASSERT_GT(cache.shapeCount, 1);
+  cache.shapes[cache.shapeCount++] = gerg::Shape{0.3, 0.6, 0.7, 0.4, -1, -1};  // no powers for it
+  for (const double delta : {0.05, 0.9, 2.5}) {
+    double byPowers[gerg::kMaxShapes], oneByOne[gerg::kMaxShapes];
+    gerg::Cache published = cache;
+    --published.shapeCount;
+    gerg::ShapeExponentials(published, delta, byPowers);
+    cache.shapesByPowers = false;
+    gerg::ShapeExponentials(cache, delta, oneByOne);
+    for (int k = 0; k < cache.shapeCount; ++k) {
+      const gerg::Shape& s = cache.shapes[k];
+      const double direct = std::exp(-s.eta * (delta - s.epsilon) * (delta - s.epsilon) - s.beta * (delta - s.gamma));
+      EXPECT_NEAR(oneByOne[k], direct, 1e-15 * direct) << k;
+      if (k < published.shapeCount) EXPECT_NEAR(byPowers[k], direct, 1e-13 * direct) << k;
+    }
+  }
+}
+
 // A table row with density exponent 0 is a table fault in each of the three term kinds.
 TEST(Gerg2008, DensityExponentZeroIsAnIndexError) {
   struct Case {

@@ -44,6 +44,26 @@ TEST(Broot, FindsSquareRootOfTwo) {
   EXPECT_NEAR(Broot(1e-6, 1.0, 2.0, std::ref(c)), std::sqrt(2.0), 1e-6);
 }
 
+// Brent's steps interpolate: a smooth root to 1e-12 in a handful of evaluations where
+// bisection alone needs forty. The counts are those of the method's own steps.
+TEST(Broot, InterpolatesTowardASmoothRoot) {
+  struct Case {
+    double (*fn)(double);
+    double x1, x2, root;
+    std::size_t evaluations;
+  };
+  const Case cases[] = {
+      {[](double x) { return x * x * x - 2.0 * x - 5.0; }, 2.0, 3.0, 2.0945514815423265, 8},
+      {[](double x) { return std::exp(x) - 10.0; }, 0.0, 5.0, std::log(10.0), 11},
+      {[](double x) { return std::cos(x) - x; }, 0.0, 1.0, 0.7390851332151607, 8},
+  };
+  for (const Case& k : cases) {
+    Counted c{k.fn, {}};
+    EXPECT_NEAR(Broot(1e-12, k.x1, k.x2, std::ref(c)), k.root, 1e-12);
+    EXPECT_EQ(c.xs.size(), k.evaluations) << k.root;
+  }
+}
+
 TEST(Broot, RaisesWhenNotBracketed) {
   Counted c{[](double x) { return x * x - 2.0; }, {}};
   try {

@@ -388,7 +388,7 @@ std::optional<double> NewtonRoot(GergWork& work) {
     const double slope = (1.0 + r.h + r.slope) * rt;
     if (f == 0.0) return rho;
     if (!(slope > 0.0) || !std::isfinite(f)) break;
-    (f < 0.0 ? lower : upper) = rho;
+    (std::signbit(f) ? lower : upper) = rho;  // f is not zero here
     const double next = rho - f / slope;
     if (!(next > lower && next < upper)) break;
     if (std::fabs(next - rho) <= kSettledStep * rho) return next;

@@ -231,7 +231,7 @@ std::optional<double> PengRobinsonVapourPressure(double t, double acentric, doub
       const double g = PengRobinsonLnPhi(roots.liquid, a, b) - PengRobinsonLnPhi(roots.vapour, a, b);
       if (std::fabs(g) < 1e-12) return p;
       // Liquid less fugacious than vapour: the liquid is stable, the pressure too high.
-      (g < 0.0 ? high : low) = p;
+      (std::signbit(g) ? high : low) = p;
       next = p * std::exp(g);
     } else {
       (roots.vapour < kPrCriticalZ ? high : low) = p;

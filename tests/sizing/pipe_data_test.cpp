@@ -195,6 +195,9 @@ TEST(FlangeRating, EveryRatingAsPublished) {
         EXPECT_EQ(FlangeRatingTablePsig(g.material, step, c), expected);
       }
     }
+    // No step 0, no class before the first or after the last.
+    for (const auto& [step, c] : {std::pair{0, 0}, std::pair{1, -1}, std::pair{1, 7}})
+      EXPECT_EQ(FlangeRatingTablePsig(g.material, step, c), -1) << g.file << " " << step << " " << c;
   }
 }
 

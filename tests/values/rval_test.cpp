@@ -213,17 +213,19 @@ TEST_F(RValTest, TextFormReaderNumbersItsConversionErrors) {
   struct Bad {
     std::string text;
     int passed;
+    int field;  // the field at fault
   };
   const std::vector<Bad> bad = {
-      {"RV_Gr,x,0,0,0.6,NO,NO,fIN,12,6,", 0},
-      {"RV_Gr,0.6,0,", 2},  // the max field is missing
-      {"RV_Gr,0.6,0,1,0.6", 3},
-      {"RV_Gr,0.6,0,1,0.6,NO", 4},  // the text is there, the width is not
-      {"RV_Gr,0.6,0,1,0.6,NO,NO,fIN,wide,6,", 4},
-      {"RV_Gr,0.6,0,1,0.6,NO,NO,fIN,12,", 5},
+      {"RV_Gr,x,0,0,0.6,NO,NO,fIN,12,6,", 0, 1},
+      {"RV_Gr,0.6,0,", 2, 3},  // the max field is missing
+      {"RV_Gr,0.6,0,1,0.6", 3, 4},
+      {"RV_Gr,0.6,0,1,0.6,NO", 4, 8},  // the text is there, the width is not
+      {"RV_Gr,0.6,0,1,0.6,NO,NO,fIN,wide,6,", 4, 8},
+      {"RV_Gr,0.6,0,1,0.6,NO,NO,fIN,12,", 5, 9},
   };
   std::string name;
   for (const Bad& b : bad) {
+    EXPECT_EQ(RVreadCDT(LineFields(b.text), rv).field, b.field) << b.text;
     ExpectRaises([&] { CDTstrToRV(name, b.text, rv); },
                  ("FI.CSVstrToRV() INVALID CONVERSION=" + std::to_string(b.passed) + " = " + b.text).substr(0, 61));
     EXPECT_EQ(RVgetLReal(rv), 0.6) << b.text;

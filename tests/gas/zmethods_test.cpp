@@ -101,6 +101,26 @@ TEST(PengRobinson, DenseMethaneMatchesItsCubic) {
   EXPECT_NEAR(z, 0.8339062495289251, 1e-6);
 }
 
+// Newton's method from Z = 1 takes many steps to a liquid root of methane: 39 steps
+// succeed, 40 are a failure, and a solve still moving after 41 steps stops there.
+TEST(PengRobinson, StepsOfTheNewtonSolve) {
+  struct Case {
+    double t, p;
+    bool ok;
+    double z;
+  };
+  const Case cases[] = {
+      {63.0, 263026.79918950697, true, 0.014795553028027429},   // 39 steps
+      {73.5, 331131.12148255011, false, 0.016336467500599819},  // 40 steps
+      {63.0, 218776162.39495519, false, 12.561512393446872},    // 41 steps; the root is 11.696
+  };
+  for (const Case& c : cases) {
+    double d = 0.0, z = 0.0;
+    EXPECT_EQ(PengRobinsonZ(d, z, c.p, c.t, 0.011, 4.5992e6, 190.564), c.ok) << c.t;
+    EXPECT_NEAR(z, c.z, 1e-9 * c.z) << c.t;
+  }
+}
+
 // Vapour pressures against measured ones (NIST Chemistry WebBook): the equation is
 // fitted to them, so a few per cent apart. The acentric factor is defined by the vapour
 // pressure at 0.7 Tc, which the equation reproduces closely.

@@ -181,8 +181,8 @@ std::optional<double> ReadAmount(std::string_view text, char separator, AmountUn
   if (!number.empty() && number[0] == '+') number.erase(0, 1);
   double value = 0.0;
   const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec != std::errc() || ptr != number.data() + number.size() || number.empty() || !std::isfinite(value))
-    return std::nullopt;
+  // An empty number and one beyond the double range are errors of from_chars too.
+  if (ec != std::errc() || ptr != number.data() + number.size()) return std::nullopt;
   return value;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <concepts>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <vector>
@@ -200,17 +201,18 @@ const ListItems<kComponentCount>& ComponentNames() {
   return names;
 }
 
-// The tag a property line names in field 1 ("I[Tc]" for letters "I"), -1 for a line
-// without a name (read by position) and -2 for a name that is not of this section.
-int PropertyLineTag(std::string_view field, std::string_view letters, int expected) {
-  if (field.empty()) return -1;
+// The tag a property line names in field 1 ("I[Tc]" for letters "I"); a line without a
+// name is the one its position gives. None for a name that is not of this section.
+std::optional<int> PropertyLineTag(std::string_view field, std::string_view letters, int position) {
+  if (field.empty()) return position;
   std::string_view id = field;
-  if (!id.starts_with(letters)) return -2;
+  if (!id.starts_with(letters)) return std::nullopt;
   id.remove_prefix(letters.size());
-  if (!id.starts_with('[') || !id.ends_with(']')) return -2;  // a lone "[" ends with no "]"
+  if (!id.starts_with('[') || !id.ends_with(']')) return std::nullopt;  // a lone "[" ends with no "]"
   id = id.substr(1, id.size() - 2);
-  const int tag = TagIdentifiers().Find(id, expected);
-  return tag < 0 ? -2 : tag;
+  const int tag = TagIdentifiers().Find(id, position);
+  if (tag < 0) return std::nullopt;
+  return tag;
 }
 
 // Reads the count property lines of a section (tags first .. first + count - 1) into
@@ -222,19 +224,18 @@ void ReadProperties(RecordReader& r, std::string_view section, std::string_view 
   std::uint64_t seen = 0;
   for (int i = 0; i < static_cast<int>(N); ++i) {
     if (!r.Next(section)) return;
-    int tag = PropertyLineTag(r.Field(1), letters, first + i);
-    if (tag == -1) tag = first + i;
-    const int k = tag - first;
-    if (tag < 0 || k < 0 || k >= static_cast<int>(N)) {
+    const std::optional<int> tag = PropertyLineTag(r.Field(1), letters, first + i);
+    if (!tag || *tag < first || *tag >= first + static_cast<int>(N)) {
       r.Fail(section, QuotedText(r.Field(1)) + " is not a property of this section");
       return;
     }
+    const int k = *tag - first;
     if (seen & (std::uint64_t{1} << k)) {
       r.Fail(section, QuotedText(r.Field(1)) + " appears twice");
       return;
     }
     seen |= std::uint64_t{1} << k;
-    if (!r.Number(2, [&] { return std::string(letters) + "[" + std::string(TagIdentifiers()[tag]) + "]"; },
+    if (!r.Number(2, [&] { return std::string(letters) + "[" + std::string(TagIdentifiers()[*tag]) + "]"; },
                   values[static_cast<std::size_t>(k)], (inputs >> k) & 1))
       return;
     if (lines) (*lines)[static_cast<std::size_t>(k)] = r.LineNumber();

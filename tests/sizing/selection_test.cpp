@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "sizing/catalogue.h"
 #include "sizing/operating_point.h"
 #include "sizing/prefs.h"
@@ -62,6 +64,16 @@ TEST_F(SelectionTest, AutoSizeReachesBothEndsOfEachFamily) {
     EXPECT_EQ(MeterNow(), c.meter) << c.name;
     EXPECT_EQ(GetMeterSpec(s.meter).name, c.name);
     EXPECT_EQ(s.choice, cChoice::autoSelected);
+    // At exactly its extended flow the meter still covers the job.
+    SetWorstCaseActual(extended);
+    for (int n = 0; n < 16 && WorstCaseActualFlow(Job()) != extended; ++n) {
+      const double toward = WorstCaseActualFlow(Job()) < extended ? 2 * extended : 0.0;
+      uDVsetMKS(std::nextafter(uDVgetMKS(s.DV_Qbmax), toward), s.DV_Qbmax);
+    }
+    ASSERT_EQ(WorstCaseActualFlow(Job()), extended) << c.name;
+    SetMeterFamily(Job(), c.sonic);
+    ASSERT_TRUE(AutoSize(Job())) << c.name;
+    EXPECT_EQ(MeterNow(), c.meter) << c.name;
   }
 }
 

@@ -85,10 +85,11 @@ int ComponentOfKey(const std::string& key) {
   return kUnknown;
 }
 
-// A part naming component c by its own name or by its formula (C4H10 for nC4 too).
+// A part naming component c (a component, not a code) by its own name or by its formula
+// (C4H10 for nC4 too).
 bool PartNames(std::string_view part, int c) {
   const std::string key = NameKey(part);
-  return ComponentOfKey(key) == c || (c >= 0 && key == NameKey(ComponentField(Component(c), 1)));
+  return ComponentOfKey(key) == c || key == NameKey(ComponentField(Component(c), 1));
 }
 
 // The component a name gives: the name itself, the name before a formula in

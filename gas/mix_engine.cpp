@@ -157,13 +157,12 @@ void InstallMethods(ZProc base, ZProc flowing, ZMethod method) {
   RegisterEngineSteps();
   if (!InRange(method)) Raise(21, "InstallMethods() invalid method");
   const int m = MethodIndex(method);
-  if (m >= 3) {
-    TheSlots().flowing[m] = flowing;
-    if (IsGrossMethod(method))
-      TheSlots().grossBase = base;
-    else
-      TheSlots().base[m] = base;
-  }
+  // The built-in methods (ideal gas, Standing-Katz, Peng-Robinson) never call their slots.
+  TheSlots().flowing[m] = flowing;
+  if (IsGrossMethod(method))
+    TheSlots().grossBase = base;
+  else
+    TheSlots().base[m] = base;
   InstalledMethods() |= static_cast<std::uint16_t>(1u << m);
 }
 

@@ -394,6 +394,9 @@ double CarbonWallIn(int row, cPipeSchedule s) {
   return kCarbonSteelWallIn[static_cast<std::size_t>(row)].wall[ScheduleColumn(s)];
 }
 
+// A wall the tables list: an absent one is held as -1 (a wall is never 0).
+bool Listed(double wallIn) { return !std::signbit(wallIn); }
+
 PipeDimension Inches(double wallIn, bool published) {
   return {wallIn * kInch, published, true};
 }
@@ -401,10 +404,10 @@ PipeDimension Inches(double wallIn, bool published) {
 PipeDimension CarbonSteelWall(cPipeSchedule s, int nps) {
   const int row = std::min(nps, kLastCarbonRow);
   const double w = CarbonWallIn(row, s);
-  if (w > 0) return Inches(w, true);
+  if (Listed(w)) return Inches(w, true);
   if (row > kNps10In) {  // large sizes: the nearest smaller size with a published wall
     for (int r = row - 1; r >= 1; --r)
-      if (CarbonWallIn(r, s) > 0) return Inches(CarbonWallIn(r, s), false);
+      if (Listed(CarbonWallIn(r, s))) return Inches(CarbonWallIn(r, s), false);
     return {};
   }
   double sub = -1;
@@ -419,9 +422,9 @@ PipeDimension CarbonSteelWall(cPipeSchedule s, int nps) {
     case cPipeSchedule::SchXXS: sub = CarbonWallIn(row, cPipeSchedule::SchXS) * kXsFactorSchXXS; break;
     default: break;
   }
-  if (sub > 0) return Inches(sub, false);
+  if (Listed(sub)) return Inches(sub, false);
   for (int r = row + 1; r <= kLastCarbonRow; ++r)
-    if (CarbonWallIn(r, s) > 0) return Inches(CarbonWallIn(r, s), false);
+    if (Listed(CarbonWallIn(r, s))) return Inches(CarbonWallIn(r, s), false);
   return {};
 }
 
@@ -440,7 +443,7 @@ PipeDimension StainlessWall(cPipeSchedule s, int nps) {
     default: column = k80S; break;  // heavier schedules: the 80S wall
   }
   const double w = kStainlessWallIn[static_cast<std::size_t>(nps)].wall[column];
-  if (w > 0) return Inches(w, own);
+  if (Listed(w)) return Inches(w, own);
   double boundary = kStainless80S24In;
   switch (column) {
     case k5S: boundary = nps < kNpsHalfInch ? kStainless5SHalfInch : kStainless5S30In; break;

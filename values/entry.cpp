@@ -78,7 +78,7 @@ std::string NotANumber(std::string_view text, bool unitAllowed) {
 std::string Short(double x) {
   std::string text = LONGREALtoStr(6, x);
   const std::size_t exponent = std::min(text.find('E'), text.size());
-  if (exponent >= 2 && text.compare(exponent - 2, 2, ".0") == 0) text.erase(exponent - 2, 2);
+  if (std::string_view(text).substr(0, exponent).ends_with(".0")) text.erase(exponent - 2, 2);
   return text;
 }
 

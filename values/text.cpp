@@ -210,10 +210,8 @@ void EscapeNewlines(std::string& text, bool toEscapes) {
 
 std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find("\r\n", start);  // npos: the last paragraph
     const std::string_view paragraph = TrimBlanks(text.substr(start, end - start));
     std::string line;
     std::size_t at = 0;
@@ -231,9 +229,9 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
       line += word;
     }
     if (!line.empty()) lines.push_back(std::move(line));
+    if (end == std::string_view::npos) return lines;
     start = end + 2;
   }
-  return lines;
 }
 
 std::vector<std::string> BlankRunCells(std::string_view line) {

@@ -61,6 +61,14 @@ TEST(SpeciesLumping, HeavyIsomersAndOlefinsFoldIntoTheirTargets) {
     const auto species = ListItem(kGergSpeciesNames, SlateToGergSpecies[i]);
     EXPECT_TRUE(species == "x" + symbol || species == "xC" + symbol.substr(2)) << symbol;
   }
+  // and every other one on its surrogate.
+  const std::pair<Component, const char*> surrogates[] = {
+      {Component::neoC5, "xnC5"}, {Component::iC6, "xC6"},  {Component::m3C5, "xC6"}, {Component::neoC6, "xC6"},
+      {Component::biIsP, "xC6"},  {Component::C2H4, "xC2"}, {Component::C3H6, "xC3"}, {Component::CH3OH, "xC2"}};
+  for (const auto& [component, species] : surrogates) {
+    EXPECT_FALSE(kGergOneToOne[Index(component)]) << species;
+    EXPECT_EQ(ListItem(kGergSpeciesNames, SlateToGergSpecies[Index(component)]), species);
+  }
 }
 
 // The AGA 8 detail method's 21 components, in the order of its report (AGA Report No. 8,

@@ -259,28 +259,37 @@ TEST(Gerg2008, ShapeExponentialsByPowersAndOneByOne) {
   }
 }
 
-// A table row with density exponent 0 is a table fault in each of the three term kinds.
-TEST(Gerg2008, DensityExponentZeroIsAnIndexError) {
+// A table row with a density exponent d (or an exponential's power c) outside 1 to 7 is a
+// table fault in each of the three term kinds; 7 itself is allowed.
+TEST(Gerg2008, DensityExponentOutsideItsRangeIsAnIndexError) {
   struct Case {
-    const char* text;
-    int pureRow;        // row of kGergPureTerms to break, or -1
-    int departureRow;   // row of kGergDepartureTerms to break, or -1
+    const char* text;  // empty: accepted
+    int pureRow;       // row of kGergPureTerms to change, or -1
+    int departureRow;  // row of kGergDepartureTerms to change, or -1
+    int d, c;          // the exponents set (c on a pure row only)
   };
-  const Case cases[] = {{"Gerg04.qFunc() index error 1 in P7", 0, -1},
-                        {"Gerg04.qFunc() index error 2 in P7", 10, -1},
-                        {"Gerg04.qFunc() index error in P8", -1, 3}};
+  const Case cases[] = {{"Gerg04.qFunc() index error 1 in P7", 0, -1, 0, 0},
+                        {"Gerg04.qFunc() index error 1 in P7", 0, -1, 8, 0},
+                        {"", 0, -1, 7, 0},
+                        {"Gerg04.qFunc() index error 2 in P7", 10, -1, 0, 1},
+                        {"Gerg04.qFunc() index error 2 in P7", 10, -1, 1, 0},
+                        {"Gerg04.qFunc() index error 2 in P7", 10, -1, 1, 8},
+                        {"", 10, -1, 7, 7},
+                        {"Gerg04.qFunc() index error in P8", -1, 3, 0, 0},
+                        {"Gerg04.qFunc() index error in P8", -1, 3, 8, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pureRow << " " << c.departureRow << " d " << c.d << " c " << c.c);
     std::vector<gerg::GergPureTerm> pure(gerg::kGergPureTerms, gerg::kGergPureTerms + gerg::kGergPureTermCount);
     std::vector<gerg::GergDepartureTerm> departure(gerg::kGergDepartureTerms,
                                                    gerg::kGergDepartureTerms + gerg::kGergDepartureTermCount);
-    if (c.pureRow >= 0) pure[c.pureRow].d = 0;
-    if (c.departureRow >= 0) departure[c.departureRow].d = 0;
+    if (c.pureRow >= 0) pure[c.pureRow].d = c.d, pure[c.pureRow].c = c.c;
+    if (c.departureRow >= 0) departure[c.departureRow].d = c.d;
     const gerg::Tables tables{gerg::kGergPureFluids, pure.data(), gerg::kGergReducing, gerg::kGergDeparturePairs,
                               departure.data()};
     auto work = std::make_unique<GergWork>();
     try {
       GergCompositionTerms(*work, kCheckMix, tables);
-      ADD_FAILURE() << "no error for " << c.text;
+      EXPECT_EQ(std::string(c.text), "");
     } catch (const InternalError& e) {
       EXPECT_EQ(e.text(), c.text);
       EXPECT_EQ(e.module(), "Gerg04");

@@ -304,6 +304,10 @@ TEST_F(MixEngine, InternalErrors) {
   const Mix mix = NewGerg(kDefaultNaturalGasSlate);
   ExpectInternalError([&] { MixGetFlowing(PropTag::THc, 1e6, 300.0, mix); }, "GAS1.MixGetFlowing() ", 20);
   ExpectInternalError([&] { MixGetFlowing(PropTag::tD, 1e6, 300.0, mix); }, "GAS1.MixGetFlowing() ", 20);
+  // Each block's first and last tag is read through the flowing point too.
+  for (const PropTag tag : {PropTag::HN25, PropTag::Z, PropTag::HN, PropTag::dH2O, PropTag::ch, PropTag::hs})
+    EXPECT_NO_THROW(MixGetFlowing(tag, 1e6, 300.0, mix)) << Index(tag);
+  EXPECT_EQ(MixGetFlowing(PropTag::HN, 1e6, 300.0, mix).value, MixGetHeat(PropTag::HN, mix).value);
   ExpectInternalError([&] { MixGetSgergRefTPvalue(PropTag::Z, mix); }, "GAS1.MixGetSgergRefTPvalue() ", 6);
   ExpectInternalError([&] { MixOverrideSgergRefTPvalue(1.0, PropTag::gr, mix); },
                       "GAS1.MixOverrideSgergRefTPvalue() ", 6);

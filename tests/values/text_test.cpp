@@ -144,6 +144,7 @@ TEST(WrapWords, BreaksAtBlanksWithinTheWidth) {
   EXPECT_EQ(WrapWords("one two three", 13), (Lines{"one two three"}));
   EXPECT_EQ(WrapWords("abcdefghijk xy", 5), (Lines{"abcdefghijk", "xy"}));  // a long word stands alone
   EXPECT_EQ(WrapWords("first. \r\n second  part ", 40), (Lines{"first.", "second part"}));
+  EXPECT_EQ(WrapWords("a\r\nb c\r\n\r\nd", 40), (Lines{"a", "b c", "d"}));
   EXPECT_EQ(WrapWords("\xc3\xa9\xc3\xa9 \xc3\xa9\xc3\xa9", 5), (Lines{"\xc3\xa9\xc3\xa9 \xc3\xa9\xc3\xa9"}));  // characters, not bytes
   EXPECT_TRUE(WrapWords("", 10).empty());
 }

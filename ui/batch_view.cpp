@@ -354,6 +354,7 @@ void BatchView::SetRunning(bool running) {
 }
 
 void BatchView::Poll() {
+  if (!Running()) return;  // the run has ended already (the timer and a wait may both poll)
   if (finished_) {
     Finish();
     return;

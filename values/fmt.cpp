@@ -26,7 +26,12 @@ private:
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// The conversion letter a format letter names: the capitals stand for the same ones.
+char ConversionOf(char c) {
+  constexpr std::string_view kCapitals = "IUHNRSCB", kLetters = "iuhnrscb";
+  const std::size_t k = kCapitals.find(c);
+  return k == std::string_view::npos ? c : kLetters[k];
+}
 
 bool IsInteger(const FmtArg& a) {
   return a.kind == FmtKind::Signed || a.kind == FmtKind::Unsigned || a.kind == FmtKind::Bool ||
@@ -195,7 +200,7 @@ void Convert(std::string_view format, std::size_t& i, std::span<const FmtArg> ar
   }
   const bool hasLetter = i < format.size();
   const char letter = hasLetter ? format[i++] : '\0';
-  spec.conversion = Lower(letter);
+  spec.conversion = ConversionOf(letter);
   if (next >= args.size()) return;  // no argument left: nothing, letter dropped
   const FmtArg& arg = args[next++];
 

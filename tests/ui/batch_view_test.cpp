@@ -18,9 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace qv4;
 using namespace qv4::ui;
@@ -163,6 +165,20 @@ private slots:
     const std::string folder = QFile::encodeName(QDir(folder_).filePath(QStringLiteral("request sized"))).toStdString();
     QCOMPARE(static_cast<int>(nlohmann::json::parse(ReadText(folder + "/summary.json")).size()), rows);
     for (const batch::RowResult& row : view->results()) QVERIFY(std::filesystem::exists(folder + "/" + row.file));
+  }
+
+  // Waiting for a run whose rows are all done, when the poll finishes it first (closing
+  // the window does this), ends it once.
+  void WaitingForARunThatHasEndedEndsItOnce() {
+    const QString request = WriteRequest(ExampleRequest());
+    BatchView* view = OpenView();
+    QVERIFY(view);
+    view->SetRequest(request);
+    QVERIFY(view->Start());
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the rows end; no event is handled
+    view->WaitForEnd();
+    QVERIFY(view->status().startsWith(QStringLiteral("6 rows: ")));
+    QVERIFY(window_->tabs()->isEnabled());
   }
 
   void UnreadableRequestIsRefusedWithItsReason() {

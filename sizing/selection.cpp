@@ -167,11 +167,9 @@ WorkingPressure WorkingPressureOf(const SizingState& s, cMeter m) {
 }
 
 SpoolPressure UlmarSWP(const SizingState& s, cPipeMaterial material, cPipeSchedule schedule, int size, cMeter m) {
+  // Other materials have no allowable stress and other schedules no wall: the pressure
+  // codes give no pressure for them.
   if (!IsUlmar(m)) return {};
-  if (material == cPipeMaterial::Othr1 || material == cPipeMaterial::Othr2 ||
-      schedule == cPipeSchedule::SchInvalid || schedule == cPipeSchedule::SchOthr) {
-    return {};
-  }
   const double t = uDVgetMKS(s.DV_Tfmax);
   switch (s.crn) {
     case CRN::ASMEnone:

@@ -213,10 +213,7 @@ void Convert(std::string_view format, std::size_t& i, std::span<const FmtArg> ar
   if (!ConversionText(arg, spec, text))
     text.assign(static_cast<std::size_t>(std::max(spec.width, 1)), '#');
   const auto width = static_cast<std::size_t>(spec.width);
-  if (text.size() < width) {
-    const std::string pad(width - text.size(), ' ');
-    text = spec.leftJustify ? text + pad : pad + text;
-  }
+  text.insert(spec.leftJustify ? text.size() : 0, width - std::min(width, text.size()), ' ');  // padded to the width
   out.Put(text);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "gas/zmethods.h"
 #include "values/internal_error.h"
 
 namespace qv4 {
@@ -79,6 +80,18 @@ TEST(GenericGas, RepeatedFlowingPointIsNotRecomputed) {
   // An input change through the interface recomputes at the same point.
   GasSetIdeal(304.13, PropTag::Tc, gas);
   EXPECT_EQ(GetGasFlowing(PropTag::Z, 3e6, 320.0, gas), z);
+  GasKill(gas);
+}
+
+// A new base temperature or pressure is a new base state.
+TEST(GenericGas, BaseConditionsSetAreComputed) {
+  const GGas gas = NewCO2(1);
+  GasSetZmethod(GasZMethod::ZIdeal, gas);
+  EXPECT_DOUBLE_EQ(GasGetBase(PropTag::mD, gas), 101325.0 / (kRGas * 288.15));
+  GasSetPbase(2e5, gas);
+  EXPECT_DOUBLE_EQ(GasGetBase(PropTag::mD, gas), 2e5 / (kRGas * 288.15));
+  GasSetTbase(300.0, gas);
+  EXPECT_DOUBLE_EQ(GasGetBase(PropTag::mD, gas), 2e5 / (kRGas * 300.0));
   GasKill(gas);
 }
 

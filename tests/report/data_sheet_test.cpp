@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "gas/mix_engine.h"
 #include "report/data_sheet.h"
 #include "sizing/job_values.h"
 #include "sizing/catalogue.h"
@@ -188,6 +189,22 @@ TEST_F(DataSheetContentTest, TheCompositionListsEveryComponentPresent) {
   std::vector<std::string> expected = {"Carbon dioxide", "7.0", "Helium", "3.0", "Methane", "90.0", "Total", "100.0"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(cells, expected);
+}
+
+// A gas given by its critical point has no composition; its relative density is the
+// ideal-gas ratio of molar masses, to the program's air.
+TEST_F(DataSheetContentTest, AGenericGasShowsItsIdealRelativeDensity) {
+  SizingState& s = Job();
+  SetFluid(Job(), cFluid::GasTcPc);
+  ASSERT_TRUE(uDVsetValStr("44.0095", s.DV_Mr));
+  AutoSize(Job());
+  const DataSheet sheet = JobDataSheet(Job(), "job.QV4size");
+  const double ratio = 44.0095 / MixGetIdeal(PropTag::Mr, s.AirMix).value;
+  EXPECT_NEAR(std::stod(Field(sheet, "Gas", "Relative density (ideal gas)")), ratio, 1e-4);
+  for (const SheetBlock& block : Section(sheet, "Gas").blocks) {
+    EXPECT_NE(block.kind, SheetBlock::Kind::Table);
+    for (const SheetField& field : block.fields) EXPECT_NE(field.label, "Relative density");
+  }
 }
 
 TEST_F(DataSheetContentTest, NotesKeepTheirParagraphsAndNoneGiveNoSection) {

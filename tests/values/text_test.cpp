@@ -96,6 +96,10 @@ TEST(QuotedText, EscapesEveryByteThatIsNotPrintableText) {
       {"\xF0\x9F\x94" "A", "\"\\xF0\\x9F\\x94A\""},                 // a fourth byte that continues nothing
       {"\xC2\x9B" "31m", "\"\\xC2\\x9B31m\""},                       // the C1 control CSI
       {"\xC2\xA0nbsp", "\"\xC2\xA0nbsp\""},                          // U+00A0 is text
+      // The first and last characters of each length, and the lead bytes just outside.
+      {"\xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBD \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF",
+       "\"\xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBD \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF\""},
+      {"\xC1\xBF \xF5\x80\x80\x80", "\"\\xC1\\xBF \\xF5\\x80\\x80\\x80\""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(QuotedText(c.text, kWholeText), c.quoted);

@@ -208,7 +208,6 @@ TEST_F(SelectionTest, UltrasonicSpoolPressure) {
   // A special approval has no rule: the pressure is simply not defined.
   s.crn = CRN::ASMEother;
   EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, u6).valid);
-  s.crn = CRN::ASMEnone;
   for (const auto crn : {CRN::ASMEb313, CRN::ASMEb311}) {
     s.crn = crn;
     EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::Othr1, cPipeSchedule::Sch40, 15, u6).valid);
@@ -216,6 +215,7 @@ TEST_F(SelectionTest, UltrasonicSpoolPressure) {
     EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::SchOthr, 15, u6).valid);
     EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::SchInvalid, 15, u6).valid);
   }
+  s.crn = CRN::ASMEnone;
   EXPECT_FALSE(UlmarSWP(Job(), cPipeMaterial::CbSteel, cPipeSchedule::Sch40, 15, meters::kT16).valid);
   // Selecting an Ulmar-6 uses the job's schedule and material, and its flanges limit
   // it: ANSI 300 carbon steel holds 740 psi at 80 F, ANSI 900 2220 psi.

@@ -393,6 +393,14 @@ TEST_F(SizingFileTest, ValueLinesInAnyOrderAndAByteOrderMarkLoad) {
   const LoadResult result = LoadSizingStream(Job(), in);
   ASSERT_TRUE(result.ok) << result.message;
   ExpectSameText(JobText(), good);
+  // A value line without a name is the one its position gives.
+  std::string nameless = good;
+  nameless.erase(nameless.find("\r\nDV_PgMax,") + 2, std::string("DV_PgMax").size());
+  NewJob(Job());
+  std::istringstream byPosition(nameless);
+  const LoadResult positional = LoadSizingStream(Job(), byPosition);
+  ASSERT_TRUE(positional.ok) << positional.message;
+  ExpectSameText(JobText(), good);
 }
 
 TEST_F(SizingFileTest, FailedSaveKeepsRevisionAndThePreviousFile) {

@@ -218,6 +218,9 @@ TEST_F(DataSheetContentTest, NotesKeepTheirParagraphsAndNoneGiveNoSection) {
   EXPECT_EQ(sheet.sections.back().blocks.front().text, "First paragraph.\nSecond, with \"quotes\".");
   EXPECT_EQ(sheet.documentName, "job.QV4size");
   EXPECT_EQ(sheet.revision, "Revision 0");
+  // A bare line feed or carriage return breaks a line too.
+  Job().Notes = "One\nTwo\rThree\r\nFour\r";
+  EXPECT_EQ(JobDataSheet(Job(), "job.QV4size").sections.back().blocks.front().text, "One\nTwo\nThree\nFour");
 }
 
 }  // namespace

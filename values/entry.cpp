@@ -53,7 +53,7 @@ std::size_t ScanNumber(std::string_view text, std::string& plain) {
   }
   if (intDigits + fracDigits == 0) return 0;
   // An exponent only when digits follow; otherwise the letter starts a unit.
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+  if (const std::string_view rest = text.substr(i); rest.starts_with('e') || rest.starts_with('E')) {
     std::size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
     if (j < text.size() && IsDigit(text[j])) {

@@ -193,6 +193,8 @@ TEST(AirProperties, RangeEdgesAndValues) {
   EXPECT_EQ(At(b, PropTag::kI), 1.37);
   EXPECT_EQ(At(b, PropTag::Tt), 288.15);
   EXPECT_NEAR(At(b, PropTag::Mut), 1.76e-5, 0.02e-5);
+  // by Sutherland's form from air's published critical temperature and reference viscosity
+  EXPECT_DOUBLE_EQ(At(b, PropTag::Mut), ViscosityAtT(288.15, 136.340297, 1.762075e-5));
 }
 
 TEST(Viscosity, ReferenceTemperatureGivesReferenceValue) {

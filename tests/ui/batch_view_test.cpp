@@ -78,6 +78,15 @@ private:
     return view;
   }
 
+  // The window, running the example request; none when it cannot start.
+  BatchView* RunningExample() {
+    const QString request = WriteRequest(ExampleRequest());
+    BatchView* view = OpenView();
+    if (!view) return nullptr;
+    view->SetRequest(request);
+    return view->Start() ? view : nullptr;
+  }
+
 private slots:
   void initTestCase() { InitSizing(); }
   void init() { BeginCase(); }
@@ -122,11 +131,8 @@ private slots:
   }
 
   void DoubleClickOpensTheRowsJob() {
-    const QString request = WriteRequest(ExampleRequest());
-    BatchView* view = OpenView();
+    BatchView* view = RunningExample();
     QVERIFY(view);
-    view->SetRequest(request);
-    QVERIFY(view->Start());
     view->WaitForEnd();
     QTableWidget* table = view->table();
     table->scrollToItem(table->item(2, 0));
@@ -170,11 +176,8 @@ private slots:
   // Waiting for a run whose rows are all done, when the poll finishes it first (closing
   // the window does this), ends it once.
   void WaitingForARunThatHasEndedEndsItOnce() {
-    const QString request = WriteRequest(ExampleRequest());
-    BatchView* view = OpenView();
+    BatchView* view = RunningExample();
     QVERIFY(view);
-    view->SetRequest(request);
-    QVERIFY(view->Start());
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the rows end; no event is handled
     view->WaitForEnd();
     QVERIFY(view->status().startsWith(QStringLiteral("6 rows: ")));

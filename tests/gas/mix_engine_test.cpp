@@ -9,6 +9,7 @@
 #include "gas/gerg2008.h"
 #include "gas/gross.h"
 #include "gas/water.h"
+#include "gas/zmethods.h"
 #include "values/internal_error.h"
 
 namespace qv4 {
@@ -313,6 +314,11 @@ TEST_F(MixEngine, InternalErrors) {
                       "GAS1.MixOverrideSgergRefTPvalue() ", 6);
   ExpectInternalError([] { InstallThermoMethods(nullptr, nullptr, nullptr, ZMethod::PengR); },
                       "InstallMethods() invalid thermo method", 21);
+  for (const int method : {-1, kZMethodCount})
+    ExpectInternalError([method] { InstallMethods(IdealZProc, IdealZProc, static_cast<ZMethod>(method)); },
+                        "InstallMethods() invalid method", 21);
+  // The first method is one; the built-in ideal gas law never calls its slots.
+  EXPECT_NO_THROW(InstallMethods(IdealZProc, IdealZProc, ZMethod::IdealGasLaw));
   ExpectInternalError([&] { MixSetZmethod(ZMethod::RKwong, mix); }, "GAS1.UpdateIGHBfromSlate() ", 2);
   MixSetZmethod(ZMethod::GergDetailed, mix);
 

@@ -27,6 +27,7 @@
 #include "values/filenames.h"
 #include "values/internal_error.h"
 #include "values/numtext.h"
+#include "values/record_lines.h"
 #include "values/text.h"
 
 namespace qv4 {
@@ -44,8 +45,8 @@ const std::array<std::string_view, 5> kEndConnectionFileNames = {
 namespace {
 
 constexpr std::size_t kPositionalMeterNames = 37;
-// The notes line: 5000 characters of up to four bytes, line breaks written as two.
-constexpr std::size_t kNotesLineMax = 4 * 2 * kNotesLen;
+// The notes line is read whole (the notes are then cut to their 5000 characters).
+constexpr std::size_t kNotesLineMax = kRecordTextMax;
 constexpr std::string_view kPlaceholderNumber = "0-0-0";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 

@@ -199,9 +199,8 @@ double GasGetBase(PropTag tag, GGas gas) {
   if (g.ideal_changed) {
     GasUpdate(gas);  // new critical data change every block
   } else if (g.base_changed) {
-    EvaluateBase(g);
+    EvaluateBase(g);  // the flowing block does not depend on the base one
     g.base_changed = false;
-    g.flowing_recompute = true;
   }
   return At(g.base, tag);
 }

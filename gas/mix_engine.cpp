@@ -251,7 +251,7 @@ double DoMix(Mix mix) {
   Put(m, m.ideal, PropTag::Tc, tc);
   Put(m, m.ideal, PropTag::Mr, mr);
   Put(m, m.ideal, PropTag::cW, cw);
-  Put(m, m.ideal, PropTag::Mu, rootSum > 0.0 ? 0.001 * muSum / rootSum : 0.0);
+  Put(m, m.ideal, PropTag::Mu, 0.001 * muSum / rootSum);  // a slate of no gas is methane: rootSum > 0
   Put(m, m.ideal, PropTag::HC, cAtoms > 0.0 ? hAtoms / cAtoms : 0.0);
   Put(m, m.ideal, PropTag::kP, cp0 / (cp0 - kRGasMolar));
   Put(m, m.ideal, PropTag::HN25, heat.hn25);

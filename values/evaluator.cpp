@@ -25,8 +25,10 @@ constexpr double kFactOverflow = 172.0;
 EvalStoreHook storeHook = EvalNoStore;
 EvalLookupHook lookupHook = EvalNoLookup;
 
-std::array<double, 52> letterValues{};
-std::array<bool, 52> letterSet{};
+constexpr std::size_t kLetterCount = 52;  // A to Z, then a to z
+static_assert(kLetterCount == 2 * ('Z' - 'A' + 1));
+std::array<double, kLetterCount> letterValues{};
+std::array<bool, kLetterCount> letterSet{};
 
 enum class Function { pi, abs, sqrt, sq, sin, cos, tan, arcsin, arccos, arctan, ln, log, exp, fact, rand, integer, frac };
 

@@ -247,6 +247,20 @@ TEST(SpoolPressure, B313SixInchSchedule40) {
   EXPECT_NEAR(hot.pascals / kPsi, ClosedForm(6500, 0.280, 6.625, 0.45), 1e-4);
 }
 
+// A spool has a B31.3 pressure up to the last temperature its material has a stress for,
+// and none beyond.
+TEST(SpoolPressure, B313UpToTheLastTabledStress) {
+  const double stepF[] = {-20,  200,  300,  400,  500,  600,  650,  700,  750,  800,  850,  900,
+                          950,  1000, 1050, 1100, 1150, 1200, 1250, 1300, 1350, 1400, 1450, 1500};
+  for (const M material : {M::CbSteel, M::CSlowTemp}) {
+    int last = 1;
+    while (AllowableStressTableKsi(false, material, last + 1) >= 0) ++last;
+    ASSERT_LT(last, 17) << static_cast<int>(material);  // within the range of Y
+    EXPECT_TRUE(B313SWP(KelvinFromF(stepF[last - 1]), material, S::Sch40, 15).valid) << last;
+    EXPECT_FALSE(B313SWP(KelvinFromF(stepF[last]), material, S::Sch40, 15).valid) << last;
+  }
+}
+
 // The coefficient Y as ASME B31.3 Table 304.1.1 prints it in its SI columns (ferritic,
 // austenitic: 0.4 up to 482 C; 0.5, 0.4 at 510 C; 0.7, 0.4 at 538 and 566 C; 0.7, 0.5 at
 // 593 C; 0.7, 0.7 at 621 C; linear between), read back from the pressures of two walls of

@@ -171,6 +171,7 @@ TEST_F(DValTest, EnteringInTemporaryUnits) {
   EXPECT_FALSE(uDVsetValTempUnits("bar", 2.0, p));  // 29 psi is above the limit: no beep
   EXPECT_EQ(beeps, 0);
   EXPECT_NEAR(uDVgetMKS(p), 100000.0, 1e-6);
+  EXPECT_TRUE(uDVsetValTempUnits("psi", uDVgetRecord(p).val, p));  // the value it holds
 }
 
 TEST_F(DValTest, DeltaEntryComparesTheNormalisedText) {

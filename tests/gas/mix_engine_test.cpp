@@ -305,6 +305,8 @@ TEST_F(MixEngine, InternalErrors) {
   const Mix mix = NewGerg(kDefaultNaturalGasSlate);
   ExpectInternalError([&] { MixGetFlowing(PropTag::THc, 1e6, 300.0, mix); }, "GAS1.MixGetFlowing() ", 20);
   ExpectInternalError([&] { MixGetFlowing(PropTag::tD, 1e6, 300.0, mix); }, "GAS1.MixGetFlowing() ", 20);
+  for (const int tag : {-1, Index(PropTag::tH), Index(PropTag::pG), kPropTagCount})
+    ExpectInternalError([&] { MixGetFlowing(static_cast<PropTag>(tag), 1e6, 300.0, mix); }, "GAS1.MixGetFlowing() ", 20);
   // Each block's first and last tag is read through the flowing point too.
   for (const PropTag tag : {PropTag::HN25, PropTag::Z, PropTag::HN, PropTag::dH2O, PropTag::ch, PropTag::hs})
     EXPECT_NO_THROW(MixGetFlowing(tag, 1e6, 300.0, mix)) << Index(tag);

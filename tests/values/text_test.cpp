@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace qv4 {
@@ -186,6 +188,17 @@ TEST(Dates, DateTimeStringsAndStamp) {
   DateTime now;
   ASSERT_TRUE(LocalDateTime(now));
   EXPECT_EQ(NowStamp().find('_') != std::string::npos, true);
+  // The local date as the C library writes it (a second may pass midnight between).
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  ASSERT_NE(localtime_r(&t, &local), nullptr);
+  char day[16];
+  std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+  char mine[16];
+  std::snprintf(mine, sizeof mine, "%04d-%02d-%02d", now.year, now.month, now.day);
+  if (local.tm_hour != 0 || local.tm_min != 0) {
+    EXPECT_STREQ(mine, day);
+  }
 }
 
 }  // namespace

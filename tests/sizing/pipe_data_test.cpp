@@ -248,7 +248,7 @@ TEST(SpoolPressure, B313SixInchSchedule40) {
 }
 
 // A spool has a B31.3 pressure up to the last temperature its material has a stress for,
-// and none beyond.
+// and none beyond,
 TEST(SpoolPressure, B313UpToTheLastTabledStress) {
   const double stepF[] = {-20,  200,  300,  400,  500,  600,  650,  700,  750,  800,  850,  900,
                           950,  1000, 1050, 1100, 1150, 1200, 1250, 1300, 1350, 1400, 1450, 1500};
@@ -259,6 +259,9 @@ TEST(SpoolPressure, B313UpToTheLastTabledStress) {
     EXPECT_TRUE(B313SWP(KelvinFromF(stepF[last - 1]), material, S::Sch40, 15).valid) << last;
     EXPECT_FALSE(B313SWP(KelvinFromF(stepF[last]), material, S::Sch40, 15).valid) << last;
   }
+  // and from -20 °C up.
+  EXPECT_TRUE(B313SWP(253.15, M::CbSteel, S::Sch40, 15).valid);
+  EXPECT_FALSE(B313SWP(253.14, M::CbSteel, S::Sch40, 15).valid);
 }
 
 // The coefficient Y as ASME B31.3 Table 304.1.1 prints it in its SI columns (ferritic,

@@ -227,7 +227,7 @@ const JobOption kJobOptions[] = {
     {"--analysis", "natural gas by mole fractions from a laboratory analysis file (CSV, TSV or text)",
      SetAnalysisFile},
     {"--gcn", "gravity, %CO2, %N2 of natural gas: GR,CO2PCT,N2PCT", ValueOnly<SetGcnText>},
-    {"--generic", "generic gas: TC,PC,OMEGA,MR (unit texts allowed)", ValueOnly<SetGenericText>},
+    {"--generic", "generic gas, chosen as the fluid: TC,PC,OMEGA,MR (unit texts allowed)", ValueOnly<SetGenericText>},
     {"--set", "NAME=TEXT for an input value, e.g. Qbmax=400 ft3/min", ValueOnly<SetByName>},
     {"--family", "turbine or ultrasonic", ValueOnly<SetFamily>},
     {"--meter", "meter model 0-38, chosen by hand", ValueOnly<SelectMeterByNumber>},

@@ -60,6 +60,9 @@ void SetGcnText(const std::string& text) {
 void SetGenericText(const std::string& text) {
   const auto items = SplitList(text);
   if (items.size() != 4) throw BadInput("--generic needs TC,PC,OMEGA,MR");
+  // The critical data describe the gas to size: without this a natural gas was sized
+  // (and could pass) while the data given waited unused.
+  if (Job().fluid != cFluid::GasTcPc) SetFluid(Job(), cFluid::GasTcPc);
   EnterDVal("DV_Tc", &SizingState::DV_Tc, items[0]);
   EnterDVal("DV_Pc", &SizingState::DV_Pc, items[1]);
   EnterRVal("RV_W", &SizingState::RV_W, items[2], nullptr);

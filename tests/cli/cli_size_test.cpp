@@ -124,6 +124,11 @@ TEST(CliSize, Fluids) {
   EXPECT_DOUBLE_EQ(generic["rvals"]["RV_Gr"]["value"].get<double>(), 1.0);
   EXPECT_NEAR(generic["dvals"]["DV_Mr"]["mks"].get<double>(), 30.069, 1e-9);
   EXPECT_NEAR(generic["dvals"]["DV_Tc"]["mks"].get<double>(), 305.32, 1e-9);
+  // The critical data alone choose the generic gas: liquid propane is no gas to pass.
+  const auto propane = Json(Cli({"size", "--meter", "8", "--generic", "369.83 K,42.48 bar,0.152,44.097", "--set",
+                                 "PgMin=10 bar", "--set", "PgMax=20 bar", "--set", "Tfmin=20 C", "--json"}));
+  EXPECT_FALSE(propane["range_ok"].get<bool>());
+  EXPECT_EQ(propane["findings"][0]["check"], "not a gas");
 
   const auto gcn = Json(Cli({"size", "--fluid", "GasGCN", "--gcn", "0.7,1.5,2", "--json"}));
   EXPECT_NEAR(gcn["rvals"]["RV_pCO2"]["value"].get<double>(), 0.015, 1e-12);

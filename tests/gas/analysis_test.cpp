@@ -106,6 +106,21 @@ TEST(GasAnalysis, SumOffHundredIsKeptAsRead) {
   EXPECT_DOUBLE_EQ(read.slate[Index(Component::C1)], 0.972);
 }
 
+// Every spelling of each unit an amount may carry.
+TEST(GasAnalysis, EveryUnitWordIsRead) {
+  const std::pair<const char*, const char*> words[] = {
+      {"90", "%"}, {"90", "mol%"}, {"90", "mole%"}, {"90", "%mol"}, {"90", "molpercent"}, {"90", "percent"},
+      {"900000", "ppm"}, {"900000", "ppmv"}, {"900000", "ppmmol"}, {"900000", "molppm"},
+      {"0.9", "fraction"}, {"0.9", "molefraction"}, {"0.9", "molfraction"}, {"0.9", "frac"}, {"0.9", "molfrac"}};
+  for (const auto& [methane, word] : words) {
+    const std::string rest = std::string(methane) == "90" ? "10" : std::string(methane) == "0.9" ? "0.1" : "100000";
+    const AnalysisRead read = ReadAnalysis("C1," + std::string(methane) + " " + word + "\nC2," + rest + " " + word + "\n",
+                                           "lab.csv");
+    ASSERT_TRUE(read.ok) << word << ": " << read.problem;
+    EXPECT_DOUBLE_EQ(read.slate[Index(Component::C1)], 0.9) << word;
+  }
+}
+
 TEST(GasAnalysis, RefusalsNameTheLineAndWhy) {
   struct Case {
     const char* text;

@@ -144,6 +144,9 @@ TEST_F(DataSheetContentTest, UnitsNameTheirBaseConditionsAndTheirZero) {
   EXPECT_EQ(Field(sheet, "Meter", "K factor"), "3350.0 pulses/ft3");
   EXPECT_EQ(Field(sheet, "Reference conditions", "Base pressure"), "14.696 psia");
   EXPECT_EQ(Table(sheet, "Meter").rows[0][0], "std ft3/min at 340.0 psig");
+  // The last row is the catalogue's actual flows: the Korvel T13's 50 and 55 ft3/min.
+  const std::vector<std::string> actual = {"actual ft3/min", Table(sheet, "Meter").rows[3][1], "50.0", "55.0"};
+  EXPECT_EQ(Table(sheet, "Meter").rows[3], actual);
 
   // The units as the Units page sets them; the job's values keep them after the test,
   // so they go back at its end.
